@@ -1,0 +1,113 @@
+#include "platform/TApplication.h"
+
+#include "platform/TForm.h"
+#include "platform/TFormWidget.h"
+#include "platform/TMouse.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+TApplication& TApplication::Instance()
+{
+    static TApplication application;
+    return application;
+}
+
+TApplication::TApplication()
+{
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(qApp ? qApp->thread() : nullptr))
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { Idle(); });
+}
+
+void TApplication::Run()
+{
+    if (!m_terminated)
+        QApplication::exec();
+    m_terminated = false;
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool TApplication::ProcessMessagesFor(int milliseconds)
+{
+    if (m_terminated)
+        return false;
+    if (milliseconds <= 0) {
+        ProcessMessages();
+        return !m_terminated;
+    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(milliseconds);
+    loop.exec();
+    return !m_terminated;
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    // Leaves every running loop, the nested waits and modal forms included.
+    QCoreApplication::exit(0);
+}
+
+void TApplication::SetTitle(const QString& title)
+{
+    m_title = title;
+    QGuiApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::SetScreenCursor(int cursor)
+{
+    m_screenCursor = cursor;
+    TMouse::UpdateOverrideCursor();
+}
+
+void TApplication::FormDestroyed(TForm* form)
+{
+    if (m_mainForm == form)
+        m_mainForm = nullptr;
+}
+
+void TApplication::Idle()
+{
+    if (!OnIdle || m_inIdle)
+        return;
+    m_inIdle = true;
+    bool done = true;
+    OnIdle(done);
+    m_inIdle = false;
+    // A handler with more to do wakes the loop at once so it is called again.
+    if (!done)
+        QTimer::singleShot(0, qApp, [] {});
+}
+
+void PostMessage(TForm* form, uint32_t msg, intptr_t wparam, intptr_t lparam)
+{
+    if (!form || !form->Widget())
+        return;
+    QCoreApplication::postEvent(form->Widget(), new TPostedMessageEvent(TMessage { msg, wparam, lparam, 0 }));
+}
+
+intptr_t SendMessage(TForm* form, uint32_t msg, intptr_t wparam, intptr_t lparam)
+{
+    return form ? form->Perform(msg, wparam, lparam) : 0;
+}
+
+intptr_t SendCopyData(TForm* form, uintptr_t tag, const QByteArray& data)
+{
+    TCopyDataStruct record { tag, data };
+    return SendMessage(form, WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&record));
+}
+
+void PostQuitMessage()
+{
+    Application().Terminate();
+}

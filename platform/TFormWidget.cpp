@@ -1,0 +1,268 @@
+#include "platform/TFormWidget.h"
+
+#include "platform/TColor.h"
+#include "platform/TForm.h"
+#include "platform/TMouse.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QWheelEvent>
+
+QEvent::Type TPostedMessageEvent::EventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QEvent::Type TFormWidget::PaintRequestType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QEvent::Type TFormWidget::ReleaseRequestType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+namespace {
+
+intptr_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    intptr_t keys = 0;
+    if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+    if (modifiers & Qt::AltModifier) keys |= MK_ALT;
+    return keys;
+}
+
+intptr_t KeyData(const QKeyEvent* event)
+{
+    intptr_t data = 1;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier) data |= KF_SHIFTDOWN;
+    if (modifiers & Qt::ControlModifier) data |= KF_CTRLDOWN;
+    if (modifiers & Qt::AltModifier) data |= KF_ALTDOWN;
+    if (event->isAutoRepeat()) data |= KF_REPEAT;
+    return data;
+}
+
+uint32_t ButtonMessage(Qt::MouseButton button, uint32_t left, uint32_t right, uint32_t middle)
+{
+    switch (button) {
+    case Qt::LeftButton: return left;
+    case Qt::RightButton: return right;
+    case Qt::MiddleButton: return middle;
+    default: return WM_NULL;
+    }
+}
+
+}
+
+TFormWidget::TFormWidget(TForm* form)
+    : m_form(form)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+TFormWidget::~TFormWidget() = default;
+
+intptr_t TFormWidget::Send(uint32_t msg, intptr_t wparam, intptr_t lparam)
+{
+    return m_form ? m_form->Perform(msg, wparam, lparam) : 0;
+}
+
+bool TFormWidget::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == TPostedMessageEvent::EventType()) {
+        const TMessage& message = static_cast<TPostedMessageEvent*>(event)->Message;
+        Send(message.Msg, message.WParam, message.LParam);
+        return true;
+    }
+    if (type == PaintRequestType()) {
+        if (m_form) {
+            m_form->m_paintPosted = false;
+            if (m_form->Visible())
+                m_form->Update();
+        }
+        return true;
+    }
+    if (type == ReleaseRequestType()) {
+        delete m_form;
+        return true;
+    }
+    if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) {
+        // Let Qt pass the notice on to child forms first, then tell ours.
+        QPointer<TFormWidget> self(this);
+        const bool result = QWidget::event(event);
+        if (self)
+            Send(WM_ACTIVATE, type == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+        return result;
+    }
+    return QWidget::event(event);
+}
+
+void TFormWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (!m_form) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    const TPresentation& presentation = m_form->Presentation();
+    const QRect target = presentation.Target();
+    const QRegion margin = QRegion(rect()) - QRegion(target);
+    const QColor marginColor = ColorToQColor(m_form->MarginColor());
+    for (const QRect& r : event->region() & margin)
+        painter.fillRect(r, marginColor);
+    const QImage& surface = m_form->Surface();
+    for (const QRect& r : event->region() & QRegion(target)) {
+        const QRect logical = presentation.DeviceToLogical(r);
+        if (!logical.isEmpty())
+            painter.drawImage(presentation.LogicalToDevice(logical), surface, logical);
+    }
+}
+
+void TFormWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_form)
+        m_form->WidgetResized();
+}
+
+void TFormWidget::SendMouse(uint32_t msg, QMouseEvent* event)
+{
+    if (!m_form || msg == WM_NULL)
+        return;
+    const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint());
+    const bool inside = m_form->ClientRect().contains(logical);
+    const bool buttonsHeld = event->buttons() != Qt::NoButton;
+    const bool isPress = msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && msg != WM_RBUTTONUP && msg != WM_MBUTTONUP;
+    // Presses in the margin around the surface belong to no one; moves and
+    // releases still count while a button is held or the mouse is captured.
+    if (!inside && (isPress || (!buttonsHeld && TMouse::GetCapture() != m_form && msg == WM_MOUSEMOVE)))
+        return;
+    m_lastMouse = logical;
+    QPointer<TFormWidget> self(this);
+    if (msg == WM_MOUSEMOVE) {
+        TMouse::EnforceClip();
+        Send(WM_SETCURSOR, 0, intptr_t(HTCLIENT) | (intptr_t(WM_MOUSEMOVE) << 16));
+        if (!self)
+            return;
+    }
+    Send(msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(logical.x(), logical.y()));
+}
+
+void TFormWidget::mousePressEvent(QMouseEvent* event)
+{
+    SendMouse(ButtonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN), event);
+}
+
+void TFormWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    SendMouse(ButtonMessage(event->button(), WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP), event);
+}
+
+void TFormWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    SendMouse(ButtonMessage(event->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK), event);
+}
+
+void TFormWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    SendMouse(WM_MOUSEMOVE, event);
+}
+
+void TFormWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!m_form)
+        return;
+    const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint());
+    const intptr_t keys = MouseKeys(event->buttons(), event->modifiers());
+    const int delta = event->angleDelta().y();
+    Send(WM_MOUSEWHEEL, keys | (intptr_t(int16_t(delta)) << 16), MakeLParam(logical.x(), logical.y()));
+}
+
+void TFormWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_form)
+        m_form->UpdateHover(nullptr);
+}
+
+void TFormWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_form)
+        return;
+    QPointer<TFormWidget> self(this);
+    const intptr_t data = KeyData(event);
+    const int key = QtKeyToVirtualKey(event->key());
+    if (key != 0)
+        Send(WM_KEYDOWN, key, data);
+    if (!self || !m_form)
+        return;
+    // Characters come as a separate message, as they would after translation;
+    // with Alt held the key is a command, not text.
+    const QString text = event->text();
+    if (!text.isEmpty() && !(data & KF_ALTDOWN)) {
+        const QChar ch = text.at(0);
+        if (ch.isPrint() || ch == u'\r' || ch == u'\x1b' || ch == u'\b' || ch == u'\t')
+            Send(WM_CHAR, ch.unicode(), data);
+    }
+}
+
+void TFormWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    const int key = QtKeyToVirtualKey(event->key());
+    if (key != 0)
+        Send(WM_KEYUP, key, KeyData(event));
+}
+
+void TFormWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    Send(WM_SETFOCUS, 0, 0);
+}
+
+void TFormWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    Send(WM_KILLFOCUS, 0, 0);
+}
+
+void TFormWidget::closeEvent(QCloseEvent* event)
+{
+    // The form decides for itself (CloseQuery, OnClose) and hides or frees
+    // its window; Qt must not close it behind the form's back.
+    event->ignore();
+    Send(WM_CLOSE, 0, 0);
+}
+
+void TFormWidget::timerEvent(QTimerEvent* event)
+{
+    if (!m_form)
+        return;
+    for (const auto& [id, qtId] : m_form->m_timers) {
+        if (qtId == event->timerId()) {
+            Send(WM_TIMER, id, 0);
+            return;
+        }
+    }
+}
+
+bool TFormWidget::focusNextPrevChild(bool)
+{
+    // Tab is a key like any other for the forms; it never moves the focus.
+    return false;
+}

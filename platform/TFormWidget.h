@@ -1,0 +1,65 @@
+#pragma once
+
+// The Qt window behind a TForm: it turns Qt's events into the form's
+// messages (mouse, keys, focus, activation, close, timers, posted messages)
+// and shows the form's off-screen surface scaled to the window. It holds no
+// state of its own beyond the link to its form, which is cut when the form
+// goes away first.
+
+#include "platform/TMessages.h"
+
+#include <QEvent>
+#include <QWidget>
+
+class TForm;
+
+// A message queued by PostMessage.
+class TPostedMessageEvent : public QEvent {
+public:
+    static QEvent::Type EventType();
+    explicit TPostedMessageEvent(const TMessage& message)
+        : QEvent(EventType())
+        , Message(message)
+    {
+    }
+    TMessage Message;
+};
+
+class TFormWidget : public QWidget {
+public:
+    static QEvent::Type PaintRequestType();
+    static QEvent::Type ReleaseRequestType();
+
+    explicit TFormWidget(TForm* form);
+    ~TFormWidget() override;
+
+    TForm* Form() const { return m_form; }
+    void Detach() { m_form = nullptr; }
+    // The last pointer position seen, in logical client coordinates.
+    QPoint LastMousePos() const { return m_lastMouse; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void SendMouse(uint32_t msg, QMouseEvent* event);
+    intptr_t Send(uint32_t msg, intptr_t wparam, intptr_t lparam);
+
+    TForm* m_form;
+    QPoint m_lastMouse;
+};
