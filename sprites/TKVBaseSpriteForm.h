@@ -1,0 +1,73 @@
+#pragma once
+
+// The form class of every window that shows sprites. It composes its paint
+// requests through its sprite control, routes mouse messages to the enabled
+// sprites under the pointer (with pick-up and drop), keeps the hover sprite
+// and its cursor, and defers its show event to the first complete paint.
+
+#include "platform/TForm.h"
+
+#include <QPoint>
+#include <memory>
+#include <optional>
+
+class TKVSprite;
+class TKVSpriteControl;
+struct TKVLogicalPalette;
+
+class TKVBaseSpriteForm : public TForm {
+public:
+    explicit TKVBaseSpriteForm(TComponent* owner = nullptr);
+    ~TKVBaseSpriteForm() override;
+
+    // Found among the form's controls or made on first use, with at least
+    // two surfaces.
+    TKVSpriteControl* SpriteControl();
+
+    // The topmost sprite at a point in form client space; surface 0 is never
+    // hit.
+    TKVSprite* SpriteAt(QPoint point, bool enabledOnly);
+    void PickUp(TKVSprite* sprite, int offsetX, int offsetY);
+    void Drop(TKVSprite* sprite);
+
+    TKVSprite* PressedSprite() const { return m_pressedSprite; }
+    TKVSprite* DraggedSprite() const { return m_draggedSprite; }
+    TKVSprite* HoverSprite() const { return m_hoverSprite; }
+    int DragOffsetX() const { return m_dragOffsetX; }
+    int DragOffsetY() const { return m_dragOffsetY; }
+    bool MouseActive() const { return m_mouseActive; }
+    bool ShowPending() const { return m_showPending; }
+
+    // The form's palette. True-colour displays need none, so it is only kept.
+    const std::shared_ptr<const TKVLogicalPalette>& Palette() const { return m_palette; }
+    void SetPalette(std::shared_ptr<const TKVLogicalPalette> palette);
+
+    void WndProc(TMessage& message) override;
+
+    // A sprite that is going away must not stay pressed, dragged or hovered.
+    void SpriteDestroyed(TKVSprite* sprite);
+
+protected:
+    void PaintHandler(const QRect& dirty) override;
+    void DoShow() override;
+    void DoHide() override;
+
+private:
+    bool RouteMouse(TMessage& message);
+    bool HandleSetCursor();
+    // Finds the sprite under the point, sends the move-out and move-in
+    // events and shows its cursor; true when a sprite cursor was set.
+    bool UpdateHover(QPoint point);
+    void AbandonPointerState();
+
+    TKVSpriteControl* m_spriteControl = nullptr;
+    TKVSprite* m_pressedSprite = nullptr;
+    TKVSprite* m_draggedSprite = nullptr;
+    TKVSprite* m_hoverSprite = nullptr;
+    int m_dragOffsetX = 0;
+    int m_dragOffsetY = 0;
+    bool m_mouseActive = false;
+    bool m_showPending = true;
+    std::optional<QPoint> m_lastPointer;
+    std::shared_ptr<const TKVLogicalPalette> m_palette;
+};

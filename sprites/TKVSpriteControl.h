@@ -1,0 +1,74 @@
+#pragma once
+
+// The one sprite control of a sprite form: it owns the surfaces (at least
+// two: 0 the background layer, 1 the normal layer) and the composition
+// bitmap, and carries the lock that serialises sprite changes with painting.
+// It has no look of its own at run time.
+
+#include "platform/TGraphicControl.h"
+#include "sprites/TKVSpriteBackground.h"
+
+#include <QRecursiveMutex>
+#include <memory>
+#include <vector>
+
+class TForm;
+class TKVResourceHelper;
+class TKVSprite;
+class TKVSpriteBitmap;
+class TKVSpriteSurface;
+
+class TKVSpriteControl : public TGraphicControl {
+public:
+    // The owner must be a form or sit on one: sizes and painting come from it.
+    explicit TKVSpriteControl(TComponent* owner);
+    ~TKVSpriteControl() override;
+
+    TForm* Form() const { return m_form; }
+    TKVSpriteBackground* SpriteBackground() const { return m_background.get(); }
+
+    int SurfaceCount() const { return int(m_surfaces.size()); }
+    TKVSpriteSurface* Surface(int index) const { return m_surfaces.at(size_t(index)); }
+    // Adds surfaces until there are at least Count.
+    void EnsureSurfaces(int count);
+
+    int32_t OriginX() const { return m_originX; }
+    int32_t OriginY() const { return m_originY; }
+    void SetOrigin(int32_t x, int32_t y);
+    void SetSize(int width, int height);
+    void UpdateSize();
+
+    void Lock() { m_lock.lock(); }
+    void Unlock() { m_lock.unlock(); }
+    bool Destroying() const { return m_destroying; }
+
+    // The resource helper the form's sprites load from: the assigned one,
+    // else the first on the form, else a new one made on the form.
+    TKVResourceHelper* ResourceHelper();
+    void SetResourceHelper(TKVResourceHelper* helper) { m_resourceHelper = helper; }
+
+    // Puts a composed area, whose top-left is (X, Y) in form client space, on
+    // the form's window.
+    void Present(const TKVSpriteBitmap& image, int32_t x, int32_t y);
+    // A sprite's Enabled or Cursor changed: hover and cursor are re-evaluated
+    // at the pointer at once.
+    void PointerStateChanged();
+    // The form forgets a sprite that is going away.
+    void SpriteDestroyed(TKVSprite* sprite);
+
+    void Paint(TCanvas& canvas) override;
+
+private:
+    friend class TKVSpriteSurface;
+    void RegisterSurface(TKVSpriteSurface* surface);
+    void UnregisterSurface(TKVSpriteSurface* surface);
+
+    TForm* m_form = nullptr;
+    std::unique_ptr<TKVSpriteBackground> m_background;
+    std::vector<TKVSpriteSurface*> m_surfaces;
+    int32_t m_originX = 0;
+    int32_t m_originY = 0;
+    QRecursiveMutex m_lock;
+    bool m_destroying = false;
+    TKVResourceHelper* m_resourceHelper = nullptr;
+};
