@@ -363,12 +363,15 @@ TModalResult TForm::ShowModal()
     if (!*life)
         return mrCancel;
     m_modalLoop = nullptr;
-    if (m_widget)
-        m_widget->setWindowModality(Qt::NonModal);
     if (m_modalResult == mrNone)
         m_modalResult = mrCancel;
     const TModalResult result = m_modalResult;
     Hide();
+    // Qt only takes a change of modality from a hidden window.
+    if (*life && m_widget) {
+        m_widget->hide();
+        m_widget->setWindowModality(Qt::NonModal);
+    }
     return result;
 }
 

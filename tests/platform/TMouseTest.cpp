@@ -1,0 +1,99 @@
+// The system pointer: the counted hide and show, confinement and capture.
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+#include "platform/TMouse.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool PointerHidden()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::BlankCursor;
+}
+
+TEST(MouseTest, ShowCursorCountsAndHidesBelowZero)
+{
+    const int start = TMouse::CursorCount();
+    ASSERT_EQ(start, 0);
+    struct Step {
+        bool Show;
+        int Count;
+        bool Hidden;
+    } steps[] = {
+        { false, -1, true },
+        { false, -2, true },
+        { true, -1, true }, // two hides need two shows
+        { true, 0, false },
+        { true, 1, false },
+        { false, 0, false },
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(TMouse::ShowCursor(step.Show), step.Count);
+        EXPECT_EQ(PointerHidden(), step.Hidden) << "count " << step.Count;
+    }
+}
+
+TEST(MouseTest, ScreenCursorOverridesEveryWindowUntilReset)
+{
+    Application().Cursors().SetCursor(102, QCursor(Qt::WaitCursor));
+    Application().SetScreenCursor(102);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    TMouse::ShowCursor(false);
+    EXPECT_TRUE(PointerHidden()) << "hiding wins over the screen cursor";
+    TMouse::ShowCursor(true);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Application().SetScreenCursor(crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(MouseTest, ClipCursorPutsThePointerBackInside)
+{
+    TMouse::SetCursorPos(QPoint(10, 10));
+    if (TMouse::GetCursorPos() != QPoint(10, 10))
+        GTEST_SKIP() << "this window system does not let programs move the pointer";
+    TMouse::ClipCursor(QRect(100, 100, 50, 40));
+    EXPECT_EQ(TMouse::GetCursorPos(), QPoint(100, 100)) << "confining moves the pointer in";
+    TMouse::SetCursorPos(QPoint(500, 120));
+    EXPECT_TRUE(TMouse::EnforceClip());
+    EXPECT_EQ(TMouse::GetCursorPos(), QPoint(149, 120)) << "the right edge is exclusive";
+    EXPECT_FALSE(TMouse::EnforceClip());
+    TMouse::ClipCursor(QRect());
+    EXPECT_FALSE(TMouse::ClipRect().has_value()) << "an empty rectangle releases";
+    TMouse::SetCursorPos(QPoint(500, 500));
+    EXPECT_FALSE(TMouse::EnforceClip());
+}
+
+TEST(MouseTest, CaptureBelongsToOneFormAndEndsWithIt)
+{
+    auto* first = new TForm();
+    TForm second;
+    first->Show();
+    second.Show();
+    TMouse::SetCapture(first);
+    EXPECT_EQ(TMouse::GetCapture(), first);
+    TMouse::SetCapture(&second);
+    EXPECT_EQ(TMouse::GetCapture(), &second);
+    TMouse::ReleaseCapture();
+    EXPECT_EQ(TMouse::GetCapture(), nullptr);
+    TMouse::SetCapture(first);
+    delete first;
+    EXPECT_EQ(TMouse::GetCapture(), nullptr);
+}
+
+TEST(MouseTest, FormCoordinatesRoundTripThroughTheScreen)
+{
+    TForm form;
+    form.SetBounds(30, 40, 1280, 960); // scale 2
+    form.Show();
+    const QPoint screen = form.ClientToScreen(QPoint(100, 50));
+    EXPECT_EQ(form.ScreenToClient(screen), QPoint(100, 50));
+    EXPECT_EQ(form.ScreenToClient(screen + QPoint(1, 1)), QPoint(100, 50));
+    EXPECT_EQ(form.ScreenToClient(screen + QPoint(2, 2)), QPoint(101, 51));
+}
+
+}

@@ -1,0 +1,121 @@
+// Window timers on the real event loop: periodic and one-shot use, silence
+// when disabled or at interval 0, restart on change, and deletion from the
+// handler.
+#include "platform/TTimer.h"
+#include "platform/TTick.h"
+
+#include "EventLoopWait.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(TimerTest, PeriodicTimerKeepsFiringAtRoughlyItsInterval)
+{
+    TTimer timer;
+    std::vector<qint64> ticks;
+    QElapsedTimer clock;
+    clock.start();
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TTimer* sender) {
+        EXPECT_EQ(sender, &timer);
+        ticks.push_back(clock.elapsed());
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ticks.size() >= 5; }));
+    timer.SetEnabled(false);
+    // Five intervals of 20 ms cannot pass in less than about 90 ms.
+    EXPECT_GE(ticks[4], 90);
+    const size_t count = ticks.size();
+    RunLoopFor(80);
+    EXPECT_EQ(ticks.size(), count) << "a disabled timer stays silent";
+}
+
+TEST(TimerTest, HandlerThatDisablesTheTimerMakesItOneShot)
+{
+    TTimer timer;
+    timer.SetEnabled(false);
+    timer.SetInterval(15);
+    int ticks = 0;
+    timer.OnTimer = [&](TTimer* sender) {
+        ++ticks;
+        sender->SetEnabled(false);
+    };
+    timer.SetEnabled(true);
+    ASSERT_TRUE(WaitUntil([&] { return ticks == 1; }));
+    RunLoopFor(100);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(timer.Active());
+}
+
+TEST(TimerTest, IntervalZeroIsSilentAndNegativeCountsAsZero)
+{
+    TTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&](TTimer*) { ++ticks; };
+    timer.SetInterval(-5);
+    EXPECT_EQ(timer.Interval(), 0);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_FALSE(timer.Active());
+    RunLoopFor(60);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST(TimerTest, ChangingTheIntervalRestartsTheCount)
+{
+    TTimer timer;
+    timer.SetInterval(60);
+    QElapsedTimer clock;
+    qint64 firedAt = -1;
+    timer.OnTimer = [&](TTimer* sender) {
+        firedAt = clock.elapsed();
+        sender->SetEnabled(false);
+    };
+    RunLoopFor(40);
+    clock.start();
+    timer.SetInterval(80);
+    ASSERT_TRUE(WaitUntil([&] { return firedAt >= 0; }));
+    EXPECT_GE(firedAt, 70);
+}
+
+TEST(TimerTest, HandlerMayDeleteItsOwnTimer)
+{
+    auto* timer = new TTimer();
+    timer->SetInterval(5);
+    bool ran = false;
+    timer->OnTimer = [&](TTimer* sender) {
+        ran = true;
+        delete sender;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ran; }));
+    RunLoopFor(30);
+}
+
+TEST(TimerTest, OwnerDeletesItsTimers)
+{
+    bool fired = false;
+    {
+        TComponent owner;
+        auto* timer = new TTimer(&owner);
+        timer->SetName("PushTimer");
+        timer->SetInterval(10);
+        timer->OnTimer = [&](TTimer*) { fired = true; };
+        EXPECT_EQ(owner.FindComponent("pushtimer"), timer);
+        EXPECT_EQ(owner.FindComponentOfType<TTimer>(), timer);
+    }
+    RunLoopFor(50);
+    EXPECT_FALSE(fired);
+}
+
+TEST(TickTest, TickIsMonotonicInMilliseconds)
+{
+    const uint64_t start = GetTickCount64();
+    RunLoopFor(30);
+    const uint64_t later = GetTickCount64();
+    EXPECT_GE(later - start, 25u);
+    EXPECT_LT(later - start, 5000u);
+}
+
+}
