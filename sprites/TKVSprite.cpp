@@ -5,6 +5,7 @@
 #include "platform/TGraphicControl.h"
 #include "sprites/TKVChecked.h"
 #include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteSurface.h"
 
@@ -117,6 +118,11 @@ void TKVSprite::AddBitmap(TBitmap& bitmap, bool clear)
 
 void TKVSprite::AddControlImage(TComponent* control, bool clear)
 {
+    if (auto* creator = dynamic_cast<TKVSpriteCreator*>(control)) {
+        if (creator->Sprite())
+            CopyElements(*creator->Sprite(), false, 0, 0);
+        return;
+    }
     auto* graphic = dynamic_cast<TGraphicControl*>(control);
     if (!graphic)
         return;

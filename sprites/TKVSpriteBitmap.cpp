@@ -1,5 +1,6 @@
 #include "sprites/TKVSpriteBitmap.h"
 
+#include "data/TKVResourceHelper.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
 #include "sprites/TKVChecked.h"
@@ -205,11 +206,13 @@ bool TKVSpriteBitmap::LoadFromFile(const QString& fileName, bool autoTransparent
 
 bool TKVSpriteBitmap::LoadFromResource(TKVResourceHelper* resourceHelper, const QString& name, bool autoTransparent)
 {
-    // FIXME: ask the resource helper for the named bitmap once it is available.
-    (void)resourceHelper;
-    (void)name;
-    (void)autoTransparent;
-    return false;
+    if (!resourceHelper)
+        return false;
+    const std::unique_ptr<TBitmap> bitmap = resourceHelper->CreateResourceObject(name);
+    if (!bitmap)
+        return false;
+    LoadFromBitmap(*bitmap, autoTransparent);
+    return true;
 }
 
 void TKVSpriteBitmap::DrawTo(TKVSpriteBitmap& dest, int32_t x, int32_t y, uint8_t opacity) const

@@ -1,5 +1,6 @@
 #include "sprites/TKVSpriteControl.h"
 
+#include "data/TKVResourceHelper.h"
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVBaseSpriteForm.h"
@@ -97,6 +98,13 @@ void TKVSpriteControl::UpdateSize()
 
 TKVResourceHelper* TKVSpriteControl::ResourceHelper()
 {
+    if (m_resourceHelper || !m_form)
+        return m_resourceHelper;
+    m_resourceHelper = m_form->FindComponentOfType<TKVResourceHelper>();
+    if (!m_resourceHelper) {
+        m_resourceHelper = new TKVResourceHelper(m_form);
+        m_resourceHelper->SetName(QStringLiteral("TheResourceHelper"));
+    }
     return m_resourceHelper;
 }
 
