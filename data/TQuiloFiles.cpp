@@ -1,0 +1,305 @@
+#include "data/TQuiloFiles.h"
+
+#include "data/PersistentClasses.h"
+#include "data/TDataSecrets.h"
+#include "data/TKVCollSettings.h"
+#include "data/TKVFilter.h"
+#include "data/TKVRandom.h"
+#include "platform/TStream.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QtEndian>
+#include <cerrno>
+#include <zlib.h>
+
+namespace {
+
+const QString kLoadFilesPrefix = QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n");
+
+// Width and height of a Windows bitmap file, read from its header; false when
+// the bytes are no bitmap we know.
+bool BitmapSize(const QByteArray& bmp, int& width, int& height)
+{
+    if (bmp.size() < 26 || bmp[0] != 'B' || bmp[1] != 'M')
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(bmp.constData());
+    const uint32_t headerSize = qFromLittleEndian<uint32_t>(p + 14);
+    if (headerSize == 12) {
+        width = qFromLittleEndian<uint16_t>(p + 18);
+        height = qFromLittleEndian<uint16_t>(p + 20);
+    } else if (headerSize >= 40 && bmp.size() >= 26) {
+        width = qFromLittleEndian<int32_t>(p + 18);
+        const int32_t h = qFromLittleEndian<int32_t>(p + 22);
+        if (h == std::numeric_limits<int32_t>::min())
+            return false;
+        height = h < 0 ? -h : h;
+    } else {
+        return false;
+    }
+    return width > 0 && height > 0;
+}
+
+}
+
+const TKVClass& TQuiloXmlElement::StaticClass()
+{
+    using T = TQuiloXmlElement;
+    static const TKVClass cls = TKVClass::Make<T>(QStringLiteral("TQuiloXmlElement"), &TKVCollItem::StaticClass(),
+                                                  [] { return Create<T>(); },
+                                                  TKVPropertyTable<T>()
+                                                      .Integer(QStringLiteral("X"), &T::X)
+                                                      .Integer(QStringLiteral("Y"), &T::Y)
+                                                      .Integer(QStringLiteral("Color"), &T::Color));
+    return cls;
+}
+
+const TKVClass& TQuiloFile::StaticClass()
+{
+    using T = TQuiloFile;
+    static const TKVClass cls = TKVClass::Make<T>(QStringLiteral("TQuiloFile"), &TKVCollection::StaticClass(),
+                                                  [] { return Create<T>(); },
+                                                  TKVPropertyTable<T>().Integer(QStringLiteral("BmpCrc32"), &T::BmpCrc32));
+    return cls;
+}
+
+TQuiloFile::TQuiloFile(QString name, int source)
+    : TKVCollection(std::move(name), source)
+{
+    RootElementName = QStringLiteral("QuiloPCI");
+    ListElementName = QStringLiteral("Elements");
+}
+
+QString TQuiloFile::BitmapName(const QString& pictureName)
+{
+    return pictureName + QStringLiteral(".bmp");
+}
+
+QString TQuiloFile::ColourFileName(const QString& pictureName)
+{
+    return pictureName + QStringLiteral(".pci.xml");
+}
+
+std::unique_ptr<TStream> TQuiloFile::CreateEntryStream(const QString& entryName) const
+{
+    TKVFileElement* file = Archive ? Archive->FindFile(entryName) : nullptr;
+    if (!file)
+        throw EFOpenError(QStringLiteral("Entry %1 not found").arg(entryName));
+    return file->CreateStream();
+}
+
+std::unique_ptr<TStream> TQuiloFile::CreateBitmapStream() const
+{
+    return CreateEntryStream(BitmapName(Name));
+}
+
+void TQuiloFile::LoadPCIFile()
+{
+    try {
+        auto stream = CreateEntryStream(ColourFileName(Name));
+        if (stream->Size() > MaxColourFileSize)
+            throw EInvalidFormat(QStringLiteral("File %1 is not loaded because it is too long.").arg(Name));
+        RegisterPersistentClasses();
+        LoadFromStream(*stream);
+    } catch (const Exception& e) {
+        const int error = errno;
+        throw EInvalidFormat(QStringLiteral("TQuiloFile.LoadPCIFile failed %1\r\n%2 (errorcode = %3)")
+                                 .arg(Name, e.Message())
+                                 .arg(error));
+    }
+}
+
+bool TQuiloFile::BitmapMatches() const
+{
+    auto stream = CreateBitmapStream();
+    uLong crc = crc32(0L, Z_NULL, 0);
+    char block[2048];
+    for (;;) {
+        const int64_t n = stream->Read(block, sizeof block);
+        if (n <= 0)
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block), uInt(n));
+    }
+    return uint32_t(crc) == uint32_t(BmpCrc32);
+}
+
+void TQuiloFile::CopyPoints(int& count, TPoints& points) const
+{
+    count = 0;
+    for (int i = 0; i < ItemCount(); ++i) {
+        auto* element = dynamic_cast<const TQuiloXmlElement*>(Item(i));
+        if (!element)
+            continue;
+        if (count >= MaxPoints)
+            throw ERangeError(QStringLiteral("Picture %1 has more than %2 colour points").arg(Name).arg(MaxPoints));
+        points[size_t(count)] = {element->X, element->Y, element->Color};
+        ++count;
+    }
+}
+
+void TQuiloFile::CheckPoints(const QByteArray& bitmap) const
+{
+    int width = 0;
+    int height = 0;
+    if (!BitmapSize(bitmap, width, height))
+        throw EInvalidFormat(QStringLiteral("Bitmap %1 is not a valid bitmap").arg(BitmapName(Name)));
+    if (ItemCount() > MaxPoints)
+        throw EInvalidFormat(QStringLiteral("Picture %1 has more than %2 colour points").arg(Name).arg(MaxPoints));
+    for (int i = 0; i < ItemCount(); ++i) {
+        auto* element = dynamic_cast<const TQuiloXmlElement*>(Item(i));
+        if (!element)
+            throw EInvalidFormat(QStringLiteral("Colour file of picture %1 holds an element that is no colour point").arg(Name));
+        if (element->X < 0 || element->X >= width || element->Y < 0 || element->Y >= height)
+            throw EInvalidFormat(QStringLiteral("Colour point (%1, %2) of picture %3 lies outside its %4 x %5 bitmap")
+                                     .arg(element->X)
+                                     .arg(element->Y)
+                                     .arg(Name)
+                                     .arg(width)
+                                     .arg(height));
+    }
+}
+
+const TKVClass& TQuiloFiles::StaticClass()
+{
+    static const TKVClass cls = TKVClass::Make<TQuiloFiles>(QStringLiteral("TQuiloFiles"), &TKVCollection::StaticClass(),
+                                                            [] { return Create<TQuiloFiles>(); },
+                                                            TKVPropertyTable<TQuiloFiles>());
+    return cls;
+}
+
+TQuiloFiles::TQuiloFiles()
+{
+    UseRandomItems = true;
+}
+
+TQuiloFiles::~TQuiloFiles()
+{
+    // The pictures point into the archive: free them first.
+    if (ItemList)
+        ClearItems();
+}
+
+QString TQuiloFiles::DefaultArchiveFileName()
+{
+    // The folder and file are matched without regard to letter case, as the
+    // data may have been copied from a system that ignores it.
+    QString path = QCoreApplication::applicationDirPath();
+    for (const QString& part : {QStringLiteral("Data"), QStringLiteral("Pictures.zip")}) {
+        QString match = part;
+        for (const QString& entry : QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                match = entry;
+                break;
+            }
+        }
+        path = QDir(path).filePath(match);
+    }
+    return path;
+}
+
+bool TQuiloFiles::LoadFiles(int flags)
+{
+    return LoadFromArchive(flags, DefaultArchiveFileName(), TDataSecrets::Current().PicturePassword());
+}
+
+bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByteArray& password)
+{
+    ClearItems();
+    m_pictureStream.reset();
+    m_archive.reset();
+    m_loadErrors.clear();
+    try {
+        m_archive = std::make_unique<TKVZipDirectory>(fileName, password);
+        m_archive->GetFiles();
+    } catch (const Exception& e) {
+        throw EFOpenError(kLoadFilesPrefix + e.Message());
+    }
+    if (!(flags & lfPictures))
+        return true;
+
+    TKVFilter filter;
+    filter.AddFiles(*m_archive, QStringLiteral("*.bmp"));
+    for (int i = 0; i < filter.Count(); ++i) {
+        const QString fileName = filter.GetElement(i)->File->Name();
+        const QString name = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+        if (!m_archive->FindFile(TQuiloFile::ColourFileName(name)))
+            continue;
+        auto picture = Create<TQuiloFile>(name, 1);
+        picture->Archive = m_archive.get();
+        try {
+            picture->LoadPCIFile();
+            const QByteArray bitmap = picture->CreateBitmapStream()->ReadAll();
+            const uint32_t crc = uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()),
+                                                uInt(bitmap.size())));
+            if (crc != uint32_t(picture->BmpCrc32))
+                continue;
+            picture->CheckPoints(bitmap);
+        } catch (const Exception& e) {
+            // One unreadable picture must not cost the children all the others.
+            m_loadErrors << kLoadFilesPrefix + e.Message();
+            continue;
+        }
+        AddItem(name, std::move(picture));
+    }
+    return true;
+}
+
+TQuiloFile* TQuiloFiles::FileByIndex(int index) const
+{
+    return dynamic_cast<TQuiloFile*>(Item(index));
+}
+
+TQuiloFile* TQuiloFiles::FileByName(const QString& name) const
+{
+    return dynamic_cast<TQuiloFile*>(ItemByName(name));
+}
+
+void TQuiloFiles::GetPicturePoints(const QString& name, int& count, TQuiloFile::TPoints& points) const
+{
+    FileByName(name)->CopyPoints(count, points);
+}
+
+TStream* TQuiloFiles::GetPictureStream(const QString& name)
+{
+    m_pictureStream.reset();
+    m_pictureStream = FileByName(name)->CreateBitmapStream();
+    return m_pictureStream.get();
+}
+
+bool TQuiloFiles::HasEnoughItems(int n) const
+{
+    return ItemCount() - ExcludedCount() >= n;
+}
+
+void TQuiloFiles::SaveToSettings(TKVCollSettings& settings) const
+{
+    GetSettings(settings);
+}
+
+void TQuiloFiles::ApplySettings(TKVCollSettings& settings)
+{
+    settings.ApplyExcludes = true;
+    settings.UseRandomItems = true;
+    SetSettings(settings);
+}
+
+QString TQuiloFiles::ChooseNextPicture(TKVRandom& random)
+{
+    std::vector<int> usable;
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (!ApplyExcludes || !IsItemExcluded(i))
+            usable.push_back(i);
+    }
+    if (usable.empty())
+        return QString();
+    int index = 0;
+    if (UseRandomItems) {
+        if (usable.size() > 1)
+            std::erase(usable, CurrentIndex);
+        index = usable[size_t(random.Below(int(usable.size())))];
+    } else if (!FindUsableItem(CurrentIndex + 1 < ItemCount() ? CurrentIndex + 1 : 0, index)) {
+        return QString();
+    }
+    CurrentIndex = index;
+    return ItemName(index);
+}

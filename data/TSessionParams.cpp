@@ -1,0 +1,87 @@
+#include "data/TSessionParams.h"
+
+#include "data/PersistentClasses.h"
+#include "data/TKVXmlDom.h"
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFile>
+
+const TKVClass& TSessionParams::StaticClass()
+{
+    using T = TSessionParams;
+    static const TKVClass cls = TKVClass::Make<T>(
+        QStringLiteral("TSessionParams"), &TKVSessionParams::StaticClass(), [] { return Create<T>(); },
+        TKVPropertyTable<T>()
+            .Boolean(QStringLiteral("color1"), &T::color1)
+            .Boolean(QStringLiteral("color2"), &T::color2)
+            .Boolean(QStringLiteral("color3"), &T::color3)
+            .Boolean(QStringLiteral("color4"), &T::color4)
+            .Boolean(QStringLiteral("color5"), &T::color5)
+            .Boolean(QStringLiteral("color6"), &T::color6)
+            .Boolean(QStringLiteral("color7"), &T::color7)
+            .Boolean(QStringLiteral("color8"), &T::color8)
+            .Boolean(QStringLiteral("color9"), &T::color9)
+            .Boolean(QStringLiteral("color10"), &T::color10)
+            .Boolean(QStringLiteral("opt_picturecolors"), &T::opt_picturecolors)
+            .Boolean(QStringLiteral("opt_mirror"), &T::opt_mirror)
+            .Boolean(QStringLiteral("opt_zoom"), &T::opt_zoom)
+            .Boolean(QStringLiteral("opt_score"), &T::opt_score)
+            .Boolean(QStringLiteral("opt3_strict"), &T::opt3_strict)
+            .Boolean(QStringLiteral("optpuzz_3x4"), &T::optpuzz_3x4)
+            .Boolean(QStringLiteral("optpuzz_4x4"), &T::optpuzz_4x4)
+            .Boolean(QStringLiteral("optpuzz_4x5"), &T::optpuzz_4x5)
+            .Boolean(QStringLiteral("optpuzz_5x5"), &T::optpuzz_5x5)
+            .Object(QStringLiteral("DataSettings"), &T::DataSettings));
+    return cls;
+}
+
+TSessionParams::TSessionParams(QString applName)
+    : TKVSessionParams(std::move(applName))
+{
+}
+
+void TSessionParams::SetDefaults()
+{
+    color1 = color2 = color3 = color4 = color5 = true;
+    opt_picturecolors = true;
+    opt_zoom = true;
+    opt_score = true;
+    opt3_strict = true;
+    optpuzz_3x4 = true;
+    opt_mirror = false;
+}
+
+void TSessionParams::SaveOptions(const QString& optionsDir, const QString& optionsFileName) const
+{
+    SaveToFile(QDir(optionsDir).filePath(optionsFileName));
+}
+
+void TSessionParams::LoadFromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() > MaxFileSize)
+        throw EKVXmlException(QStringLiteral("Options file is too large (%1 bytes)").arg(bytes.size()));
+    RegisterPersistentClasses();
+    auto fresh = Create<TSessionParams>(ApplName());
+    TKVXmlDom dom;
+    dom.LoadFromBytes(bytes, QString(), QStringLiteral("Settings"));
+    fresh->LoadFromNode(dom.Root());
+    Assign(fresh.get());
+}
+
+void TSessionParams::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.size() > MaxFileSize)
+        throw EKVXmlException(QStringLiteral("Options file \"%1\" is too large (%2 bytes)").arg(fileName).arg(file.size()));
+    LoadFromBytes(file.read(MaxFileSize + 1));
+}
+
+void TSessionParams::WriteDefaultOptionsFile(const QString& fileName)
+{
+    auto params = Create<TSessionParams>(DefaultApplName);
+    params->SetDefaults();
+    params->SaveToFile(fileName);
+}
