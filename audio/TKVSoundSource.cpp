@@ -92,6 +92,8 @@ std::unique_ptr<TKVSoundSource> TKVSoundSource::Open(const std::string& name,
     void* file = callbacks.Open(name.c_str());
     if (!file)
         return nullptr;
+    // A file handle may be reused; decoding always starts at the file's beginning.
+    callbacks.Seek(file, 0, 0);
     std::unique_ptr<TKVSoundSource> source(new TKVSoundSource(callbacks, file, outputRate));
 
     SF_VIRTUAL_IO io { VirtualLength, VirtualSeek, VirtualRead, VirtualWrite, VirtualTell };
@@ -155,6 +157,8 @@ bool TKVSoundSource::SetFrame(int64_t frame)
     SDL_AudioStreamClear(m_converter);
     m_startFrame = frame;
     m_outputFramesMixed = 0;
+    m_framesDecoded = 0;
+    m_outputFramesDue = -1;
     m_endOfData = false;
     m_finished = false;
     return true;
@@ -165,18 +169,27 @@ bool TKVSoundSource::Decode(int wantedFrames)
     constexpr int BytesPerOutputFrame = 2 * sizeof(float);
     while (!m_endOfData && SDL_AudioStreamAvailable(m_converter) < wantedFrames * BytesPerOutputFrame) {
         const sf_count_t read = sf_readf_short(m_sndfile, m_decodeBuffer.data(), DecodeBlockFrames);
-        if (read <= 0) {
-            m_endOfData = true;
-            SDL_AudioStreamFlush(m_converter);
+        const int bytes = static_cast<int>(std::max<sf_count_t>(read, 0)) * m_channels * 2;
+        if (read <= 0 || SDL_AudioStreamPut(m_converter, m_decodeBuffer.data(), bytes) != 0) {
+            FinishDecoding();
             break;
         }
-        const int bytes = static_cast<int>(read) * m_channels * 2;
-        if (SDL_AudioStreamPut(m_converter, m_decodeBuffer.data(), bytes) != 0) {
-            m_endOfData = true;
-            SDL_AudioStreamFlush(m_converter);
-        }
+        m_framesDecoded += read;
     }
     return SDL_AudioStreamAvailable(m_converter) > 0;
+}
+
+void TKVSoundSource::FinishDecoding()
+{
+    m_endOfData = true;
+    // The resampler holds back the last few milliseconds even when flushed;
+    // silence pushed after the sound brings them out, and the output is cut
+    // where the sound really ends.
+    std::fill(m_decodeBuffer.begin(), m_decodeBuffer.end(), int16_t(0));
+    for (int padded = 0; padded < m_sampleRate / 20; padded += DecodeBlockFrames)
+        SDL_AudioStreamPut(m_converter, m_decodeBuffer.data(), DecodeBlockFrames * m_channels * 2);
+    SDL_AudioStreamFlush(m_converter);
+    m_outputFramesDue = (m_framesDecoded * m_outputRate + m_sampleRate - 1) / m_sampleRate;
 }
 
 bool TKVSoundSource::MixInto(float* mix, int frames, float leftGain, float rightGain)
@@ -189,7 +202,13 @@ bool TKVSoundSource::MixInto(float* mix, int frames, float leftGain, float right
             m_finished = true;
             return false;
         }
-        const int wanted = frames - done;
+        int wanted = frames - done;
+        if (m_outputFramesDue >= 0)
+            wanted = static_cast<int>(std::min<int64_t>(wanted, m_outputFramesDue - m_outputFramesMixed));
+        if (wanted <= 0) {
+            m_finished = true;
+            return false;
+        }
         m_convertedBuffer.resize(static_cast<size_t>(wanted) * 2);
         const int got = SDL_AudioStreamGet(m_converter, m_convertedBuffer.data(), wanted * 2 * int(sizeof(float)));
         if (got <= 0) {

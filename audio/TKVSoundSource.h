@@ -50,6 +50,7 @@ public:
 private:
     TKVSoundSource(const TKVSoundFileCallbacks& callbacks, void* file, int outputRate);
     bool Decode(int wantedFrames);
+    void FinishDecoding();
     bool SetFrame(int64_t frame);
 
     TKVSoundFileCallbacks m_callbacks;
@@ -63,6 +64,9 @@ private:
     int64_t m_frames = 0;
     int64_t m_startFrame = 0;
     int64_t m_outputFramesMixed = 0;
+    int64_t m_framesDecoded = 0;
+    // Output frames due from the start frame; known once all data is decoded.
+    int64_t m_outputFramesDue = -1;
     bool m_endOfData = false;
     bool m_finished = false;
     std::vector<int16_t> m_decodeBuffer;
