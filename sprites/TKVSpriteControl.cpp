@@ -132,6 +132,8 @@ void TKVSpriteControl::Present(const TKVSpriteBitmap& image, int32_t x, int32_t 
         painter.drawImage(QPoint(x, y), image.AsImage());
     }
     m_form->UpdateRect(target);
+    if (OnPresented)
+        OnPresented(TKVRect::FromQRect(target));
 }
 
 void TKVSpriteControl::PointerStateChanged()

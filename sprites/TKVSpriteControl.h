@@ -9,6 +9,7 @@
 #include "sprites/TKVSpriteBackground.h"
 
 #include <QRecursiveMutex>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     void SpriteDestroyed(TKVSprite* sprite);
 
     void Paint(TCanvas& canvas) override;
+
+    // Called with every area put on the window, in form client space.
+    std::function<void(const TKVRect& area)> OnPresented;
 
 private:
     friend class TKVSpriteSurface;
