@@ -2,15 +2,12 @@
 
 #include "audio/TKVMixer.h"
 #include "audio/TKVSoundLibrary.h"
+#include "data/TKVResourceHelper.h"
 #include "platform/Exception.h"
 #include "platform/TTimer.h"
 
 #include <QFileInfo>
 
-#if __has_include("data/TKVResourceHelper.h")
-#include "data/TKVResourceHelper.h"
-#define QUILO_HAVE_RESOURCE_HELPER 1
-#endif
 
 namespace {
 
@@ -77,14 +74,12 @@ void TKVAudioClip::LoadResource()
     auto* stream = new TKVFmodStream;
     SetStream(stream);
     auto memory = std::make_unique<TMemoryStream>();
-#ifdef QUILO_HAVE_RESOURCE_HELPER
     try {
         m_resourceHelper->ResourceLib()->ExtractToStream(m_resourceName, *memory);
     } catch (const Exception&) {
         // A missing sound is silent: the clip simply has nothing to play.
         memory->Clear();
     }
-#endif
     stream->SetMemoryStream(memory.release());
     stream->Open();
 }

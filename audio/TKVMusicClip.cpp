@@ -2,6 +2,7 @@
 
 #include "audio/TKVMixer.h"
 #include "audio/TKVSoundLibrary.h"
+#include "data/TKVResourceHelper.h"
 #include "platform/Exception.h"
 #include "platform/TStream.h"
 
@@ -13,10 +14,6 @@
 #include <cmath>
 #include <vector>
 
-#if __has_include("data/TKVResourceHelper.h")
-#include "data/TKVResourceHelper.h"
-#define QUILO_HAVE_RESOURCE_HELPER 1
-#endif
 
 namespace {
 
@@ -107,14 +104,12 @@ void TKVMusicClip::LoadResource()
     m_file.reset();
     m_extracted = false;
     TMemoryStream memory;
-#ifdef QUILO_HAVE_RESOURCE_HELPER
     try {
         m_resourceHelper->ResourceLib()->ExtractToStream(m_resourceName, memory);
     } catch (const Exception&) {
         // A missing module leaves the clip silent, like any missing sound.
         memory.Clear();
     }
-#endif
     if (memory.Size() == 0)
         return;
     // A unique name in the user's own temporary folder: a fixed name there
