@@ -76,7 +76,12 @@ void TKVSprite::MoveBy(int32_t dx, int32_t dy)
     TKVUpdateScope update(*this);
     const int32_t x = KVChecked::Add(m_x, dx);
     const int32_t y = KVChecked::Add(m_y, dy);
-    TKVFramedElement::MoveBy(dx, dy);
+    TKVRect moved = BoundsRect();
+    moved.Offset(dx, dy);
+    // Only the old place is marked here: the flush adds the new bounds, and
+    // keeps them apart from the old place when the sprite jumped far.
+    InvalidateBounds();
+    MutableBoundsRect() = moved;
     m_x = x;
     m_y = y;
 }
