@@ -3,9 +3,10 @@
 // The system pointer: capture of all mouse input by one form, the pointer
 // position, a counted hide/show and confinement to a rectangle. Confinement
 // is emulated by putting the pointer back inside the rectangle whenever a form
-// sees it outside, since window systems such as Wayland do not let programs
-// confine or move the pointer; there, and on the offscreen platform, the
-// position functions may have no effect.
+// sees it outside, since Qt cannot confine the pointer. Window systems such as
+// Wayland do not let programs move the pointer at all; there confinement and
+// SetCursorPos have no effect. The offscreen platform keeps a virtual pointer
+// that does move.
 
 #include <QPoint>
 #include <QRect>
