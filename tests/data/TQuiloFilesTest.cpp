@@ -1,0 +1,316 @@
+#include "data/PersistentClasses.h"
+#include "data/TDataSecrets.h"
+#include "data/TDataSettings.h"
+#include "data/TKVFilter.h"
+#include "data/TKVRandom.h"
+#include "data/TKVZipDirectory.h"
+#include "data/TKVZipWriter.h"
+#include "data/TQuiloFiles.h"
+#include "platform/TBitmap.h"
+#include "platform/TStream.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+QByteArray Bitmap(int variant)
+{
+    TBitmap bitmap(300, 280);
+    bitmap.Image().fill(Qt::white);
+    QPainter painter(&bitmap.Image());
+    painter.setPen(Qt::black);
+    painter.drawRect(20, 20, 120, 100);
+    painter.drawEllipse(160, 60, 100, 120);
+    painter.drawLine(0, 200 + variant % 50, 299, 200 + variant % 50);
+    painter.end();
+    bitmap.ScanLine(279)[0] = uint32_t(variant);
+    TMemoryStream stream;
+    bitmap.SaveToStream(stream);
+    return stream.Bytes();
+}
+
+uint32_t Crc(const QByteArray& bytes)
+{
+    return uint32_t(crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+QByteArray ColourFile(uint32_t crc, const std::vector<TQuiloPoint>& points)
+{
+    RegisterPersistentClasses();
+    auto file = TKVPersistent::Create<TQuiloFile>(QString(), 1);
+    file->BmpCrc32 = int32_t(crc);
+    for (const TQuiloPoint& p : points) {
+        auto element = TKVPersistent::Create<TQuiloXmlElement>();
+        element->X = p.X;
+        element->Y = p.Y;
+        element->Color = p.Color;
+        file->AddItem(QString(), std::move(element));
+    }
+    return file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
+}
+
+// Pads a colour file with blanks inside its root to exactly Size bytes.
+QByteArray Padded(QByteArray xml, int size)
+{
+    const qsizetype end = xml.lastIndexOf("</QuiloPCI>");
+    xml.insert(end, QByteArray(size - xml.size(), ' '));
+    return xml;
+}
+
+const std::vector<TQuiloPoint> kPoints = {{120, 85, 3}, {30, 30, 1}, {299, 279, 11}};
+
+struct Entry {
+    QString name;
+    QByteArray data;
+};
+
+QString MakeArchive(const QTemporaryDir& dir, const std::vector<Entry>& entries, const QByteArray& password)
+{
+    const QString file = dir.filePath(QStringLiteral("Pictures.zip"));
+    QFile::remove(file);
+    TKVZipWriter writer(file);
+    for (const Entry& e : entries)
+        writer.AddEntry(e.name, e.data, password);
+    writer.Commit();
+    return file;
+}
+
+QByteArray Password()
+{
+    return TDataSecrets::Current().PicturePassword();
+}
+
+std::unique_ptr<TQuiloFiles> Load(const QString& archive, const QByteArray& password = Password())
+{
+    auto files = TKVPersistent::Create<TQuiloFiles>();
+    files->LoadFromArchive(10, archive, password);
+    return files;
+}
+
+QStringList Names(const TQuiloFiles& files)
+{
+    QStringList names;
+    for (int i = 0; i < files.ItemCount(); ++i)
+        names << files.ItemName(i);
+    return names;
+}
+
+}
+
+TEST(TKVZipDirectoryTest, TreeIsSortedWithoutRegardToCaseAndReadOnce)
+{
+    QTemporaryDir dir;
+    const QString file = MakeArchive(dir,
+                                     {{"b.bmp", "B"}, {"a.pci.xml", "a"}, {"A.bmp", "A"}, {"x/1.bmp", "one"},
+                                      {"X/2.bmp", "two"}, {"x/deep/3.bmp", "three"}, {"empty/", {}}},
+                                     Password());
+    TKVZipDirectory root(file, Password());
+    EXPECT_EQ(root.ReadCount(), 0);
+    auto& files = root.GetFiles();
+    QStringList names;
+    for (int i = 0; i < files.Count(); ++i)
+        names << files[i]->Name();
+    EXPECT_EQ(names, (QStringList{"A.bmp", "a.pci.xml", "b.bmp"}));
+    root.GetFiles();
+    EXPECT_EQ(root.ReadCount(), 1);
+    ASSERT_NE(root.FindFile(QStringLiteral("B.BMP")), nullptr);
+    EXPECT_EQ(root.FindFile(QStringLiteral("B.BMP"))->Name(), QStringLiteral("b.bmp"));
+    EXPECT_EQ(root.FindFile(QStringLiteral("c.bmp")), nullptr);
+    EXPECT_EQ(root.GetSubDirs().Count(), 2);
+    TKVDirectory* x = root.FindSubDir(QStringLiteral("X"));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Name(), QStringLiteral("x"));
+    EXPECT_EQ(x->GetFiles().Count(), 2);
+    EXPECT_EQ(root.FindSubDir(QStringLiteral("empty"))->GetFiles().Count(), 0);
+    EXPECT_THROW(root.GetFile(3), EStringListError);
+
+    TKVFileElement* deep = x->FindSubDir(QStringLiteral("deep"))->FindFile(QStringLiteral("3.BMP"));
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->CreateStream()->ReadAll(), QByteArray("three"));
+    EXPECT_EQ(x->FindFile(QStringLiteral("2.bmp"))->CreateStream()->ReadAll(), QByteArray("two"));
+    EXPECT_EQ(root.FindFile(QStringLiteral("a.bmp"))->CreateStream()->ReadAll(), QByteArray("A"));
+    EXPECT_EQ(root.FindFile(QStringLiteral("A.PCI.XML"))->CreateStream()->ReadAll(), QByteArray("a"));
+
+    TKVZipDirectory wrong(file, "not the password");
+    EXPECT_THROW(wrong.FindFile(QStringLiteral("b.bmp"))->CreateStream(), EZipError);
+    EXPECT_THROW(TKVZipDirectory(dir.filePath(QStringLiteral("missing.zip")), {}), EZipError);
+}
+
+TEST(TKVFilterTest, AddFilesMatchesPatternsAndReplacesEqualNames)
+{
+    QTemporaryDir dir;
+    const QString file = MakeArchive(dir, {{"one.BMP", "1"}, {"one.pci.xml", "x"}, {"two.bmp", "2"}, {"sub/three.bmp", "3"}}, {});
+    TKVZipDirectory root(file, {});
+    TKVFilter filter;
+    EXPECT_EQ(filter.AddFiles(root, QStringLiteral("*.bmp")), 2);
+    EXPECT_EQ(filter.Count(), 2);
+    EXPECT_EQ(filter.FindElement(QStringLiteral("ONE.bmp"))->File, root.FindFile(QStringLiteral("one.BMP")));
+    EXPECT_EQ(TKVFilter().AddFiles(root, QString()), 3);
+    EXPECT_EQ(TKVFilter().AddFiles(root, QStringLiteral("*.txt | two.*")), 1);
+    EXPECT_EQ(TKVFilter().AddFiles(root, QStringLiteral("*.bmp"), [](TKVFileElement&, int32_t) { return nullptr; }), 0);
+
+    const QString twins = MakeArchive(dir, {{"Cat.bmp", "first"}, {"cat.bmp", "second"}}, {});
+    TKVZipDirectory twinRoot(twins, {});
+    ASSERT_EQ(twinRoot.GetFiles().Count(), 2);
+    TKVFilter twinFilter;
+    EXPECT_EQ(twinFilter.AddFiles(twinRoot, QStringLiteral("*.bmp"), {}, 7), 2);
+    ASSERT_EQ(twinFilter.Count(), 1);
+    EXPECT_EQ(twinFilter.GetElement(0)->File, twinRoot.GetFile(1));
+    EXPECT_EQ(twinFilter.GetElement(0)->Data, 7);
+    EXPECT_EQ(twinFilter.GetElement(0)->File->CreateStream()->ReadAll(), QByteArray("second"));
+}
+
+TEST(TQuiloFilesTest, KeepsGoodPicturesAndReportsBadOnes)
+{
+    QByteArray negative;
+    for (int v = 1; Crc(negative = Bitmap(v)) < 0x80000000u; ++v) {
+    }
+    const QByteArray cat = Bitmap(0);
+    const QByteArray crcFile = ColourFile(Crc(cat), kPoints);
+    std::vector<TQuiloPoint> many(257, TQuiloPoint{1, 1, 1});
+    const std::vector<Entry> entries = {
+        {"cat.bmp", cat},
+        {"cat.pci.xml", crcFile},
+        {"wrongcrc.bmp", cat},
+        {"wrongcrc.pci.xml", ColourFile(Crc(cat) ^ 1, kPoints)},
+        {"nopci.bmp", cat},
+        {"Dog.BMP", cat},
+        {"Dog.pci.xml", crcFile},
+        {"exact.bmp", cat},
+        {"exact.pci.xml", Padded(crcFile, 10000)},
+        {"toolong.bmp", cat},
+        {"toolong.pci.xml", Padded(crcFile, 10001)},
+        {"negcrc.bmp", negative},
+        {"negcrc.pci.xml", ColourFile(Crc(negative), kPoints)},
+        {"outside.bmp", cat},
+        {"outside.pci.xml", ColourFile(Crc(cat), {{300, 10, 1}})},
+        {"malformed.bmp", cat},
+        {"malformed.pci.xml", "<?xml version=\"1.0\"?><QuiloPCI BmpCrc32=\"1\">"},
+        {"wrongroot.bmp", cat},
+        {"wrongroot.pci.xml", "<?xml version=\"1.0\"?><Settings/>"},
+        {"many.bmp", cat},
+        {"many.pci.xml", ColourFile(Crc(cat), many)},
+        {"foreign.bmp", cat},
+        {"foreign.pci.xml", "<QuiloPCI BmpCrc32=\"" + QByteArray::number(int32_t(Crc(cat))) +
+                                "\"><Elements><TSessionParams/></Elements></QuiloPCI>"},
+        {"sub/hidden.bmp", cat},
+        {"sub/hidden.pci.xml", crcFile},
+    };
+    QTemporaryDir dir;
+    auto files = Load(MakeArchive(dir, entries, Password()));
+    EXPECT_EQ(Names(*files), (QStringList{"cat", "Dog", "exact", "negcrc"}));
+    EXPECT_TRUE(ColourFile(Crc(negative), {}).contains("BmpCrc32=\"-"));
+
+    QStringList failed;
+    for (const QString& error : files->LoadErrors()) {
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n"))) << error.toStdString();
+        for (const char* name : {"toolong", "outside", "malformed", "wrongroot", "many", "foreign"}) {
+            if (error.contains(QString::fromLatin1(name)))
+                failed << QString::fromLatin1(name);
+        }
+    }
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList{"foreign", "malformed", "many", "outside", "toolong", "wrongroot"}));
+    EXPECT_TRUE(files->LoadErrors().join('\n').contains(
+        QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\nTQuiloFile.LoadPCIFile failed toolong\r\n"
+                       "File toolong is not loaded because it is too long. (errorcode = ")));
+
+    int count = 0;
+    TQuiloFile::TPoints points{};
+    files->GetPicturePoints(QStringLiteral("CAT"), count, points);
+    ASSERT_EQ(count, 3);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(points[size_t(i)].X, kPoints[size_t(i)].X);
+        EXPECT_EQ(points[size_t(i)].Y, kPoints[size_t(i)].Y);
+        EXPECT_EQ(points[size_t(i)].Color, kPoints[size_t(i)].Color);
+    }
+    EXPECT_EQ(files->FileByName(QStringLiteral("dog"))->Tag, 1);
+    EXPECT_THROW(files->FileByName(QStringLiteral("horse")), EStringListError);
+
+    TStream* first = files->GetPictureStream(QStringLiteral("cat"));
+    EXPECT_EQ(first->Position(), 0);
+    EXPECT_EQ(first->ReadAll(), cat);
+    EXPECT_EQ(files->GetPictureStream(QStringLiteral("negcrc"))->ReadAll(), negative);
+}
+
+TEST(TQuiloFilesTest, ArchiveFailures)
+{
+    QTemporaryDir dir;
+    const QByteArray cat = Bitmap(0);
+    const QString archive = MakeArchive(dir, {{"cat.bmp", cat}, {"cat.pci.xml", ColourFile(Crc(cat), kPoints)}}, "other");
+    auto files = Load(archive);
+    EXPECT_EQ(files->ItemCount(), 0);
+    EXPECT_FALSE(files->LoadErrors().isEmpty());
+
+    auto reloaded = Load(archive, "other");
+    EXPECT_EQ(Names(*reloaded), QStringList{"cat"});
+    try {
+        reloaded->LoadFromArchive(10, dir.filePath(QStringLiteral("none.zip")), Password());
+        ADD_FAILURE() << "a missing archive loaded";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n")));
+    }
+    EXPECT_EQ(reloaded->ItemCount(), 0);
+
+    QFile damaged(dir.filePath(QStringLiteral("damaged.zip")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("PK\x03\x04garbage");
+    damaged.close();
+    EXPECT_THROW(reloaded->LoadFromArchive(10, damaged.fileName(), "other"), Exception);
+
+    // Without the pictures flag only the archive is opened.
+    auto archiveOnly = TKVPersistent::Create<TQuiloFiles>();
+    archiveOnly->LoadFromArchive(8, archive, "other");
+    EXPECT_EQ(archiveOnly->ItemCount(), 0);
+}
+
+TEST(TQuiloFilesTest, SelectionStateExclusionsAndChoice)
+{
+    QTemporaryDir dir;
+    std::vector<Entry> entries;
+    const QStringList names{"ant", "bee", "cow", "doe", "eel"};
+    const QByteArray bitmap = Bitmap(3);
+    for (const QString& name : names) {
+        entries.push_back({name + ".bmp", bitmap});
+        entries.push_back({name + ".pci.xml", ColourFile(Crc(bitmap), kPoints)});
+    }
+    auto files = Load(MakeArchive(dir, entries, Password()));
+    ASSERT_EQ(Names(*files), names);
+    EXPECT_TRUE(files->UseRandomItems);
+
+    auto settings = TKVPersistent::Create<TDataSettings>();
+    settings->ExcludedItems->Add(QStringLiteral("ANT"));
+    settings->ExcludedItems->Add(QStringLiteral("cow"));
+    settings->ExcludedItems->Add(QStringLiteral("unicorn"));
+    files->ApplySettings(*settings);
+    EXPECT_TRUE(settings->ApplyExcludes);
+    EXPECT_TRUE(settings->UseRandomItems);
+    EXPECT_EQ(files->CurrentIndex, 0);  // found with the switches as they were before
+    EXPECT_TRUE(files->HasEnoughItems(3));
+    EXPECT_FALSE(files->HasEnoughItems(4));
+    files->SetExcluded(4, true);
+    EXPECT_FALSE(files->HasEnoughItems(3));
+
+    TKVRandom random(5);
+    for (int i = 0; i < 50; ++i) {
+        const QString chosen = files->ChooseNextPicture(random);
+        EXPECT_TRUE(chosen == QLatin1String("bee") || chosen == QLatin1String("doe")) << chosen.toStdString();
+    }
+    files->UseRandomItems = false;
+    files->CurrentIndex = 1;
+    EXPECT_EQ(files->ChooseNextPicture(random), QStringLiteral("doe"));
+    EXPECT_EQ(files->ChooseNextPicture(random), QStringLiteral("bee"));
+    files->ExcludeAll();
+    EXPECT_EQ(files->ChooseNextPicture(random), QString());
+
+    files->ExcludeNone();
+    files->SetExcluded(2, true);
+    files->CurrentIndex = 3;
+    auto out = TKVPersistent::Create<TDataSettings>();
+    files->SaveToSettings(*out);
+    EXPECT_EQ(out->CurrentItem, QStringLiteral("doe"));
+    EXPECT_EQ(out->ExcludedItems->List(), QStringList{"cow"});
+}
