@@ -1,5 +1,6 @@
 #include "tools/SoundsCommand.h"
 
+#include "data/TDataSecrets.h"
 #include "platform/Exception.h"
 #include "tools/SoundArchiveBuilder.h"
 
@@ -76,7 +77,8 @@ int RunSoundsCommand(const QStringList& args)
         return 2;
     }
     try {
-        const QByteArray passphrase = options->Passphrase.value_or(QByteArray());
+        const QByteArray passphrase
+            = options->Passphrase ? *options->Passphrase : TDataSecrets::Current().SoundPassphrase();
         const std::vector<SoundArchiveEntry> entries = SoundArchiveBuilder::BuildEntries(options->RecipeDir, passphrase);
         if (!options->ExportDir.isEmpty())
             ExportSounds(entries, options->ExportDir);
