@@ -145,6 +145,16 @@ void TFormWidget::SendMouse(uint32_t msg, QMouseEvent* event)
 {
     if (!m_form || msg == WM_NULL)
         return;
+    // A form that captured the mouse gets every mouse message, in its own
+    // coordinates, even where the window system delivered it elsewhere.
+    TForm* capture = TMouse::GetCapture();
+    if (capture && capture != m_form && capture->Widget()) {
+        const QPoint client = capture->ScreenToClient(event->globalPosition().toPoint());
+        if (msg == WM_MOUSEMOVE)
+            TMouse::EnforceClip();
+        capture->Perform(msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(client.x(), client.y()));
+        return;
+    }
     const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint());
     const bool inside = m_form->ClientRect().contains(logical);
     const bool buttonsHeld = event->buttons() != Qt::NoButton;

@@ -3,6 +3,8 @@
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
 
+#include "FormTestSupport.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -83,6 +85,31 @@ TEST(MouseTest, CaptureBelongsToOneFormAndEndsWithIt)
     TMouse::SetCapture(first);
     delete first;
     EXPECT_EQ(TMouse::GetCapture(), nullptr);
+}
+
+TEST(MouseTest, CapturingFormGetsMouseMessagesMeantForOthers)
+{
+    TForm capturing;
+    TForm other;
+    capturing.SetBounds(0, 0, 640, 480);
+    other.SetBounds(700, 0, 640, 480);
+    capturing.Show();
+    other.Show();
+    std::vector<QPoint> captured;
+    int otherPresses = 0;
+    capturing.OnMouseDown = [&](TForm*, TMouseButton, TShiftState, int x, int y) { captured.push_back({ x, y }); };
+    other.OnMouseDown = [&](TForm*, TMouseButton, TShiftState, int, int) { ++otherPresses; };
+
+    TMouse::SetCapture(&capturing);
+    Press(other, QPoint(10, 20));
+    Release(other, QPoint(10, 20));
+    TMouse::ReleaseCapture();
+    Press(other, QPoint(10, 20));
+    Release(other, QPoint(10, 20));
+
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(captured[0], capturing.ScreenToClient(other.Widget()->mapToGlobal(QPoint(10, 20))));
+    EXPECT_EQ(otherPresses, 1);
 }
 
 TEST(MouseTest, FormCoordinatesRoundTripThroughTheScreen)
