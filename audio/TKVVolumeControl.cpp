@@ -31,6 +31,10 @@ TKVVolumeControl::TKVVolumeControl(TComponent* owner)
     m_devices[MidiOutput] = MusicAvailable() ? 0 : -1;
     if (m_devices[WaveOutput] >= 0 || m_devices[MidiOutput] >= 0)
         m_timer->SetEnabled(true);
+    // A restarted library begins at full volume; the wave level set earlier
+    // still holds for the program.
+    if (TKVMixer* library = TKVSoundLibrary::Instance().Mixer())
+        library->SetStreamMasterVolume(LevelFromStereoValue(OutputValues()[WaveOutput]));
 }
 
 TKVVolumeControl::~TKVVolumeControl()
