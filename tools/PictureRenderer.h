@@ -14,9 +14,10 @@ class PictureRenderer {
 public:
     static constexpr int Width = 300;
     static constexpr int Height = 280;
-    // Grey level below which an anti-aliased outline pixel counts as line.
-    // Generous so that a 2.5-unit stroke never breaks into gaps on diagonals.
-    static constexpr int LineThreshold = 170;
+    // Grey level below which an anti-aliased outline pixel counts as line: a
+    // pixel at least half covered. A stroke of 2.5 to 3 units then gives lines
+    // 2 to 3 pixels wide that stay unbroken on diagonals.
+    static constexpr int LineThreshold = 128;
 
     // Pixels are exactly 0xFF000000 (line) or 0xFFFFFFFF (paper).
     static QImage RenderOutline(const PictureSource& source);
