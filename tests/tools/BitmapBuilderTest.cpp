@@ -1,0 +1,295 @@
+// The UI bitmaps: each manifest row renders at its size, the colours the
+// program keys on come out exact, the bitmap files are valid and the build is
+// repeatable. A few inline SVGs pin the edge rules on their own.
+#include "BitmapTestSupport.h"
+
+#include "platform/Exception.h"
+#include "tools/BitmapBuilder.h"
+#include "tools/MouldBuilder.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRgb Key = qRgb(255, 0, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Black = qRgb(0, 0, 0);
+
+// The twelve fixed colours of the paint pots.
+const QList<QRgb> PotColours = {0x003CFE, 0xFEFE00, 0xFE0000, 0x008E00, 0xFE9600, 0x925500,
+                                0x38B2FE, 0x00E700, 0xFEC7C7, 0xB6B6B6, 0x808080, 0xFFFFFF};
+
+BitmapSpec Spec(int w, int h, QList<QRgb> exact = {}, QList<QRgb> avoid = {})
+{
+    BitmapSpec spec;
+    spec.fileName = "t.bmp";
+    spec.svgName = "t.svg";
+    spec.archives = {"P1Scenall.KRF"};
+    spec.width = w;
+    spec.height = h;
+    spec.transparency = BitmapSpec::Transparency::Key;
+    spec.key = Key;
+    spec.matte = qRgb(128, 128, 128);
+    spec.exact = exact;
+    spec.avoid = avoid;
+    return spec;
+}
+
+QByteArray Svg(int w, int h, const QByteArray& body)
+{
+    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%2' viewBox='0 0 %1 %2'>")
+               .arg(w)
+               .arg(h)
+               .toUtf8()
+        + body + "</svg>";
+}
+
+QSet<QRgb> Colours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(Opaque(image.pixel(x, y)));
+    return colours;
+}
+
+// Every pixel touching an exact colour must be that colour, the key or one of
+// the source's own colours: a blend there would survive a recolouring.
+void ExpectCrispAround(const QImage& image, const BitmapSpec& spec, const QList<QRgb>& palette)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!spec.exact.contains(Opaque(image.pixel(x, y))))
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint n(x + dx, y + dy);
+                    if (!image.rect().contains(n))
+                        continue;
+                    const QRgb c = Opaque(image.pixel(n));
+                    ASSERT_TRUE(c == spec.key || palette.contains(c))
+                        << "blended pixel " << std::hex << c << " at " << std::dec << n.x() << "," << n.y();
+                }
+        }
+}
+
+class BitmapBuilderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString dir = AssetsDir() + "/bitmaps";
+        specs = BitmapManifest::Load(dir + "/manifest.tsv");
+        for (const BitmapSpec& spec : specs) {
+            QFile file(dir + "/" + spec.svgName);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(spec.svgName);
+            sources.push_back(file.readAll());
+            images.push_back(BitmapBuilder::Render(spec, sources.back()));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        specs.clear();
+        sources.clear();
+        images.clear();
+    }
+    static int Index(const QString& fileName)
+    {
+        for (size_t i = 0; i < specs.size(); ++i)
+            if (specs[i].fileName == fileName)
+                return int(i);
+        ADD_FAILURE() << "no " << qPrintable(fileName);
+        return -1;
+    }
+
+    static inline std::vector<BitmapSpec> specs;
+    static inline std::vector<QByteArray> sources;
+    static inline std::vector<QImage> images;
+};
+
+TEST_F(BitmapBuilderTest, EveryBitmapHasItsSizeAndKeyRules)
+{
+    ASSERT_FALSE(specs.empty());
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const BitmapSpec& spec = specs[i];
+        const QImage& image = images[i];
+        SCOPED_TRACE(qPrintable(spec.fileName));
+        EXPECT_EQ(image.size(), QSize(spec.width, spec.height));
+        const QSet<QRgb> colours = Colours(image);
+        for (QRgb avoided : spec.avoid)
+            EXPECT_FALSE(colours.contains(avoided)) << std::hex << avoided;
+        for (QRgb exact : spec.exact)
+            EXPECT_TRUE(colours.contains(exact)) << "no area of " << std::hex << exact;
+        switch (spec.transparency) {
+        case BitmapSpec::Transparency::Key:
+            EXPECT_EQ(Opaque(image.pixel(0, 0)), spec.key);
+            break;
+        case BitmapSpec::Transparency::UniqueCorner: {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += Opaque(image.pixel(x, y)) == spec.key;
+            EXPECT_EQ(Opaque(image.pixel(0, 0)), spec.key);
+            EXPECT_EQ(count, 1);
+            break;
+        }
+        case BitmapSpec::Transparency::None:
+            break;
+        }
+        if (!spec.exact.isEmpty())
+            ExpectCrispAround(image, spec, BitmapBuilder::SvgPalette(sources[i]));
+    }
+}
+
+TEST_F(BitmapBuilderTest, PaintPotHasTwoClosedPaintRegions)
+{
+    const int i = Index("verfpot.bmp");
+    ASSERT_GE(i, 0);
+    const QImage& pot = images[size_t(i)];
+    // The editor fills these two regions with a hatch (border black); each must
+    // be paint and must not leak out of the pot.
+    for (const QPoint start : {QPoint(26, 7), QPoint(26, 19)}) {
+        SCOPED_TRACE(start.y());
+        EXPECT_EQ(Opaque(pot.pixel(start)), Red);
+        const std::vector<QPoint> region = RegionAt(pot, start, [](QRgb c) { return Opaque(c) != Black; });
+        ASSERT_FALSE(region.empty());
+        for (const QPoint p : region) {
+            ASSERT_NE(Opaque(pot.pixel(p)), Key) << p.x() << "," << p.y();
+            ASSERT_TRUE(p.x() > 0 && p.y() > 0 && p.x() < pot.width() - 1 && p.y() < pot.height() - 1);
+        }
+    }
+    const std::vector<QPoint> top = RegionAt(pot, {26, 7}, [](QRgb c) { return Opaque(c) != Black; });
+    EXPECT_EQ(std::count(top.begin(), top.end(), QPoint(26, 19)), 0) << "the two paint regions are one";
+}
+
+TEST_F(BitmapBuilderTest, BrushCarriesNoPotColour)
+{
+    // The brush swaps one pot colour for the next, so any other pixel that
+    // happened to have a pot colour would change with it.
+    const int i = Index("borstelplus.bmp");
+    ASSERT_GE(i, 0);
+    const QSet<QRgb> colours = Colours(images[size_t(i)]);
+    EXPECT_TRUE(colours.contains(Red));
+    for (QRgb colour : PotColours)
+        EXPECT_FALSE(colours.contains(0xFF000000u | colour)) << std::hex << colour;
+}
+
+TEST_F(BitmapBuilderTest, KangarooIsAPlainSilhouette)
+{
+    // Recolouring black to green or red must recolour the whole animal.
+    const int i = Index("kangoeroe2.bmp");
+    ASSERT_GE(i, 0);
+    const QSet<QRgb> colours = Colours(images[size_t(i)]);
+    EXPECT_EQ(colours, QSet<QRgb>({Key, Black, qRgb(255, 255, 255)}));
+}
+
+TEST_F(BitmapBuilderTest, TimeBadgeBoardLiesOnTheBear)
+{
+    // The program paints the time on (31,95)-(111,131); the bear must be
+    // opaque there and around it so the board never shows a hole.
+    const int i = Index("beertje.bmp");
+    ASSERT_GE(i, 0);
+    const QImage& bear = images[size_t(i)];
+    for (int y = 92; y < 134; ++y)
+        for (int x = 28; x < 114; ++x)
+            ASSERT_NE(Opaque(bear.pixel(x, y)), Key) << x << "," << y;
+}
+
+TEST(BitmapBuilderRules, ExactColourGetsNoBlendedEdge)
+{
+    const BitmapSpec spec = Spec(40, 40, {Red});
+    const QByteArray svg = Svg(40, 40, "<circle cx='20' cy='20' r='14' fill='#ff0000' stroke='#000000' stroke-width='3'/>");
+    const QImage image = BitmapBuilder::Render(spec, svg);
+    const QSet<QRgb> colours = Colours(image);
+    EXPECT_TRUE(colours.contains(Red));
+    // The soft rendering has dark reds along the outline; none may remain
+    // next to the paint.
+    ExpectCrispAround(image, spec, BitmapBuilder::SvgPalette(svg));
+    EXPECT_EQ(Opaque(image.pixel(0, 0)), Key);
+    EXPECT_EQ(Opaque(image.pixel(20, 20)), Red);
+}
+
+TEST(BitmapBuilderRules, ReservedColoursAreNudgedAway)
+{
+    struct Case {
+        const char* what;
+        QByteArray fill;
+        QList<QRgb> exact;
+        QList<QRgb> avoid;
+        QRgb reserved;
+    };
+    const Case cases[] = {
+        {"art in the key colour", "#ff00ff", {}, {}, Key},
+        {"avoided colour", "#a6a6a6", {}, {qRgb(0xA6, 0xA6, 0xA6)}, qRgb(0xA6, 0xA6, 0xA6)},
+        {"white avoided", "#ffffff", {}, {qRgb(255, 255, 255)}, qRgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage image = BitmapBuilder::Render(Spec(20, 20, c.exact, c.avoid),
+                                                   Svg(20, 20, "<rect x='4' y='4' width='12' height='12' fill='" + c.fill + "'/>"));
+        const QRgb inner = Opaque(image.pixel(10, 10));
+        EXPECT_NE(inner, c.reserved);
+        // Still looks the same: one step on one channel.
+        EXPECT_LE(std::abs(qRed(inner) - qRed(c.reserved)) + std::abs(qGreen(inner) - qGreen(c.reserved))
+                      + std::abs(qBlue(inner) - qBlue(c.reserved)),
+                  1);
+        EXPECT_EQ(Opaque(image.pixel(0, 0)), Key);
+    }
+}
+
+TEST(BitmapBuilderRules, UnreadableSvgIsRefused)
+{
+    EXPECT_THROW(BitmapBuilder::Render(Spec(10, 10), "<svg this is not xml"), EInvalidFormat);
+}
+
+TEST(BitmapBuilderRules, EncodesA24BitBitmapThatReadsBack)
+{
+    // Widths 1, 2, 3 and 4 cover every row padding.
+    for (int w = 1; w <= 4; ++w) {
+        SCOPED_TRACE(w);
+        QImage image(w, 3, QImage::Format_RGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb(10 * x + 1, 20 * y + 2, 7 * x + 3 * y + 3));
+        const QByteArray bytes = BitmapBuilder::EncodeBmp24(image);
+        const int stride = (w * 3 + 3) & ~3;
+        ASSERT_EQ(bytes.size(), 54 + stride * 3);
+        EXPECT_EQ(bytes.left(2), "BM");
+        EXPECT_EQ(quint8(bytes[28]), 24);
+        const QImage back = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), image.size());
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x)
+                EXPECT_EQ(back.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST(BitmapBuilderRules, BuildIsRepeatableAndFillsEveryArchive)
+{
+    const std::vector<BuiltEntry> first = BitmapBuilder::BuildBitmaps(AssetsDir());
+    const std::vector<BuiltEntry> second = BitmapBuilder::BuildBitmaps(AssetsDir());
+    ASSERT_EQ(first.size(), second.size());
+    QSet<QString> archives;
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].archive, second[i].archive);
+        EXPECT_EQ(first[i].name, second[i].name);
+        EXPECT_TRUE(first[i].bytes == second[i].bytes) << qPrintable(first[i].name);
+        archives.insert(first[i].archive);
+    }
+    // Every archive the program opens for bitmaps receives some.
+    QSet<QString> expected{"P1Scenall.KRF"};
+    for (int n = 1; n <= 8; ++n)
+        expected.insert(QStringLiteral("P1Scen%1.KRF").arg(n));
+    EXPECT_EQ(archives, expected);
+}
+
+TEST(BitmapBuilderRules, BrokenAssetsAreReportedNotSkipped)
+{
+    EXPECT_THROW(BitmapBuilder::BuildBitmaps(QStringLiteral(QUILO_BUILD_DIR "/no-assets-here")), EFOpenError);
+}
+
+} // namespace
