@@ -1,8 +1,13 @@
-// kvdata: the data tool.
-#include <cstdio>
+// kvdata: the data tool. It enciphers entries and builds the program's data files.
+#include "tools/KvdataCommands.h"
 
-int main()
+#include <QGuiApplication>
+
+int main(int argc, char** argv)
 {
-    std::fputs("usage: kvdata COMMAND ...\n", stderr);
-    return 2;
+    // The tool draws pictures but never shows a window, so it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RunKvdata(QCoreApplication::arguments().mid(1));
 }
