@@ -1,10 +1,15 @@
 #pragma once
 
 // The data tool's picture commands:
-//   pictures SOURCE_DIR OUT_DIR  builds and checks every picture and writes
-//                                its bitmap and colour points;
-//   sheet SOURCE_DIR OUT_DIR     writes contact sheets to look the pictures over.
-// Each returns the process exit code and reports failures on standard error.
+//   pictures SOURCE_DIR OUT_ARCHIVE [--pass PASSWORD] [--export DIR]
+//       builds and checks every picture and writes the picture archive, its
+//       entries protected with the given password (by default the program's
+//       picture password); with --export also each bitmap and a plain list of
+//       its colour points into DIR;
+//   sheet SOURCE_DIR OUT_DIR
+//       writes contact sheets to look the pictures over.
+// Each receives the arguments after its name, returns the process exit code
+// and reports failures on standard error.
 
 #include <QStringList>
 

@@ -155,8 +155,9 @@ TEST(PictureSourceTest, AcceptsOnlyShortLowerCaseNamesWithoutDots)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureSource::IsValidName(QString::fromUtf8(c.Name)), c.Valid) << c.Name;
-        if (!c.Valid)
+        if (!c.Valid) {
             EXPECT_THROW(PictureSource(QString::fromUtf8(c.Name), Drawing(GoodShapes)), EInvalidFormat) << c.Name;
+        }
     }
 }
 

@@ -1,6 +1,10 @@
+#include "data/PersistentClasses.h"
+#include "data/TQuiloFiles.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
+#include "tools/PictureArchive.h"
 #include "tools/PictureBuilder.h"
+#include "tools/PictureCommands.h"
 #include "tools/PicturePalette.h"
 #include "tools/PictureRenderer.h"
 #include "tools/PictureSheet.h"
@@ -11,8 +15,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
-
-#include <map>
 
 namespace {
 
@@ -97,9 +99,10 @@ TEST_F(ShippedPictures, PointsCoverEveryRegionOnceWithItsDrawnColour)
         for (const Region& region : unmarked.Regions()) {
             const bool hittable = region.PixelCount >= PictureAnalyzer::MinRegionPixels
                 && region.Depth >= PictureAnalyzer::MinRegionDepth;
-            if (hittable)
+            if (hittable) {
                 EXPECT_NE(marked.pixel(region.Interior), 0xFFFFFFFFu)
                     << "no point in the region around " << region.Interior.x() << "," << region.Interior.y();
+            }
         }
     }
 }
@@ -134,6 +137,64 @@ TEST_F(ShippedPictures, FolderAndContactSheetsAreWritten)
     const QImage sheet(out.filePath(QStringLiteral("sheets/sheet.png")));
     EXPECT_FALSE(sheet.isNull());
     EXPECT_FALSE(QImage(out.filePath(QStringLiteral("sheets/") + first.Name + QStringLiteral(".png"))).isNull());
+}
+
+// The archive is read back the way the program reads it: every picture must
+// survive the checksum test and hand out exactly the points it was built with.
+TEST_F(ShippedPictures, ArchiveLoadsBackWithEveryPictureAndItsPoints)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString archive = out.filePath(QStringLiteral("Pictures.zip"));
+    const QByteArray password("Pw7!x");
+    WritePictureArchive(Pictures(), archive, password);
+
+    RegisterPersistentClasses();
+    auto files = TKVPersistent::Create<TQuiloFiles>();
+    files->LoadFromArchive(TQuiloFiles::lfPictures, archive, password);
+    EXPECT_TRUE(files->LoadErrors().isEmpty()) << files->LoadErrors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(files->ItemCount(), int(Pictures().size()));
+    for (const BuiltPicture& picture : Pictures()) {
+        SCOPED_TRACE(picture.Name.toStdString());
+        int count = 0;
+        TQuiloFile::TPoints points {};
+        files->GetPicturePoints(picture.Name, count, points);
+        ASSERT_EQ(count, int(picture.Points.size()));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ((PicturePoint { points[size_t(i)].X, points[size_t(i)].Y, points[size_t(i)].Color }), picture.Points[size_t(i)]);
+        EXPECT_EQ(files->GetPictureStream(picture.Name)->ReadAll(), picture.Bitmap);
+    }
+
+    auto wrongPassword = TKVPersistent::Create<TQuiloFiles>();
+    wrongPassword->LoadFromArchive(TQuiloFiles::lfPictures, archive, "other");
+    EXPECT_EQ(wrongPassword->ItemCount(), 0);
+}
+
+TEST(PictureCommandsTest, RefusesBadArgumentsWithUsageCode)
+{
+    const struct {
+        int (*Run)(const QStringList&);
+        QStringList Args;
+    } cases[] = {
+        { RunPicturesCommand, {} },
+        { RunPicturesCommand, { QStringLiteral("only-one") } },
+        { RunPicturesCommand, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") } },
+        { RunPicturesCommand, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--pass") } },
+        { RunPicturesCommand, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--colour"), QStringLiteral("x") } },
+        { RunSheetCommand, { QStringLiteral("a") } },
+        { RunSheetCommand, { QStringLiteral("a"), QStringLiteral("--pass") } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Run(c.Args), 2) << c.Args.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(PictureCommandsTest, MissingSourceFolderFailsWithoutWritingAnArchive)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString archive = out.filePath(QStringLiteral("Pictures.zip"));
+    EXPECT_EQ(RunPicturesCommand({ out.filePath(QStringLiteral("missing")), archive }), 1);
+    EXPECT_FALSE(QFile::exists(archive));
 }
 
 TEST(FloodFillRegionTest, StopsAtBlackAndIgnoresLinesAndRepeats)
