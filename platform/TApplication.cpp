@@ -28,10 +28,7 @@ void TApplication::Run()
     m_terminated = false;
 }
 
-void TApplication::ProcessMessages()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool TApplication::ProcessMessagesFor(int milliseconds)
 {
@@ -107,7 +104,4 @@ intptr_t SendCopyData(TForm* form, uintptr_t tag, const QByteArray& data)
     return SendMessage(form, WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&record));
 }
 
-void PostQuitMessage()
-{
-    Application().Terminate();
-}
+void PostQuitMessage() { Application().Terminate(); }

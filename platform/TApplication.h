@@ -62,10 +62,7 @@ private:
     bool m_inIdle = false;
 };
 
-inline TApplication& Application()
-{
-    return TApplication::Instance();
-}
+inline TApplication& Application() { return TApplication::Instance(); }
 
 // Queues a message for a form's WndProc, delivered later by the loop in the
 // order posted. Messages for a form deleted before delivery are dropped.

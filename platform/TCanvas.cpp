@@ -4,7 +4,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <cstdlib>
 
 int TFont::PixelHeight() const
@@ -58,10 +57,18 @@ void TCanvas::ApplyPen(QPainter& painter) const
     QPen pen(ColorToQColor(Pen.Color));
     pen.setWidth(std::max(1, Pen.Width));
     switch (Pen.Style) {
-    case TPenStyle::psDash: pen.setStyle(Qt::DashLine); break;
-    case TPenStyle::psDot: pen.setStyle(Qt::DotLine); break;
-    case TPenStyle::psDashDot: pen.setStyle(Qt::DashDotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
+    case TPenStyle::psDash:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case TPenStyle::psDot:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case TPenStyle::psDashDot:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    default:
+        pen.setStyle(Qt::SolidLine);
+        break;
     }
     painter.setPen(pen);
 }
@@ -74,15 +81,9 @@ void TCanvas::ApplyBrush(QPainter& painter) const
         painter.setBrush(ColorToQColor(Brush.Color));
 }
 
-bool TCanvas::Opaque() const
-{
-    return Brush.Style == TBrushStyle::bsSolid;
-}
+bool TCanvas::Opaque() const { return Brush.Style == TBrushStyle::bsSolid; }
 
-void TCanvas::MoveTo(int x, int y)
-{
-    m_penPos = { x, y };
-}
+void TCanvas::MoveTo(int x, int y) { m_penPos = { x, y }; }
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -209,15 +210,9 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     m_penPos = { x + metrics.horizontalAdvance(text), y };
 }
 
-int TCanvas::TextWidth(const QString& text) const
-{
-    return QFontMetrics(Font.ToQFont()).horizontalAdvance(text);
-}
+int TCanvas::TextWidth(const QString& text) const { return QFontMetrics(Font.ToQFont()).horizontalAdvance(text); }
 
-int TCanvas::TextHeight(const QString&) const
-{
-    return QFontMetrics(Font.ToQFont()).height();
-}
+int TCanvas::TextHeight(const QString&) const { return QFontMetrics(Font.ToQFont()).height(); }
 
 void TCanvas::TextRect(const QRect& rect, int x, int y, const QString& text)
 {
@@ -257,10 +252,7 @@ void TCanvas::Draw(int x, int y, const QImage& image)
     painter.drawImage(QPoint(x, y), image);
 }
 
-void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
-{
-    Draw(x, y, bitmap.Image());
-}
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) { Draw(x, y, bitmap.Image()); }
 
 void TCanvas::StretchDraw(const QRect& rect, const QImage& image)
 {
@@ -271,19 +263,15 @@ void TCanvas::StretchDraw(const QRect& rect, const QImage& image)
     painter.drawImage(rect, image);
 }
 
-void TCanvas::StretchDraw(const QRect& rect, const TBitmap& bitmap)
-{
-    StretchDraw(rect, bitmap.Image());
-}
+void TCanvas::StretchDraw(const QRect& rect, const TBitmap& bitmap) { StretchDraw(rect, bitmap.Image()); }
 
 void TCanvas::CopyRect(const QRect& dest, const TCanvas& source, const QRect& sourceRect)
 {
     if (!source.m_image || source.m_image->isNull() || dest.isEmpty() || sourceRect.isEmpty())
         return;
     // Copying from our own image needs a snapshot, as source and target overlap.
-    const QImage from = source.m_image == m_image
-        ? source.m_image->copy(sourceRect.translated(source.m_origin))
-        : QImage();
+    const QImage from
+        = source.m_image == m_image ? source.m_image->copy(sourceRect.translated(source.m_origin)) : QImage();
     QPainter painter;
     if (!Begin(painter))
         return;

@@ -77,13 +77,19 @@ public:
     // Draws from the pen position up to, not including, (x, y).
     void LineTo(int x, int y);
     void Rectangle(int x1, int y1, int x2, int y2);
-    void Rectangle(const QRect& rect) { Rectangle(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()); }
+    void Rectangle(const QRect& rect)
+    {
+        Rectangle(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
+    }
     void FillRect(const QRect& rect);
     // A one-pixel frame in the brush colour.
     void FrameRect(const QRect& rect);
     void Polygon(const std::vector<QPoint>& points);
     void Ellipse(int x1, int y1, int x2, int y2);
-    void Ellipse(const QRect& rect) { Ellipse(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()); }
+    void Ellipse(const QRect& rect)
+    {
+        Ellipse(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
+    }
 
     // Text with its top-left corner at (x, y).
     void TextOut(int x, int y, const QString& text);

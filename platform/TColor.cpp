@@ -7,23 +7,40 @@ namespace {
 TColor SystemColor(int index)
 {
     switch (index) {
-    case 0: return RGBColor(200, 200, 200);
-    case 1: return RGBColor(0, 0, 0);
-    case 2: return RGBColor(0, 84, 227);
-    case 5: return clWhite;
-    case 6: return clBlack;
-    case 8: return clBlack;
-    case 13: return RGBColor(0, 120, 215);
-    case 14: return clWhite;
-    case 15: return RGBColor(240, 240, 240);
-    case 16: return RGBColor(160, 160, 160);
-    case 17: return RGBColor(109, 109, 109);
-    case 18: return clBlack;
-    case 20: return clWhite;
-    case 21: return RGBColor(105, 105, 105);
-    case 22: return RGBColor(227, 227, 227);
-    case 24: return RGBColor(255, 255, 225);
-    default: return clBlack;
+    case 0:
+        return RGBColor(200, 200, 200);
+    case 1:
+        return RGBColor(0, 0, 0);
+    case 2:
+        return RGBColor(0, 84, 227);
+    case 5:
+        return clWhite;
+    case 6:
+        return clBlack;
+    case 8:
+        return clBlack;
+    case 13:
+        return RGBColor(0, 120, 215);
+    case 14:
+        return clWhite;
+    case 15:
+        return RGBColor(240, 240, 240);
+    case 16:
+        return RGBColor(160, 160, 160);
+    case 17:
+        return RGBColor(109, 109, 109);
+    case 18:
+        return clBlack;
+    case 20:
+        return clWhite;
+    case 21:
+        return RGBColor(105, 105, 105);
+    case 22:
+        return RGBColor(227, 227, 227);
+    case 24:
+        return RGBColor(255, 255, 225);
+    default:
+        return clBlack;
     }
 }
 
@@ -44,15 +61,9 @@ QRgb ColorToQRgb(TColor color)
     return qRgb(GetRValue(plain), GetGValue(plain), GetBValue(plain));
 }
 
-QColor ColorToQColor(TColor color)
-{
-    return QColor(ColorToQRgb(color));
-}
+QColor ColorToQColor(TColor color) { return QColor(ColorToQRgb(color)); }
 
-TColor QRgbToColor(QRgb rgb)
-{
-    return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
-}
+TColor QRgbToColor(QRgb rgb) { return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
 
 uint32_t ColorToPixel(TColor color)
 {

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* owner)
-{
-    SetOwner(owner);
-}
+TComponent::TComponent(TComponent* owner) { SetOwner(owner); }
 
 TComponent::~TComponent()
 {

@@ -31,8 +31,7 @@ public:
     TComponent* FindComponent(const QString& name) const;
 
     // The first owned component of the given class (or a class derived from it).
-    template <class T>
-    T* FindComponentOfType() const
+    template <class T> T* FindComponentOfType() const
     {
         for (TComponent* component : m_components)
             if (auto* match = dynamic_cast<T*>(component))

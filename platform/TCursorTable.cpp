@@ -17,7 +17,4 @@ QCursor TCursorTable::Cursor(int number) const
     return it == m_cursors.end() ? QCursor(Qt::ArrowCursor) : it->second;
 }
 
-void TCursorTable::SetCursor(int number, const QCursor& cursor)
-{
-    m_cursors[number] = cursor;
-}
+void TCursorTable::SetCursor(int number, const QCursor& cursor) { m_cursors[number] = cursor; }

@@ -77,7 +77,10 @@ private:
         const QRgb pixel = reinterpret_cast<const QRgb*>(m_image.constScanLine(y))[x] & m_mask;
         return m_style == TFillStyle::fsBorder ? pixel != m_colour : pixel == m_colour;
     }
-    size_t Index(int x, int y) const { return size_t(y - m_clip.top()) * size_t(m_clip.width()) + size_t(x - m_clip.left()); }
+    size_t Index(int x, int y) const
+    {
+        return size_t(y - m_clip.top()) * size_t(m_clip.width()) + size_t(x - m_clip.left());
+    }
     bool Visited(int x, int y) const { return m_visited[Index(x, y)]; }
     void Visit(int x, int y) { m_visited[Index(x, y)] = true; }
 
@@ -89,10 +92,7 @@ private:
     std::vector<bool> m_visited;
 };
 
-bool IsThirtyTwoBit(const QImage& image)
-{
-    return image.depth() == 32;
-}
+bool IsThirtyTwoBit(const QImage& image) { return image.depth() == 32; }
 
 }
 

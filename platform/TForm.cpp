@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-
 #include <algorithm>
 
 TForm::TForm(TComponent* owner)
@@ -45,10 +44,7 @@ TForm::~TForm()
     }
 }
 
-QWidget* TForm::Widget() const
-{
-    return m_widget;
-}
+QWidget* TForm::Widget() const { return m_widget; }
 
 intptr_t TForm::Perform(uint32_t msg, intptr_t wparam, intptr_t lparam)
 {
@@ -57,10 +53,7 @@ intptr_t TForm::Perform(uint32_t msg, intptr_t wparam, intptr_t lparam)
     return message.Result;
 }
 
-void TForm::WndProc(TMessage& message)
-{
-    Dispatch(message);
-}
+void TForm::WndProc(TMessage& message) { Dispatch(message); }
 
 void TForm::Dispatch(TMessage& message)
 {
@@ -272,10 +265,18 @@ void TForm::ShowWidgetState()
         return;
     }
     switch (m_windowState) {
-    case TWindowState::wsMinimized: m_widget->showMinimized(); break;
-    case TWindowState::wsMaximized: m_widget->showMaximized(); break;
-    case TWindowState::wsFullScreen: m_widget->showFullScreen(); break;
-    default: m_widget->showNormal(); break;
+    case TWindowState::wsMinimized:
+        m_widget->showMinimized();
+        break;
+    case TWindowState::wsMaximized:
+        m_widget->showMaximized();
+        break;
+    case TWindowState::wsFullScreen:
+        m_widget->showFullScreen();
+        break;
+    default:
+        m_widget->showNormal();
+        break;
     }
 }
 
@@ -302,10 +303,7 @@ void TForm::WidgetResized()
     Perform(WM_SIZE, 0, MakeLParam(Width(), Height()));
 }
 
-bool TForm::Visible() const
-{
-    return m_visible;
-}
+bool TForm::Visible() const { return m_visible; }
 
 void TForm::SetVisible(bool visible)
 {
@@ -438,17 +436,11 @@ void TForm::SetFocus()
     m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool TForm::Focused() const
-{
-    return m_widget && m_widget->hasFocus();
-}
+bool TForm::Focused() const { return m_widget && m_widget->hasFocus(); }
 
 // Painting -------------------------------------------------------------------
 
-void TForm::Invalidate()
-{
-    InvalidateRect(ClientRect());
-}
+void TForm::Invalidate() { InvalidateRect(ClientRect()); }
 
 void TForm::InvalidateRect(const QRect& rect)
 {
@@ -629,10 +621,7 @@ bool IsButtonDown(uint32_t msg)
         || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
 }
 
-bool IsButtonUp(uint32_t msg)
-{
-    return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
-}
+bool IsButtonUp(uint32_t msg) { return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP; }
 
 }
 

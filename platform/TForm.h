@@ -157,8 +157,7 @@ public:
     // Graphic controls, bottom first.
     const std::vector<TGraphicControl*>& Controls() const { return m_controls; }
     int ControlCount() const { return int(m_controls.size()); }
-    template <class T>
-    T* FindControlOfType() const
+    template <class T> T* FindControlOfType() const
     {
         for (TGraphicControl* control : m_controls)
             if (auto* match = dynamic_cast<T*>(control))

@@ -6,8 +6,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -34,12 +34,18 @@ namespace {
 intptr_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     intptr_t keys = 0;
-    if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
-    if (modifiers & Qt::AltModifier) keys |= MK_ALT;
+    if (buttons & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        keys |= MK_ALT;
     return keys;
 }
 
@@ -47,20 +53,28 @@ intptr_t KeyData(const QKeyEvent* event)
 {
     intptr_t data = 1;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ShiftModifier) data |= KF_SHIFTDOWN;
-    if (modifiers & Qt::ControlModifier) data |= KF_CTRLDOWN;
-    if (modifiers & Qt::AltModifier) data |= KF_ALTDOWN;
-    if (event->isAutoRepeat()) data |= KF_REPEAT;
+    if (modifiers & Qt::ShiftModifier)
+        data |= KF_SHIFTDOWN;
+    if (modifiers & Qt::ControlModifier)
+        data |= KF_CTRLDOWN;
+    if (modifiers & Qt::AltModifier)
+        data |= KF_ALTDOWN;
+    if (event->isAutoRepeat())
+        data |= KF_REPEAT;
     return data;
 }
 
 uint32_t ButtonMessage(Qt::MouseButton button, uint32_t left, uint32_t right, uint32_t middle)
 {
     switch (button) {
-    case Qt::LeftButton: return left;
-    case Qt::RightButton: return right;
-    case Qt::MiddleButton: return middle;
-    default: return WM_NULL;
+    case Qt::LeftButton:
+        return left;
+    case Qt::RightButton:
+        return right;
+    case Qt::MiddleButton:
+        return middle;
+    default:
+        return WM_NULL;
     }
 }
 
@@ -189,10 +203,7 @@ void TFormWidget::mouseDoubleClickEvent(QMouseEvent* event)
     SendMouse(ButtonMessage(event->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK), event);
 }
 
-void TFormWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    SendMouse(WM_MOUSEMOVE, event);
-}
+void TFormWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, event); }
 
 void TFormWidget::wheelEvent(QWheelEvent* event)
 {

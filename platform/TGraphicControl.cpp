@@ -9,10 +9,7 @@ TGraphicControl::TGraphicControl(TComponent* owner)
         SetParent(form);
 }
 
-TGraphicControl::~TGraphicControl()
-{
-    SetParent(nullptr);
-}
+TGraphicControl::~TGraphicControl() { SetParent(nullptr); }
 
 void TGraphicControl::SetParent(TForm* parent)
 {
@@ -65,10 +62,7 @@ void TGraphicControl::SetColor(TColor color)
     Changed();
 }
 
-const TFont& TGraphicControl::Font() const
-{
-    return (m_parentFont && m_parent) ? m_parent->Font() : m_font;
-}
+const TFont& TGraphicControl::Font() const { return (m_parentFont && m_parent) ? m_parent->Font() : m_font; }
 
 void TGraphicControl::SetFont(const TFont& font)
 {
@@ -122,10 +116,7 @@ void TGraphicControl::Repaint()
         m_parent->Update();
 }
 
-bool TGraphicControl::HitTest(int x, int y) const
-{
-    return ClientRect().contains(x, y);
-}
+bool TGraphicControl::HitTest(int x, int y) const { return ClientRect().contains(x, y); }
 
 intptr_t TGraphicControl::Perform(uint32_t msg, intptr_t wparam, intptr_t lparam)
 {
@@ -196,9 +187,7 @@ void TGraphicControl::WndProc(TMessage& message)
     }
 }
 
-void TGraphicControl::Paint(TCanvas&)
-{
-}
+void TGraphicControl::Paint(TCanvas&) { }
 
 void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {

@@ -19,14 +19,15 @@ class TForm;
 // Control style flags.
 using TControlStyle = uint32_t;
 constexpr TControlStyle csCaptureMouse = 0x01; // keeps the mouse from button down to up
-constexpr TControlStyle csClickEvents = 0x02;  // a press and release inside clicks
+constexpr TControlStyle csClickEvents = 0x02; // a press and release inside clicks
 constexpr TControlStyle csDoubleClicks = 0x04; // double clicks arrive as such
-constexpr TControlStyle csOpaque = 0x08;       // paints every pixel of its rectangle
+constexpr TControlStyle csOpaque = 0x08; // paints every pixel of its rectangle
 
 class TGraphicControl : public TComponent {
 public:
     using TNotifyEvent = std::function<void(TGraphicControl* sender)>;
-    using TMouseEvent = std::function<void(TGraphicControl* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+    using TMouseEvent
+        = std::function<void(TGraphicControl* sender, TMouseButton button, TShiftState shift, int x, int y)>;
     using TMouseMoveEvent = std::function<void(TGraphicControl* sender, TShiftState shift, int x, int y)>;
 
     // A control owned by a form is also placed on it.

@@ -43,30 +43,15 @@ void TMouse::ReleaseCapture()
     state.Capture = nullptr;
 }
 
-TForm* TMouse::GetCapture()
-{
-    return State().Capture;
-}
+TForm* TMouse::GetCapture() { return State().Capture; }
 
-QPoint TMouse::GetCursorPos()
-{
-    return QCursor::pos();
-}
+QPoint TMouse::GetCursorPos() { return QCursor::pos(); }
 
-void TMouse::SetCursorPos(QPoint screen)
-{
-    QCursor::setPos(screen);
-}
+void TMouse::SetCursorPos(QPoint screen) { QCursor::setPos(screen); }
 
-QPoint TMouse::GetCursorPos(const TForm& form)
-{
-    return form.ScreenToClient(QCursor::pos());
-}
+QPoint TMouse::GetCursorPos(const TForm& form) { return form.ScreenToClient(QCursor::pos()); }
 
-void TMouse::SetCursorPos(const TForm& form, QPoint client)
-{
-    QCursor::setPos(form.ClientToScreen(client));
-}
+void TMouse::SetCursorPos(const TForm& form, QPoint client) { QCursor::setPos(form.ClientToScreen(client)); }
 
 int TMouse::ShowCursor(bool show)
 {
@@ -76,10 +61,7 @@ int TMouse::ShowCursor(bool show)
     return state.Count;
 }
 
-int TMouse::CursorCount()
-{
-    return State().Count;
-}
+int TMouse::CursorCount() { return State().Count; }
 
 void TMouse::ClipCursor(std::optional<QRect> screen)
 {
@@ -89,10 +71,7 @@ void TMouse::ClipCursor(std::optional<QRect> screen)
     EnforceClip();
 }
 
-std::optional<QRect> TMouse::ClipRect()
-{
-    return State().Clip;
-}
+std::optional<QRect> TMouse::ClipRect() { return State().Clip; }
 
 bool TMouse::EnforceClip()
 {
@@ -100,8 +79,8 @@ bool TMouse::EnforceClip()
     if (!clip)
         return false;
     const QPoint position = QCursor::pos();
-    const QPoint inside(std::clamp(position.x(), clip->left(), clip->right()),
-        std::clamp(position.y(), clip->top(), clip->bottom()));
+    const QPoint inside(
+        std::clamp(position.x(), clip->left(), clip->right()), std::clamp(position.y(), clip->top(), clip->bottom()));
     if (inside == position)
         return false;
     QCursor::setPos(inside);

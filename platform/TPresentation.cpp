@@ -22,7 +22,8 @@ TPresentation::TPresentation(QSize logical, QSize device)
 
 QPoint TPresentation::LogicalToDevice(QPoint logical) const
 {
-    return { m_target.left() + int(std::floor(logical.x() * m_scale)), m_target.top() + int(std::floor(logical.y() * m_scale)) };
+    return { m_target.left() + int(std::floor(logical.x() * m_scale)),
+        m_target.top() + int(std::floor(logical.y() * m_scale)) };
 }
 
 QRect TPresentation::LogicalToDevice(const QRect& logical) const
@@ -38,7 +39,8 @@ QRect TPresentation::LogicalToDevice(const QRect& logical) const
 
 QPoint TPresentation::DeviceToLogical(QPoint device) const
 {
-    return { int(std::floor((device.x() - m_target.left()) / m_scale)), int(std::floor((device.y() - m_target.top()) / m_scale)) };
+    return { int(std::floor((device.x() - m_target.left()) / m_scale)),
+        int(std::floor((device.y() - m_target.top()) / m_scale)) };
 }
 
 QRect TPresentation::DeviceToLogical(const QRect& device) const

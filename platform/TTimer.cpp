@@ -1,7 +1,6 @@
 #include "platform/TTimer.h"
 
 #include <QTimer>
-
 #include <algorithm>
 
 TTimer::TTimer(TComponent* owner)
@@ -41,15 +40,9 @@ void TTimer::SetEnabled(bool enabled)
     UpdateTimer();
 }
 
-void TTimer::SetOnTimer(TNotifyEvent handler)
-{
-    OnTimer = std::move(handler);
-}
+void TTimer::SetOnTimer(TNotifyEvent handler) { OnTimer = std::move(handler); }
 
-bool TTimer::Active() const
-{
-    return m_timer && m_timer->isActive();
-}
+bool TTimer::Active() const { return m_timer && m_timer->isActive(); }
 
 void TTimer::UpdateTimer()
 {

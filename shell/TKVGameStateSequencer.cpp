@@ -10,12 +10,41 @@ namespace {
 constexpr int ShortestDelay = 25;
 
 const char* const StateNames[] = {
-    "gstNone", "gstInitialisation", "gstInitialisationDone", "gstGenerateExercise", "gstExerciseGenerated",
-    "gstExerciseComplete", "gstExerciseReady", "gstExcerciseDone", "gstAllExcerciseDone", "gstWaitOnInput",
-    "gstIsSuccess", "gstIsFailed", "gstIsWrong", "gstAnimationShow", "gstAnimationBusy", "gstAnimationDone",
-    "gstShowHelp", "gstHideHelp", "gstAnimateHelp", "gstAnimateHelpDone", "gstGotoMainscreen",
-    "gstGotoNextScenario", "", "", "gstShowWaiteMouse", "gstShowWaiteMouseDone", "gstUserDef1", "gstUserDef2",
-    "gstUserDef3", "gstUserDef4", "gstUserDef5", "gstUserDef6", "gstUserDef7", "gstUserDef8", "gstUserDef9",
+    "gstNone",
+    "gstInitialisation",
+    "gstInitialisationDone",
+    "gstGenerateExercise",
+    "gstExerciseGenerated",
+    "gstExerciseComplete",
+    "gstExerciseReady",
+    "gstExcerciseDone",
+    "gstAllExcerciseDone",
+    "gstWaitOnInput",
+    "gstIsSuccess",
+    "gstIsFailed",
+    "gstIsWrong",
+    "gstAnimationShow",
+    "gstAnimationBusy",
+    "gstAnimationDone",
+    "gstShowHelp",
+    "gstHideHelp",
+    "gstAnimateHelp",
+    "gstAnimateHelpDone",
+    "gstGotoMainscreen",
+    "gstGotoNextScenario",
+    "",
+    "",
+    "gstShowWaiteMouse",
+    "gstShowWaiteMouseDone",
+    "gstUserDef1",
+    "gstUserDef2",
+    "gstUserDef3",
+    "gstUserDef4",
+    "gstUserDef5",
+    "gstUserDef6",
+    "gstUserDef7",
+    "gstUserDef8",
+    "gstUserDef9",
     "gstUserDef10",
 };
 
@@ -35,15 +64,9 @@ TKVGameStateItem::TKVGameStateItem(TKVGameStateCollection* collection)
 {
 }
 
-int TKVGameStateItem::Index() const
-{
-    return m_collection ? m_collection->IndexOf(this) : -1;
-}
+int TKVGameStateItem::Index() const { return m_collection ? m_collection->IndexOf(this) : -1; }
 
-QString TKVGameStateItem::DisplayName() const
-{
-    return m_name.isEmpty() ? QStringLiteral("TKVGameStateItem") : m_name;
-}
+QString TKVGameStateItem::DisplayName() const { return m_name.isEmpty() ? QStringLiteral("TKVGameStateItem") : m_name; }
 
 void TKVGameStateItem::Assign(const TKVGameStateItem& source)
 {
@@ -73,7 +96,8 @@ TKVGameStateItem& TKVGameStateCollection::Add()
     return *m_items.back();
 }
 
-TKVGameStateItem& TKVGameStateCollection::Add(const QString& name, TGameState state, int milliseconds, TOnGameStateItemActivated handler)
+TKVGameStateItem& TKVGameStateCollection::Add(
+    const QString& name, TGameState state, int milliseconds, TOnGameStateItemActivated handler)
 {
     TKVGameStateItem& item = Add();
     item.SetName(name);
@@ -89,10 +113,7 @@ void TKVGameStateCollection::Delete(int index)
     m_items.erase(m_items.begin() + index);
 }
 
-void TKVGameStateCollection::Clear()
-{
-    m_items.clear();
-}
+void TKVGameStateCollection::Clear() { m_items.clear(); }
 
 int TKVGameStateCollection::IndexOf(const TKVGameStateItem* item) const
 {
@@ -136,13 +157,9 @@ TKVGameStateSequencer::~TKVGameStateSequencer()
     m_timer->SetEnabled(false);
 }
 
-void TKVGameStateSequencer::SetItems(const TKVGameStateCollection& items)
-{
-    m_items.Assign(items);
-}
+void TKVGameStateSequencer::SetItems(const TKVGameStateCollection& items) { m_items.Assign(items); }
 
-template <class Match>
-bool TKVGameStateSequencer::Jump(Match matches)
+template <class Match> bool TKVGameStateSequencer::Jump(Match matches)
 {
     m_timer->SetEnabled(false);
     m_timer->SetTag(-1);
@@ -225,10 +242,7 @@ QString TKVGameStateSequencer::GetCurrentGameStateName() const
     return item ? item->Name() : QString();
 }
 
-bool TKVGameStateSequencer::Pending() const
-{
-    return m_timer->Enabled();
-}
+bool TKVGameStateSequencer::Pending() const { return m_timer->Enabled(); }
 
 void TKVGameStateSequencer::Activate(TTimer* timer)
 {

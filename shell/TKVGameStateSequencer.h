@@ -108,7 +108,8 @@ public:
     TKVGameStateItem& operator[](int index) const { return Items(index); }
     TKVGameStateItem& Add();
     // Convenience for building a cycle in code.
-    TKVGameStateItem& Add(const QString& name, TGameState state, int milliseconds, TOnGameStateItemActivated handler = {});
+    TKVGameStateItem& Add(
+        const QString& name, TGameState state, int milliseconds, TOnGameStateItemActivated handler = {});
     void Delete(int index);
     void Clear();
     int IndexOf(const TKVGameStateItem* item) const;
@@ -152,8 +153,7 @@ public:
     bool Pending() const;
 
 private:
-    template <class Match>
-    bool Jump(Match matches);
+    template <class Match> bool Jump(Match matches);
     void Activate(TTimer* timer);
     const TKVGameStateItem* CurrentItem() const;
 

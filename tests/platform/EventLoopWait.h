@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <functional>
 
 inline bool WaitUntil(const std::function<bool()>& done, int limit = 3000)

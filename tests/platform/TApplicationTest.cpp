@@ -1,12 +1,12 @@
 // The application object: waits that keep messages flowing, termination,
 // the idle hook and answered message boxes.
 #include "platform/TApplication.h"
+
+#include "EventLoopWait.h"
 #include "platform/TDialogs.h"
 #include "platform/TForm.h"
 #include "platform/TTick.h"
 #include "platform/TTimer.h"
-
-#include "EventLoopWait.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -73,11 +73,12 @@ TEST(DialogsTest, ResponderAnswersInsteadOfABox)
 {
     QString seen;
     TMsgDlgButtons offered = 0;
-    TMessageDlgResponder previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-        seen = text;
-        offered = buttons;
-        return type == TMsgDlgType::mtConfirmation ? mrYes : mrOk;
-    });
+    TMessageDlgResponder previous
+        = SetMessageDlgResponder([&](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+              seen = text;
+              offered = buttons;
+              return type == TMsgDlgType::mtConfirmation ? mrYes : mrOk;
+          });
     EXPECT_EQ(MessageDlg("Stop now?", TMsgDlgType::mtConfirmation, mbYesNo), mrYes);
     EXPECT_EQ(seen, "Stop now?");
     EXPECT_EQ(offered, mbYesNo);

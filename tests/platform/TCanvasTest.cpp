@@ -261,7 +261,8 @@ TEST(FloodFillTest, HugeWindingRegionNeedsNoRecursion)
 TEST(FloodFillTest, FindDoesNotPaintAndHonoursTheClip)
 {
     QImage image = WhiteImage(20, 20);
-    const TFloodRegion region = TFloodFill::Find(image, QPoint(3, 3), qRgb(0, 0, 0), TFillStyle::fsBorder, QRect(2, 2, 5, 4));
+    const TFloodRegion region
+        = TFloodFill::Find(image, QPoint(3, 3), qRgb(0, 0, 0), TFillStyle::fsBorder, QRect(2, 2, 5, 4));
     EXPECT_EQ(region.Bounds, QRect(2, 2, 5, 4));
     EXPECT_EQ(region.PixelCount(), 20);
     EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));

@@ -1,11 +1,11 @@
 // Forms and their messages: posted messages in order through WndProc, sent
 // messages at once, keys as virtual keys and characters, closing and modal
 // forms, child forms in a host and deletion from the message loop.
-#include "platform/TApplication.h"
 #include "platform/TForm.h"
 
 #include "EventLoopWait.h"
 #include "FormTestSupport.h"
+#include "platform/TApplication.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -138,7 +138,7 @@ struct KeyCase {
     int Char; // -1: no character message
 };
 
-class FormKeyTest : public ::testing::TestWithParam<KeyCase> {};
+class FormKeyTest : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(FormKeyTest, KeysArriveAsVirtualKeysThenCharacters)
 {

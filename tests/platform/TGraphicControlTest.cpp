@@ -1,11 +1,11 @@
 // Graphic controls on a form: the paint cycle into the off-screen surface,
 // repainting only what was invalidated, the scaled window, and the routing of
 // mouse messages with capture, hover and cursors.
-#include "platform/TApplication.h"
 #include "platform/TGraphicControl.h"
 
 #include "EventLoopWait.h"
 #include "FormTestSupport.h"
+#include "platform/TApplication.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -24,10 +24,7 @@ protected:
     }
 };
 
-TColor SurfaceColour(TForm& form, int x, int y)
-{
-    return QRgbToColor(form.Surface().pixel(x, y));
-}
+TColor SurfaceColour(TForm& form, int x, int y) { return QRgbToColor(form.Surface().pixel(x, y)); }
 
 // A 100 x 80 red form that paints a blue corner itself, with a lime control
 // under a yellow one (they overlap on (40,30)-(49,39)) and a grey one apart.
@@ -61,12 +58,8 @@ TEST_F(PaintCycleTest, SurfaceHoldsFormPaintingWithControlsStackedOnTop)
         QPoint Point;
         TColor Colour;
     } cases[] = {
-        { { 5, 5 }, clBlue },
-        { { 25, 25 }, clLime },
-        { { 45, 35 }, clYellow }, // the later control is on top
-        { { 65, 45 }, clYellow },
-        { { 90, 5 }, clGray },
-        { { 90, 70 }, clRed },
+        { { 5, 5 }, clBlue }, { { 25, 25 }, clLime }, { { 45, 35 }, clYellow }, // the later control is on top
+        { { 65, 45 }, clYellow }, { { 90, 5 }, clGray }, { { 90, 70 }, clRed },
         { { 19, 20 }, clRed }, // just left of the lime control
     };
     for (const Case& c : cases)

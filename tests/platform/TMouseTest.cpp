@@ -1,9 +1,9 @@
 // The system pointer: the counted hide and show, confinement and capture.
-#include "platform/TApplication.h"
-#include "platform/TForm.h"
 #include "platform/TMouse.h"
 
 #include "FormTestSupport.h"
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
 
 #include <QCursor>
 #include <QGuiApplication>

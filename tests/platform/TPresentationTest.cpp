@@ -12,7 +12,7 @@ struct ScaleCase {
     QRect Target;
 };
 
-class PresentationScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+class PresentationScaleTest : public ::testing::TestWithParam<ScaleCase> { };
 
 TEST_P(PresentationScaleTest, KeepsAspectWithWholeFactorsWhereTheyFit)
 {

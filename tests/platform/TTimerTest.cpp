@@ -2,13 +2,12 @@
 // when disabled or at interval 0, restart on change, and deletion from the
 // handler.
 #include "platform/TTimer.h"
-#include "platform/TTick.h"
 
 #include "EventLoopWait.h"
+#include "platform/TTick.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

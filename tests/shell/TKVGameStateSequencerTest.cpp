@@ -8,9 +8,8 @@
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,9 +38,8 @@ protected:
     // An item whose handler records its name.
     TKVGameStateItem& AddLogged(const QString& name, TGameState state, int delay)
     {
-        return sequencer.Items().Add(name, state, delay, [this](TKVGameStateSequencer*, const QString& itemName) {
-            log << itemName;
-        });
+        return sequencer.Items().Add(
+            name, state, delay, [this](TKVGameStateSequencer*, const QString& itemName) { log << itemName; });
     }
 
     TKVGameStateSequencer sequencer;
@@ -53,7 +51,7 @@ struct NamedState {
     const char* Name;
 };
 
-class GameStateNameTest : public ::testing::TestWithParam<NamedState> {};
+class GameStateNameTest : public ::testing::TestWithParam<NamedState> { };
 
 TEST_P(GameStateNameTest, NamesAreSpelledAsTheProgramKnowsThem)
 {
@@ -197,10 +195,11 @@ TEST_F(SequencerTest, RelativeJumpsMoveByStateNotByIndex)
 TEST_F(SequencerTest, HandlersChainThroughTheCycleAndTheNotificationSeesTheNewItem)
 {
     QStringList notified;
-    sequencer.Items().Add("GenerateExercise", gstGenerateExercise, 0, [&](TKVGameStateSequencer* sender, const QString& name) {
-        log << name;
-        sender->JumpToGameState(gstWaitOnInput);
-    });
+    sequencer.Items().Add(
+        "GenerateExercise", gstGenerateExercise, 0, [&](TKVGameStateSequencer* sender, const QString& name) {
+            log << name;
+            sender->JumpToGameState(gstWaitOnInput);
+        });
     sequencer.Items().Add("WaitOnInput", gstWaitOnInput, 10, [&](TKVGameStateSequencer* sender, const QString& name) {
         log << name;
         EXPECT_EQ(sender->GetCurrentGameState(), gstWaitOnInput);
