@@ -8,11 +8,10 @@ namespace {
 
 std::unique_ptr<TStream> Extract(const TKVZipArchive& archive, const TKVFileElement& file, const QString& entryName)
 {
-    auto stream = std::make_unique<TMemoryStream>();
     if (file.EntryIndex >= 0)
-        archive.ExtractToStream(file.EntryIndex, *stream);
-    else
-        archive.ExtractToStream(entryName, *stream);
+        return std::make_unique<TMemoryStream>(archive.ExtractToBytes(file.EntryIndex));
+    auto stream = std::make_unique<TMemoryStream>();
+    archive.ExtractToStream(entryName, *stream);
     stream->SetPosition(0);
     return stream;
 }

@@ -88,6 +88,17 @@ std::unique_ptr<TStream> TQuiloFile::CreateEntryStream(const QString& entryName)
     return file->CreateStream();
 }
 
+QByteArray TQuiloFile::BitmapBytes() const
+{
+    const QString entryName = BitmapName(Name);
+    TKVFileElement* file = Archive ? Archive->FindFile(entryName) : nullptr;
+    auto* zip = dynamic_cast<TKVZipSubDir*>(Archive);
+    if (!file || !zip || file->EntryIndex < 0)
+        return CreateEntryStream(entryName)->ReadAll();
+    // Straight from the archive: a bitmap is large and copying it twice shows.
+    return zip->GetUnZipper().ExtractToBytes(file->EntryIndex);
+}
+
 std::unique_ptr<TStream> TQuiloFile::CreateBitmapStream() const
 {
     return CreateEntryStream(BitmapName(Name));
@@ -228,7 +239,7 @@ bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByt
         picture->Archive = m_archive.get();
         try {
             picture->LoadPCIFile();
-            const QByteArray bitmap = picture->CreateBitmapStream()->ReadAll();
+            const QByteArray bitmap = picture->BitmapBytes();
             const uint32_t crc = uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()),
                                                 uInt(bitmap.size())));
             if (crc != uint32_t(picture->BmpCrc32))

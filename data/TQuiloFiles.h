@@ -54,6 +54,8 @@ public:
     // The bitmap's CRC-32 equals BmpCrc32.
     bool BitmapMatches() const;
     std::unique_ptr<TStream> CreateBitmapStream() const;
+    // The bitmap's bytes.
+    QByteArray BitmapBytes() const;
     // Copies the colour points in file order; raises ERangeError beyond MaxPoints.
     void CopyPoints(int& count, TPoints& points) const;
     // Checks what the activities rely on: every item is a colour point, there
