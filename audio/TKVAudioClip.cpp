@@ -8,13 +8,9 @@
 
 #include <QFileInfo>
 
-
 namespace {
 
-TKVMixer* Library()
-{
-    return TKVSoundLibrary::Instance().Mixer();
-}
+TKVMixer* Library() { return TKVSoundLibrary::Instance().Mixer(); }
 
 } // namespace
 
@@ -100,10 +96,7 @@ void TKVAudioClip::DisconnectProgress()
         m_stream->SetOnProgress(nullptr);
 }
 
-int TKVAudioClip::Length() const
-{
-    return m_stream ? m_stream->GetLengthMs() : 0;
-}
+int TKVAudioClip::Length() const { return m_stream ? m_stream->GetLengthMs() : 0; }
 
 void TKVAudioClip::Open()
 {

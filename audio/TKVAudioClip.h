@@ -8,11 +8,9 @@
 #include "audio/TKVAudioEvents.h"
 #include "audio/TKVFmodStream.h"
 #include "audio/TKVRefPtr.h"
-
 #include "platform/TComponent.h"
 
 #include <QString>
-
 #include <atomic>
 #include <memory>
 #include <mutex>

@@ -77,9 +77,7 @@ void* CallbackOpen(const char* name)
     return Registry().Find(identity);
 }
 
-void CallbackClose(void*)
-{
-}
+void CallbackClose(void*) { }
 
 int64_t CallbackRead(void* buffer, int64_t size, void* handle)
 {
@@ -94,19 +92,14 @@ int64_t CallbackSeek(void* handle, int64_t position, int origin)
     return static_cast<TKVFmodStream*>(handle)->Seek(position, seekOrigin);
 }
 
-int64_t CallbackTell(void* handle)
-{
-    return static_cast<TKVFmodStream*>(handle)->Position();
-}
+int64_t CallbackTell(void* handle) { return static_cast<TKVFmodStream*>(handle)->Position(); }
 
-TKVMixer* Library()
-{
-    return TKVSoundLibrary::Instance().Mixer();
-}
+TKVMixer* Library() { return TKVSoundLibrary::Instance().Mixer(); }
 
 int ClampToInt(int64_t value)
 {
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -202,10 +195,7 @@ void TKVFmodStream::SetOnProgress(std::function<void(int32_t)> handler)
     m_onProgress = std::move(handler);
 }
 
-int64_t TKVFmodStream::Write(const void*, int64_t)
-{
-    return 0;
-}
+int64_t TKVFmodStream::Write(const void*, int64_t) { return 0; }
 
 int64_t TKVFmodStream::Seek(int64_t offset, TSeekOrigin origin)
 {
@@ -217,14 +207,9 @@ int64_t TKVFmodStream::Seek(int64_t offset, TSeekOrigin origin)
     return m_memoryStream->Seek(std::clamp(offset, -Limit, Limit), origin);
 }
 
-int64_t TKVFmodStream::Size() const
-{
-    return m_memoryStream ? m_memoryStream->Size() : 0;
-}
+int64_t TKVFmodStream::Size() const { return m_memoryStream ? m_memoryStream->Size() : 0; }
 
-void TKVFmodStream::SetSize(int64_t)
-{
-}
+void TKVFmodStream::SetSize(int64_t) { }
 
 int TKVFmodStream::GetLength()
 {
@@ -264,10 +249,7 @@ double TKVFmodStream::GetRateKHz()
     return library->StreamGetDefaultFrequency(m_sample) / 1000.0;
 }
 
-double TKVFmodStream::GetKBytesPerSecond()
-{
-    return GetRateKHz() * BitsTimesChannels() / 8.0;
-}
+double TKVFmodStream::GetKBytesPerSecond() { return GetRateKHz() * BitsTimesChannels() / 8.0; }
 
 void TKVFmodStream::Open()
 {
@@ -305,7 +287,4 @@ int TKVFmodStream::Channels() const
     return (m_mode & TKVSoundMode::Mono) ? 1 : 0;
 }
 
-int TKVFmodStream::BitsTimesChannels() const
-{
-    return ((m_mode & TKVSoundMode::Bits16) ? 16 : 8) * Channels();
-}
+int TKVFmodStream::BitsTimesChannels() const { return ((m_mode & TKVSoundMode::Bits16) ? 16 : 8) * Channels(); }

@@ -6,12 +6,10 @@
 // number of sounds can be played from memory without temporary files.
 // Heap-only: Release frees the object when the last holder lets go.
 
+#include "audio/TKVSoundFileCallbacks.h"
 #include "platform/TStream.h"
 
-#include "audio/TKVSoundFileCallbacks.h"
-
 #include <QString>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -15,20 +15,11 @@ constexpr int MixBlockFrames = 1024;
 // mixer that has since been replaced can never address a newer sound.
 std::atomic<int> NextHandle { 1 };
 
-int NewHandle()
-{
-    return NextHandle.fetch_add(1);
-}
+int NewHandle() { return NextHandle.fetch_add(1); }
 
-float LeftGain(int pan)
-{
-    return pan < 0 ? 1.0f : std::min(1.0f, (255 - pan) / 127.5f);
-}
+float LeftGain(int pan) { return pan < 0 ? 1.0f : std::min(1.0f, (255 - pan) / 127.5f); }
 
-float RightGain(int pan)
-{
-    return pan < 0 ? 1.0f : std::min(1.0f, pan / 127.5f);
-}
+float RightGain(int pan) { return pan < 0 ? 1.0f : std::min(1.0f, pan / 127.5f); }
 
 int16_t ToSample(float value)
 {

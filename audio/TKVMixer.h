@@ -13,7 +13,6 @@
 #include "audio/TKVSoundFileCallbacks.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <map>
 #include <memory>

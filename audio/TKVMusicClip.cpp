@@ -9,11 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
 
 namespace {
 
@@ -31,17 +29,11 @@ int& MusicVolumeValue()
     return volume;
 }
 
-TKVMixer* Library()
-{
-    return TKVSoundLibrary::Instance().Mixer();
-}
+TKVMixer* Library() { return TKVSoundLibrary::Instance().Mixer(); }
 
 } // namespace
 
-int MusicVolume()
-{
-    return MusicVolumeValue();
-}
+int MusicVolume() { return MusicVolumeValue(); }
 
 void SetMusicVolume(int value)
 {
@@ -91,10 +83,7 @@ void TKVMusicClip::SetResourceHelper(TKVResourceHelper* helper)
         LoadResource();
 }
 
-QString TKVMusicClip::TemporaryFileName() const
-{
-    return m_file ? m_file->fileName() : QString();
-}
+QString TKVMusicClip::TemporaryFileName() const { return m_file ? m_file->fileName() : QString(); }
 
 void TKVMusicClip::LoadResource()
 {

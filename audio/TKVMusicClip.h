@@ -9,7 +9,6 @@
 #include "platform/TComponent.h"
 
 #include <QString>
-
 #include <memory>
 
 class QTemporaryFile;

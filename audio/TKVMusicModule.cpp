@@ -2,18 +2,14 @@
 
 #include <QFile>
 #include <SDL.h>
-#include <xmp.h>
-
 #include <algorithm>
+#include <xmp.h>
 
 namespace {
 
 constexpr int RenderBlockFrames = 1024;
 
-xmp_context Context(void* context)
-{
-    return static_cast<xmp_context>(context);
-}
+xmp_context Context(void* context) { return static_cast<xmp_context>(context); }
 
 } // namespace
 
@@ -91,10 +87,7 @@ bool TKVMusicModule::SetPaused(bool paused)
     return true;
 }
 
-void TKVMusicModule::SetMasterVolume(int volume)
-{
-    m_masterVolume = std::clamp(volume, 0, 255);
-}
+void TKVMusicModule::SetMasterVolume(int volume) { m_masterVolume = std::clamp(volume, 0, 255); }
 
 bool TKVMusicModule::RenderBlock()
 {

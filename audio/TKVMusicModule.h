@@ -6,7 +6,6 @@
 // serialises access.
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 

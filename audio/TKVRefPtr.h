@@ -6,13 +6,23 @@
 
 #include <utility>
 
-template <typename T>
-class TKVRefPtr {
+template <typename T> class TKVRefPtr {
 public:
     TKVRefPtr() = default;
-    explicit TKVRefPtr(T* object) : m_object(object) { Acquire(); }
-    TKVRefPtr(const TKVRefPtr& other) : m_object(other.m_object) { Acquire(); }
-    TKVRefPtr(TKVRefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    explicit TKVRefPtr(T* object)
+        : m_object(object)
+    {
+        Acquire();
+    }
+    TKVRefPtr(const TKVRefPtr& other)
+        : m_object(other.m_object)
+    {
+        Acquire();
+    }
+    TKVRefPtr(TKVRefPtr&& other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr))
+    {
+    }
     ~TKVRefPtr() { Drop(); }
 
     TKVRefPtr& operator=(TKVRefPtr other) noexcept

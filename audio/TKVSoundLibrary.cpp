@@ -22,10 +22,7 @@ TKVSoundLibrary& TKVSoundLibrary::Instance()
     return library;
 }
 
-TKVSoundLibrary::~TKVSoundLibrary()
-{
-    Shutdown();
-}
+TKVSoundLibrary::~TKVSoundLibrary() { Shutdown(); }
 
 bool TKVSoundLibrary::Startup()
 {
@@ -83,12 +80,6 @@ void TKVSoundLibrary::AudioCallback(void* userData, uint8_t* stream, int length)
         SDL_memset(stream, 0, static_cast<size_t>(length));
 }
 
-bool SoundAvailable()
-{
-    return TKVSoundLibrary::Instance().Started();
-}
+bool SoundAvailable() { return TKVSoundLibrary::Instance().Started(); }
 
-bool MusicAvailable()
-{
-    return TKVSoundLibrary::Instance().Started();
-}
+bool MusicAvailable() { return TKVSoundLibrary::Instance().Started(); }

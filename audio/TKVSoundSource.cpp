@@ -3,10 +3,9 @@
 #include "audio/TKVSoundModes.h"
 
 #include <SDL.h>
-#include <sndfile.h>
-
 #include <algorithm>
 #include <climits>
+#include <sndfile.h>
 
 namespace {
 
@@ -19,10 +18,7 @@ constexpr int MaxSampleRate = 384000;
 // them keeps the stream arithmetic far away from overflow.
 constexpr sf_count_t MaxOffset = sf_count_t(1) << 40;
 
-TKVSoundSource* SourceOf(void* userData)
-{
-    return static_cast<TKVSoundSource*>(userData);
-}
+TKVSoundSource* SourceOf(void* userData) { return static_cast<TKVSoundSource*>(userData); }
 
 sf_count_t VirtualLength(void* userData)
 {
@@ -49,10 +45,7 @@ sf_count_t VirtualRead(void* buffer, sf_count_t count, void* userData)
     return SourceOf(userData)->Callbacks().Read(buffer, std::min(count, MaxOffset), SourceOf(userData)->FileHandle());
 }
 
-sf_count_t VirtualWrite(const void*, sf_count_t, void*)
-{
-    return 0;
-}
+sf_count_t VirtualWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t VirtualTell(void* userData)
 {
@@ -84,8 +77,8 @@ TKVSoundSource::~TKVSoundSource()
         m_callbacks.Close(m_file);
 }
 
-std::unique_ptr<TKVSoundSource> TKVSoundSource::Open(const std::string& name,
-    const TKVSoundFileCallbacks& callbacks, int outputRate)
+std::unique_ptr<TKVSoundSource> TKVSoundSource::Open(
+    const std::string& name, const TKVSoundFileCallbacks& callbacks, int outputRate)
 {
     if (!callbacks.IsComplete() || outputRate <= 0)
         return nullptr;
@@ -101,8 +94,8 @@ std::unique_ptr<TKVSoundSource> TKVSoundSource::Open(const std::string& name,
     source->m_sndfile = sf_open_virtual(&io, SFM_READ, &info, source.get());
     if (!source->m_sndfile)
         return nullptr;
-    if (info.channels < 1 || info.channels > 2 || info.samplerate < MinSampleRate
-        || info.samplerate > MaxSampleRate || info.frames <= 0 || !info.seekable)
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < MinSampleRate || info.samplerate > MaxSampleRate
+        || info.frames <= 0 || !info.seekable)
         return nullptr;
     // Lengths are handed out as 32-bit values in bytes and milliseconds; a
     // sound that does not fit is not one this program plays.
@@ -114,18 +107,15 @@ std::unique_ptr<TKVSoundSource> TKVSoundSource::Open(const std::string& name,
     source->m_frames = info.frames;
     source->m_mode = (info.channels == 2 ? TKVSoundMode::Stereo : TKVSoundMode::Mono)
         | (IsEightBit(info.format) ? TKVSoundMode::Bits8 : TKVSoundMode::Bits16);
-    source->m_converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info.channels),
-        info.samplerate, AUDIO_F32SYS, 2, outputRate);
+    source->m_converter = SDL_NewAudioStream(
+        AUDIO_S16SYS, static_cast<Uint8>(info.channels), info.samplerate, AUDIO_F32SYS, 2, outputRate);
     if (!source->m_converter)
         return nullptr;
     source->m_decodeBuffer.resize(static_cast<size_t>(DecodeBlockFrames) * info.channels);
     return source;
 }
 
-int TKVSoundSource::LengthMs() const
-{
-    return static_cast<int>(m_frames * 1000 / m_sampleRate);
-}
+int TKVSoundSource::LengthMs() const { return static_cast<int>(m_frames * 1000 / m_sampleRate); }
 
 int64_t TKVSoundSource::PositionFrames() const
 {
@@ -135,10 +125,7 @@ int64_t TKVSoundSource::PositionFrames() const
     return std::min(m_frames, m_startFrame + played);
 }
 
-int TKVSoundSource::PositionMs() const
-{
-    return static_cast<int>(PositionFrames() * 1000 / m_sampleRate);
-}
+int TKVSoundSource::PositionMs() const { return static_cast<int>(PositionFrames() * 1000 / m_sampleRate); }
 
 bool TKVSoundSource::SetTimeMs(int ms)
 {

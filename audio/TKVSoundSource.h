@@ -19,8 +19,8 @@ class TKVSoundSource {
 public:
     // Opens Name through Callbacks; nullptr when it is not a sound we can play
     // (unknown format, damaged header, no frames, unusual layout).
-    static std::unique_ptr<TKVSoundSource> Open(const std::string& name,
-        const TKVSoundFileCallbacks& callbacks, int outputRate);
+    static std::unique_ptr<TKVSoundSource> Open(
+        const std::string& name, const TKVSoundFileCallbacks& callbacks, int outputRate);
     ~TKVSoundSource();
     TKVSoundSource(const TKVSoundSource&) = delete;
     TKVSoundSource& operator=(const TKVSoundSource&) = delete;

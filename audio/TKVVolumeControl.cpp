@@ -49,10 +49,7 @@ void TKVVolumeControl::CheckOutput(int output)
         throw ERangeError(QStringLiteral("Volume output %1 out of range").arg(output));
 }
 
-uint32_t TKVVolumeControl::StereoValueFromLevel(uint8_t level)
-{
-    return uint32_t(level) * 0x01000100u;
-}
+uint32_t TKVVolumeControl::StereoValueFromLevel(uint8_t level) { return uint32_t(level) * 0x01000100u; }
 
 uint8_t TKVVolumeControl::LevelFromStereoValue(uint32_t value)
 {
@@ -109,8 +106,8 @@ void TKVVolumeControl::SetTrackBar(int output, QSlider* slider)
     binding.Slider = slider;
     binding.Connection = {};
     if (slider) {
-        binding.Connection = QObject::connect(slider, &QSlider::valueChanged,
-            [this, output](int position) { TrackBarChanged(output, position); });
+        binding.Connection = QObject::connect(
+            slider, &QSlider::valueChanged, [this, output](int position) { TrackBarChanged(output, position); });
     }
     RefreshTrackBars();
 }

@@ -10,7 +10,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QSlider>
-
 #include <array>
 #include <cstdint>
 

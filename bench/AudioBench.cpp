@@ -10,11 +10,10 @@
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <sndfile.h>
 #include <thread>
 #include <vector>
 
@@ -94,9 +93,14 @@ void MixFourClips(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["CoreShare"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["CoreShare"]
+        = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(MixFourClips)->Args({ 44100, 44100 })->Args({ 48000, 44100 })->Args({ 44100, 22050 })->Unit(benchmark::kMillisecond);
+BENCHMARK(MixFourClips)
+    ->Args({ 44100, 44100 })
+    ->Args({ 48000, 44100 })
+    ->Args({ 44100, 22050 })
+    ->Unit(benchmark::kMillisecond);
 
 void PlayToFirstMixedSample(benchmark::State& state)
 {

@@ -3,17 +3,17 @@
 // from resource helpers and enciphered archive entries.
 
 #include "audio/TKVAudioClip.h"
+
+#include "DeviceFixture.h"
+#include "TestSounds.h"
 #include "audio/TKVMixer.h"
 #include "data/TKVCipher.h"
 #include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TKVZipWriter.h"
-#include "DeviceFixture.h"
-#include "TestSounds.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
 #include <string>
 #include <vector>
 
@@ -75,7 +75,8 @@ TEST_F(AudioClipTest, PlayRunsInRealTimeAndFiresEachEventOnce)
     // The dummy device consumes sound in real time, so the play cannot end early.
     EXPECT_GE(timer.elapsed(), 350);
     // With no delta the signal comes at the end itself, just before the end event.
-    EXPECT_EQ(log.Names, (std::vector<std::string> { "Play", "StartPlaying", "SignalEnd", "EndOfStream", "StopPlaying" }));
+    EXPECT_EQ(
+        log.Names, (std::vector<std::string> { "Play", "StartPlaying", "SignalEnd", "EndOfStream", "StopPlaying" }));
     EXPECT_EQ(log.PositionOf("EndOfStream"), 400);
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsOpen);
     EXPECT_EQ(clip.Channel(), -1);
@@ -167,8 +168,8 @@ TEST_F(AudioClipTest, StopAndPauseHoldTheSound)
     Spin(150);
     EXPECT_NEAR(clip.Stream()->GetTime(), stoppedAt, 30);
     EXPECT_EQ(log.Names,
-        (std::vector<std::string> { "Play", "StartPlaying", "Pause", "StopPlaying", "Play", "StartPlaying", "Stop",
-            "StopPlaying" }));
+        (std::vector<std::string> {
+            "Play", "StartPlaying", "Pause", "StopPlaying", "Play", "StartPlaying", "Stop", "StopPlaying" }));
 }
 
 TEST_F(AudioClipTest, StopEndsEndlessRepetition)

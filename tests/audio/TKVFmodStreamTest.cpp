@@ -2,9 +2,10 @@
 // the held bytes, behaviour without a device, and what an open sound reports.
 
 #include "audio/TKVFmodStream.h"
-#include "audio/TKVRefPtr.h"
+
 #include "DeviceFixture.h"
 #include "TestSounds.h"
+#include "audio/TKVRefPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@ namespace {
 // A memory stream that tells when it is freed.
 class WatchedStream : public TMemoryStream {
 public:
-    WatchedStream(QByteArray bytes, bool* freed) : TMemoryStream(std::move(bytes)), m_freed(freed) {}
+    WatchedStream(QByteArray bytes, bool* freed)
+        : TMemoryStream(std::move(bytes))
+        , m_freed(freed)
+    {
+    }
     ~WatchedStream() override { *m_freed = true; }
 
 private:
@@ -95,7 +100,7 @@ struct LayoutCase {
     int ExpectedBitsTimesChannels;
 };
 
-class FmodStreamLayoutTest : public DeviceTest, public ::testing::WithParamInterface<LayoutCase> {};
+class FmodStreamLayoutTest : public DeviceTest, public ::testing::WithParamInterface<LayoutCase> { };
 
 TEST_P(FmodStreamLayoutTest, OpenSoundReportsItsLayout)
 {
@@ -120,13 +125,15 @@ TEST_P(FmodStreamLayoutTest, OpenSoundReportsItsLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FmodStreamLayoutTest,
-    ::testing::Values(LayoutCase { 22050, 1, SF_FORMAT_PCM_16, 1, 16 }, LayoutCase { 44100, 2, SF_FORMAT_PCM_16, 2, 32 },
-        LayoutCase { 8000, 1, SF_FORMAT_PCM_U8, 1, 8 }, LayoutCase { 48000, 2, SF_FORMAT_FLOAT, 2, 32 }));
+    ::testing::Values(LayoutCase { 22050, 1, SF_FORMAT_PCM_16, 1, 16 },
+        LayoutCase { 44100, 2, SF_FORMAT_PCM_16, 2, 32 }, LayoutCase { 8000, 1, SF_FORMAT_PCM_U8, 1, 8 },
+        LayoutCase { 48000, 2, SF_FORMAT_FLOAT, 2, 32 }));
 
 TEST_F(DeviceTest, StreamsThatAreNotSoundsStayClosed)
 {
     const QByteArray wav = TestSounds::SineWav(100);
-    for (const QByteArray& bytes : { QByteArray(), QByteArray(5000, '\0'), wav.left(40), QByteArray("RIFF\xff\xff\xff\xffWAVE", 12) }) {
+    for (const QByteArray& bytes :
+        { QByteArray(), QByteArray(5000, '\0'), wav.left(40), QByteArray("RIFF\xff\xff\xff\xffWAVE", 12) }) {
         TKVRefPtr<TKVFmodStream> stream(TestSounds::StreamOf(bytes));
         stream->Open();
         EXPECT_FALSE(stream->IsOpen()) << bytes.size();

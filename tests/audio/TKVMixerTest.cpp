@@ -2,14 +2,14 @@
 // positions, ends, pauses, resampling, music modules and damaged input.
 
 #include "audio/TKVMixer.h"
+
+#include "TestSounds.h"
 #include "audio/TKVRefPtr.h"
 #include "audio/TKVSoundModes.h"
-#include "TestSounds.h"
 
 #include <QTemporaryFile>
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,7 +38,11 @@ struct Rendered {
 
 class MixerTest : public ::testing::Test {
 protected:
-    explicit MixerTest(int rate = Rate) : m_mixer(rate) { m_mixer.SetFileCallbacks(TKVFmodStream::FileCallbacks()); }
+    explicit MixerTest(int rate = Rate)
+        : m_mixer(rate)
+    {
+        m_mixer.SetFileCallbacks(TKVFmodStream::FileCallbacks());
+    }
 
     // Opens Bytes in the mixer through a registered memory stream.
     int Open(const QByteArray& bytes)
@@ -68,7 +72,7 @@ struct LevelCase {
     int Right;
 };
 
-class MixerLevelTest : public MixerTest, public ::testing::WithParamInterface<LevelCase> {};
+class MixerLevelTest : public MixerTest, public ::testing::WithParamInterface<LevelCase> { };
 
 TEST_P(MixerLevelTest, ConstantLevelComesOutScaled)
 {
@@ -91,10 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, MixerLevelTest,
     ::testing::Values(LevelCase { "Full", 255, 255, TKVMixer::PanPassThrough, 16000, 16000 },
         LevelCase { "HalfChannel", 128, 255, TKVMixer::PanPassThrough, 8031, 8031 },
         LevelCase { "HalfMaster", 255, 128, TKVMixer::PanPassThrough, 8031, 8031 },
-        LevelCase { "Silent", 0, 255, TKVMixer::PanPassThrough, 0, 0 },
-        LevelCase { "HardLeft", 255, 255, 0, 16000, 0 },
-        LevelCase { "HardRight", 255, 255, 255, 0, 16000 },
-        LevelCase { "Middle", 255, 255, 128, 15937, 16000 }),
+        LevelCase { "Silent", 0, 255, TKVMixer::PanPassThrough, 0, 0 }, LevelCase { "HardLeft", 255, 255, 0, 16000, 0 },
+        LevelCase { "HardRight", 255, 255, 255, 0, 16000 }, LevelCase { "Middle", 255, 255, 128, 15937, 16000 }),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MixerTest, StereoSoundKeepsItsSides)
@@ -165,8 +167,8 @@ TEST_F(MixerTest, PauseHoldsThePositionAndStopSilences)
 TEST_F(MixerTest, PlayStartsAtTheAskedPosition)
 {
     // A ramp: every frame holds its own index, so the first mixed sample tells where playing began.
-    const QByteArray ramp = TestSounds::Make(SF_FORMAT_WAV | SF_FORMAT_PCM_16, Rate, 1, 30000,
-        [](int frame, int) { return int16_t(frame); });
+    const QByteArray ramp = TestSounds::Make(
+        SF_FORMAT_WAV | SF_FORMAT_PCM_16, Rate, 1, 30000, [](int frame, int) { return int16_t(frame); });
     const int stream = Open(ramp);
     m_mixer.StreamPlay(TKVMixer::AnyFreeChannel, stream, 500);
     EXPECT_EQ(Render(1).Left(0), Rate / 2);
@@ -184,7 +186,10 @@ TEST_F(MixerTest, PlayStartsAtTheAskedPosition)
 
 class MixerRateTest : public MixerTest {
 protected:
-    MixerRateTest() : MixerTest(48000) {}
+    MixerRateTest()
+        : MixerTest(48000)
+    {
+    }
 };
 
 TEST_F(MixerRateTest, SoundsAreConvertedToTheOutputRate)
@@ -217,8 +222,8 @@ TEST_F(MixerTest, OggVorbisDecodes)
 TEST_F(MixerTest, DamagedOrForeignBytesDoNotOpen)
 {
     const QByteArray wav = TestSounds::SineWav(200);
-    const QByteArray threeChannels = TestSounds::Make(SF_FORMAT_WAV | SF_FORMAT_PCM_16, Rate, 3, 1000,
-        [](int, int) { return int16_t(1); });
+    const QByteArray threeChannels
+        = TestSounds::Make(SF_FORMAT_WAV | SF_FORMAT_PCM_16, Rate, 3, 1000, [](int, int) { return int16_t(1); });
     QByteArray hugeClaim = TestSounds::ConstantWav(1, 10);
     hugeClaim.replace(hugeClaim.indexOf("data") + 4, 4, QByteArray("\xff\xff\xff\x7f", 4));
     struct {

@@ -1,13 +1,14 @@
 // Music clips from resource helpers through a temporary module file, their
 // states and volumes, and the volume control with its sliders.
 
-#include "audio/TKVMixer.h"
 #include "audio/TKVMusicClip.h"
+
+#include "DeviceFixture.h"
+#include "TestSounds.h"
+#include "audio/TKVMixer.h"
 #include "audio/TKVVolumeControl.h"
 #include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
-#include "DeviceFixture.h"
-#include "TestSounds.h"
 #include "platform/Exception.h"
 
 #include <QDir>
@@ -17,10 +18,7 @@
 
 namespace {
 
-TKVMixer& Library()
-{
-    return *TKVSoundLibrary::Instance().Mixer();
-}
+TKVMixer& Library() { return *TKVSoundLibrary::Instance().Mixer(); }
 
 class MusicClipTest : public DeviceTest {
 protected:
@@ -153,7 +151,7 @@ struct VolumeCase {
     int Effective;
 };
 
-class MusicVolumeTest : public MusicClipTest, public ::testing::WithParamInterface<VolumeCase> {};
+class MusicVolumeTest : public MusicClipTest, public ::testing::WithParamInterface<VolumeCase> { };
 
 TEST_P(MusicVolumeTest, EffectiveVolumeReachesTheModule)
 {
@@ -168,8 +166,9 @@ TEST_P(MusicVolumeTest, EffectiveVolumeReachesTheModule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, MusicVolumeTest,
-    ::testing::Values(VolumeCase { 255, 0.4, 0.4, 102 }, VolumeCase { 255, 1.5, 1.0, 255 }, VolumeCase { 255, -1.0, 0.0, 0 },
-        VolumeCase { 128, 0.5, 0.5, 64 }, VolumeCase { 0, 1.0, 1.0, 0 }, VolumeCase { 300, 1.0, 1.0, 255 }));
+    ::testing::Values(VolumeCase { 255, 0.4, 0.4, 102 }, VolumeCase { 255, 1.5, 1.0, 255 },
+        VolumeCase { 255, -1.0, 0.0, 0 }, VolumeCase { 128, 0.5, 0.5, 64 }, VolumeCase { 0, 1.0, 1.0, 0 },
+        VolumeCase { 300, 1.0, 1.0, 255 }));
 
 TEST_F(MusicClipTest, MidiVolumeChangesEveryMusicClip)
 {

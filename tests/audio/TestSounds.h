@@ -8,11 +8,10 @@
 #include "platform/TStream.h"
 
 #include <QByteArray>
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <sndfile.h>
 #include <vector>
 
 namespace TestSounds {
