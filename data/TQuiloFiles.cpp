@@ -1,5 +1,6 @@
 #include "data/TQuiloFiles.h"
 
+#include "data/KVUtils.h"
 #include "data/PersistentClasses.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVCollSettings.h"
@@ -192,20 +193,7 @@ TQuiloFiles::~TQuiloFiles()
 
 QString TQuiloFiles::DefaultArchiveFileName()
 {
-    // The folder and file are matched without regard to letter case, as the
-    // data may have been copied from a system that ignores it.
-    QString path = QCoreApplication::applicationDirPath();
-    for (const QString& part : {QStringLiteral("Data"), QStringLiteral("Pictures.zip")}) {
-        QString match = part;
-        for (const QString& entry : QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                match = entry;
-                break;
-            }
-        }
-        path = QDir(path).filePath(match);
-    }
-    return path;
+    return FindFileIgnoringCase(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Pictures.zip")));
 }
 
 bool TQuiloFiles::LoadFiles(int flags)
