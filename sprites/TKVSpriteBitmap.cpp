@@ -132,8 +132,9 @@ void TKVSpriteBitmap::Resize(int32_t width, int32_t height)
     }
     if (width > MaxSide || height > MaxSide || int64_t(width) * height > MaxPixels)
         throw ERangeError(QStringLiteral("Sprite bitmap size %1 x %2 is too large").arg(width).arg(height));
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    m_pixels.swap(pixels);
+    // The compositor resizes its work bitmap for every dirty area: reusing
+    // the block keeps those loops free of allocation.
+    m_pixels.resize(size_t(width) * size_t(height));
     m_bounds = TKVRect(0, 0, width, height);
 }
 
