@@ -58,7 +58,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count)
         return 0;
     const int64_t end = m_position + count;
     if (end > m_bytes.size())
-        m_bytes.resize(end);
+        GrowZeroFilled(end);
     std::memcpy(m_bytes.data() + m_position, buffer, count);
     m_position = end;
     return count;
@@ -75,9 +75,19 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
     return m_position;
 }
 
+void TMemoryStream::GrowZeroFilled(int64_t size)
+{
+    // QByteArray leaves grown bytes uninitialised; a gap left by seeking past the
+    // end must read back as zeros, not as stale memory.
+    const int64_t old = m_bytes.size();
+    m_bytes.resize(size);
+    if (size > old)
+        std::memset(m_bytes.data() + old, 0, size_t(size - old));
+}
+
 void TMemoryStream::SetSize(int64_t size)
 {
-    m_bytes.resize(std::max<int64_t>(0, size));
+    GrowZeroFilled(std::max<int64_t>(0, size));
     m_position = std::min<int64_t>(m_position, m_bytes.size());
 }
 

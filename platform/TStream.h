@@ -53,6 +53,8 @@ public:
     void SaveToFile(const QString& fileName) const;
 
 private:
+    void GrowZeroFilled(int64_t size);
+
     QByteArray m_bytes;
     int64_t m_position = 0;
 };
