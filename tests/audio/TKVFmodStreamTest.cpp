@@ -53,13 +53,15 @@ TEST(FmodStreamTest, SetMemoryStreamReplacesAndFreesOnlyWhatItOwns)
     EXPECT_TRUE(firstFreed);
     EXPECT_EQ(stream->Size(), 6);
 
-    stream->SetOwnsStream(false);
-    WatchedStream kept("kept", &firstFreed);
-    firstFreed = false;
-    stream->SetMemoryStream(&kept);
-    EXPECT_FALSE(secondFreed) << "a stream the object does not own is left alone";
     stream->SetMemoryStream(nullptr);
-    EXPECT_FALSE(firstFreed);
+    EXPECT_TRUE(secondFreed);
+
+    bool keptFreed = false;
+    stream->SetOwnsStream(false);
+    WatchedStream kept("kept", &keptFreed);
+    stream->SetMemoryStream(&kept);
+    stream->SetMemoryStream(nullptr);
+    EXPECT_FALSE(keptFreed) << "a stream the object does not own is left alone";
 }
 
 TEST(FmodStreamTest, ReadsAndSeeksTheHeldBytesButNeverWrites)
