@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const EKVXmlException&) {
             return 0;  // a loaded text that cannot be written in ISO-8859-1
         }
+        // An empty application name is not written, so it reads back as the
+        // receiver's own.
+        if (params->DataApplName.isEmpty())
+            params->DataApplName = again->DataApplName;
         if (!again->IsEqual(*params))
             std::abort();
     } catch (const Exception&) {
