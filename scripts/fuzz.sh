@@ -14,6 +14,7 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$dir" --target fuzz_all --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 shopt -s nullglob
 for target in "$dir"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

@@ -8,4 +8,5 @@ dir=${1:-build}
 shift || true
 scripts/build.sh "$dir" "$@"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 300

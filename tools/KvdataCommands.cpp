@@ -1,9 +1,13 @@
 #include "tools/KvdataCommands.h"
 
+#include "tools/BitmapsCommand.h"
+#include "tools/BuildCommand.h"
 #include "tools/CipherFileCommands.h"
 #include "tools/CipherTextCommands.h"
 #include "tools/CommandLine.h"
+#include "tools/PictureCommands.h"
 #include "tools/SecretsCommand.h"
+#include "tools/SoundsCommand.h"
 
 #include <cstdio>
 
@@ -26,6 +30,14 @@ const std::vector<TKvdataCommand>& KvdataCommands()
         { "encstr", RunEncstrCommand, "--pass PASSPHRASE TEXT", "print TEXT enciphered, in Base64" },
         { "decstr", RunDecstrCommand, "--pass PASSPHRASE BASE64", "print the deciphered text" },
         { "secrets", RunSecretsCommand, "", "print the data files' secrets as name=value lines" },
+        { "build", RunBuildCommand, "--assets DIR --out DIR", "make every data file of the program into the program folder" },
+        { "pictures", RunPicturesCommand, "SOURCE_DIR OUT_ARCHIVE [--pass PASSWORD] [--export DIR]",
+            "build and check the pictures and write the picture archive" },
+        { "sheet", RunSheetCommand, "SOURCE_DIR OUT_DIR", "write contact sheets of the pictures" },
+        { "bitmaps", RunBitmapsCommand, "OUTDIR [--assets DIR]",
+            "write the UI bitmaps, moulds and cursors by archive, and a contact sheet" },
+        { "sounds", RunSoundsCommand, "RECIPE_DIR OUT_ARCHIVE [--pass PASSPHRASE] [--export DIR]",
+            "build the sound archive from its recipes" },
     };
     return commands;
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// kvdata build --assets DIR --out DIR: makes every data file of the program.
+int RunBuildCommand(const QStringList& args);
