@@ -32,7 +32,8 @@ function(quilo_add_test_folder folder)
   target_link_libraries(${target} PRIVATE quilo_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     QUILO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
-    QUILO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    QUILO_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    QUILO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   quilo_set_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")

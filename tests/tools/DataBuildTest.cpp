@@ -1,0 +1,134 @@
+#include "data/TDataSecrets.h"
+#include "data/TKVCipher.h"
+#include "data/TKVDictionary.h"
+#include "data/TKVProjectId.h"
+#include "data/TKVResourceHelper.h"
+#include "data/TKVXmlDom.h"
+#include "data/TKVZipArchive.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TBitmap.h"
+#include "platform/TStream.h"
+#include "tools/DataBuild.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Builds the whole program folder once from the shipped sources and reads every
+// file back with the program's own loaders.
+class DataBuildTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        ASSERT_TRUE(folder->isValid());
+        DataBuild(QStringLiteral(QUILO_SOURCE_DIR "/assets"), folder->path()).Run();
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    static QString Path(const QString& name) { return QDir(folder->path()).filePath(name); }
+
+    static QTemporaryDir* folder;
+};
+
+QTemporaryDir* DataBuildTest::folder = nullptr;
+
+TEST_F(DataBuildTest, MakesEveryRequiredFile)
+{
+    QStringList required { "P1Scenall.KRF" };
+    for (int n = 1; n <= 8; ++n)
+        required << QStringLiteral("P1Scen%1.KRF").arg(n);
+    required << "P1Sound.KRF" << "Splash.KAF" << "Quilo.MLD" << "Rizeve.mld" << "Data/Pictures.zip"
+             << "Files/default.ksf";
+    for (const QString& name : required)
+        EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
+}
+
+TEST_F(DataBuildTest, ResourceArchivesHandOutTheirBitmaps)
+{
+    const struct {
+        const char* archive;
+        const char* bitmap;
+    } cases[] = {
+        { "P1Scenall.krf", "wachtmuis.bmp" },
+        { "P1Scenall.krf", "beertje.bmp" },
+        { "P1Scen1.krf", "scen1de.bmp" },
+        { "P1Scen6.krf", "matrijs4.bmp" },
+        { "P1scen8.krf", "kangoeroe2.bmp" },
+    };
+    TKVProjectId::SetStartFolder(folder->path() + "/");
+    TComponent owner;
+    auto* projectId = new TKVProjectId(&owner);
+    for (const auto& c : cases) {
+        TKVResourceHelper helper;
+        helper.SetProjectId(projectId);
+        helper.SetFileName(c.archive);
+        ASSERT_TRUE(helper.Valid()) << c.archive;
+        const auto bitmap = helper.CreateResourceObject(c.bitmap);
+        ASSERT_TRUE(bitmap) << c.bitmap;
+        EXPECT_GT(bitmap->Width(), 0);
+    }
+}
+
+TEST_F(DataBuildTest, PicturesLoadWithTheProgramsPassword)
+{
+    auto pictures = TKVPersistent::Create<TQuiloFiles>();
+    pictures->LoadFromArchive(TQuiloFiles::lfPictures, Path("Data/Pictures.zip"),
+        TDataSecrets::Defaults().PicturePassword());
+    EXPECT_TRUE(pictures->LoadErrors().isEmpty()) << pictures->LoadErrors().join('\n').toStdString();
+    EXPECT_GE(pictures->ItemCount(), 30);
+}
+
+TEST_F(DataBuildTest, SoundEntriesDecipherWithTheSoundPassphrase)
+{
+    TKVZipArchive archive;
+    archive.Open(Path("P1Sound.KRF"));
+    TKVCipher cipher;
+    cipher.DeriveKey(TDataSecrets::Defaults().SoundPassphrase());
+    for (const char* name : { "SoundOn.kof", "G01.kof", "F01.kof" }) {
+        const int index = archive.FindEntry(name);
+        ASSERT_GE(index, 0) << name;
+        const QByteArray plain = cipher.DecryptBytes(archive.ExtractToBytes(index));
+        EXPECT_TRUE(plain.startsWith("RIFF")) << name;
+    }
+}
+
+TEST_F(DataBuildTest, SplashSequenceDeciphersToItsDocument)
+{
+    TKVZipArchive archive;
+    archive.Open(Path("Splash.KAF"));
+    const int index = archive.FindEntry("splash.kas");
+    ASSERT_GE(index, 0);
+    TKVCipher cipher;
+    cipher.DeriveKey(TDataSecrets::Defaults().SplashPassword());
+    TKVXmlDom dom;
+    dom.LoadFromBytes(cipher.DecryptBytes(archive.ExtractToBytes(index)), QString(), "Data");
+    const pugi::xml_node frames = dom.Root().child("AnimationData");
+    int count = 0;
+    for (pugi::xml_node frame : frames.children("TKVFrameBitmap")) {
+        EXPECT_GE(archive.FindEntry(QString::fromUtf8(frame.attribute("Filename").value())), 0);
+        ++count;
+    }
+    EXPECT_EQ(count, dom.Root().attribute("NumberOffFrames").as_int());
+}
+
+TEST_F(DataBuildTest, DictionariesAndOptionsLoad)
+{
+    for (const char* name : { "Quilo.MLD", "Rizeve.mld" }) {
+        TKVDictionary dictionary;
+        ASSERT_TRUE(dictionary.LoadFromFile(Path(name))) << dictionary.ErrorText().toStdString();
+        EXPECT_EQ(dictionary.Languages().mid(1), QStringList({ "Nederlands", QStringLiteral("fran\u00e7ais"), "English" }));
+        dictionary.SelectLanguage("Nederlands");
+        EXPECT_EQ(dictionary.Translate("Cancel"), "Annuleren");
+    }
+    auto options = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    options->LoadFromFile(Path("Files/default.ksf"));
+    auto defaults = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    defaults->SetDefaults();
+    EXPECT_TRUE(options->IsEqual(*defaults));
+}
