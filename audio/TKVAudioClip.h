@@ -7,7 +7,7 @@
 
 #include "audio/TKVAudioEvents.h"
 #include "audio/TKVFmodStream.h"
-#include "audio/TKVRefPtr.h"
+#include "platform/TKVRefPtr.h"
 #include "platform/TComponent.h"
 
 #include <QString>
@@ -34,7 +34,7 @@ public:
     // Holds Stream (adding a reference) in place of the current one, which is
     // closed and released; nullptr lets go of the current stream.
     void SetStream(TKVFmodStream* stream);
-    TKVFmodStream* Stream() const { return m_stream.get(); }
+    TKVFmodStream* Stream() const { return m_stream.Get(); }
 
     const QString& ResourceName() const { return m_resourceName; }
     // Keeps only the file-name part of Name and loads the resource.

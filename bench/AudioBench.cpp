@@ -5,7 +5,7 @@
 
 #include "audio/TKVFmodStream.h"
 #include "audio/TKVMixer.h"
-#include "audio/TKVRefPtr.h"
+#include "platform/TKVRefPtr.h"
 #include "audio/TKVSoundLibrary.h"
 
 #include <QByteArray>

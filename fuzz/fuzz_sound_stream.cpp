@@ -3,7 +3,7 @@
 
 #include "audio/TKVFmodStream.h"
 #include "audio/TKVMixer.h"
-#include "audio/TKVRefPtr.h"
+#include "platform/TKVRefPtr.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // them changes its pixels, which first makes its own copy (MakeUnique).
 
 #include "sprites/TKVFramedElement.h"
-#include "sprites/TKVRefPtr.h"
+#include "platform/TKVRefPtr.h"
 #include "sprites/TKVSpriteBitmap.h"
 
 #include <optional>

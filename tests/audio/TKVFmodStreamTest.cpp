@@ -5,7 +5,7 @@
 
 #include "DeviceFixture.h"
 #include "TestSounds.h"
-#include "audio/TKVRefPtr.h"
+#include "platform/TKVRefPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "audio/TKVMixer.h"
 
 #include "TestSounds.h"
-#include "audio/TKVRefPtr.h"
+#include "platform/TKVRefPtr.h"
 #include "audio/TKVSoundModes.h"
 
 #include <QTemporaryFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-// The one place that calls AddRef and Release on reference-counted engine
-// objects (shared sprite bitmaps). Holding a TKVRefPtr keeps the object alive;
-// the last holder to let go frees it.
+// The one place that calls AddRef and Release on reference-counted objects
+// (shared sprite bitmaps, sound memory streams). Holding a TKVRefPtr keeps the
+// object alive; the last holder to let go frees it.
 
 #include <memory>
 #include <utility>
@@ -35,6 +35,7 @@ public:
     T& operator*() const { return *m_object; }
     explicit operator bool() const { return m_object != nullptr; }
     bool operator==(const TKVRefPtr& other) const { return m_object == other.m_object; }
+    friend bool operator==(const TKVRefPtr& a, const T* b) { return a.m_object == b; }
 
 private:
     void Acquire()
