@@ -2,7 +2,7 @@
 // the idle hook and answered message boxes.
 #include "platform/TApplication.h"
 
-#include "EventLoopWait.h"
+#include "tests/common/EventLoopWait.h"
 #include "platform/TDialogs.h"
 #include "platform/TForm.h"
 #include "platform/TTick.h"

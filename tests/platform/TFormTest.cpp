@@ -3,7 +3,7 @@
 // forms, child forms in a host and deletion from the message loop.
 #include "platform/TForm.h"
 
-#include "EventLoopWait.h"
+#include "tests/common/EventLoopWait.h"
 #include "FormTestSupport.h"
 #include "platform/TApplication.h"
 

@@ -3,7 +3,7 @@
 // mouse messages with capture, hover and cursors.
 #include "platform/TGraphicControl.h"
 
-#include "EventLoopWait.h"
+#include "tests/common/EventLoopWait.h"
 #include "FormTestSupport.h"
 #include "platform/TApplication.h"
 

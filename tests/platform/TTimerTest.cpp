@@ -3,7 +3,7 @@
 // handler.
 #include "platform/TTimer.h"
 
-#include "EventLoopWait.h"
+#include "tests/common/EventLoopWait.h"
 #include "platform/TTick.h"
 
 #include <QElapsedTimer>

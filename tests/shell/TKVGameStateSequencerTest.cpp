@@ -3,35 +3,13 @@
 #include "shell/TKVGameStateSequencer.h"
 
 #include "platform/Exception.h"
+#include "tests/common/EventLoopWait.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the event loop until Done holds or Limit milliseconds have passed.
-bool WaitUntil(const std::function<bool()>& done, int limit = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void RunLoopFor(int milliseconds)
-{
-    WaitUntil([] { return false; }, milliseconds);
-}
 
 class SequencerTest : public ::testing::Test {
 protected:
