@@ -95,19 +95,19 @@ QList<QRgb> BitmapBuilder::SvgPalette(const QByteArray& svg)
     return palette;
 }
 
-QImage BitmapBuilder::Render(const BitmapSpec& spec, const QByteArray& svg)
+QImage BitmapBuilder::Render(const BitmapSpec& desc, const QByteArray& svg)
 {
-    const int w = spec.width;
-    const int h = spec.height;
+    const int w = desc.width;
+    const int h = desc.height;
     const QImage soft = RenderArgb(svg, w, h);
-    const bool keyed = spec.transparency == BitmapSpec::Transparency::Key;
+    const bool keyed = desc.transparency == BitmapSpec::Transparency::Key;
 
     // Exact colours are drawn from a finely sampled rendering: each pixel
     // takes the colour at its centre, snapped to the source's own colours, so
     // areas of those colours and their borders carry no blended pixels.
     QImage crisp;
     std::vector<char> inBand;
-    if (!spec.exact.isEmpty()) {
+    if (!desc.exact.isEmpty()) {
         const QImage fine = RenderArgb(svg, w * CrispScale, h * CrispScale);
         QList<QRgb> palette = SvgPalette(svg);
         crisp = QImage(w, h, QImage::Format_ARGB32);
@@ -121,7 +121,7 @@ QImage BitmapBuilder::Render(const BitmapSpec& spec, const QByteArray& svg)
                 }
                 const QRgb colour = Nearest(qRgb(qRed(sample), qGreen(sample), qBlue(sample)), palette);
                 crisp.setPixel(x, y, colour);
-                isExact[size_t(y) * w + x] = spec.exact.contains(colour) ? 1 : 0;
+                isExact[size_t(y) * w + x] = desc.exact.contains(colour) ? 1 : 0;
             }
         }
         inBand.assign(size_t(w) * h, 0);
@@ -135,11 +135,11 @@ QImage BitmapBuilder::Render(const BitmapSpec& spec, const QByteArray& svg)
                     }
     }
 
-    QList<QRgb> reservedSoft = spec.avoid + spec.exact;
-    QList<QRgb> reservedBand = spec.avoid;
-    if (spec.transparency != BitmapSpec::Transparency::None) {
-        reservedSoft.append(spec.key);
-        reservedBand.append(spec.key);
+    QList<QRgb> reservedSoft = desc.avoid + desc.exact;
+    QList<QRgb> reservedBand = desc.avoid;
+    if (desc.transparency != BitmapSpec::Transparency::None) {
+        reservedSoft.append(desc.key);
+        reservedBand.append(desc.key);
     }
 
     QImage out(w, h, QImage::Format_RGB32);
@@ -149,16 +149,16 @@ QImage BitmapBuilder::Render(const BitmapSpec& spec, const QByteArray& svg)
             const QRgb source = band ? crisp.pixel(x, y) : soft.pixel(x, y);
             QRgb colour;
             if (keyed && qAlpha(source) < AlphaThreshold)
-                colour = spec.key;
+                colour = desc.key;
             else if (band)
                 colour = Nudge(source, reservedBand);
             else
-                colour = Nudge(Blend(source, spec.matte), reservedSoft);
+                colour = Nudge(Blend(source, desc.matte), reservedSoft);
             out.setPixel(x, y, colour);
         }
     }
-    if (spec.transparency == BitmapSpec::Transparency::UniqueCorner)
-        out.setPixel(0, 0, spec.key);
+    if (desc.transparency == BitmapSpec::Transparency::UniqueCorner)
+        out.setPixel(0, 0, desc.key);
     return out;
 }
 
@@ -198,18 +198,18 @@ std::vector<BuiltEntry> BitmapBuilder::BuildBitmaps(const QString& assetsDir)
 {
     const QDir dir(QDir(assetsDir).filePath(QStringLiteral("bitmaps")));
     std::vector<BuiltEntry> entries;
-    for (const BitmapSpec& spec : BitmapManifest::Load(dir.filePath(QStringLiteral("manifest.tsv")))) {
-        QFile file(dir.filePath(spec.svgName));
+    for (const BitmapSpec& desc : BitmapManifest::Load(dir.filePath(QStringLiteral("manifest.tsv")))) {
+        QFile file(dir.filePath(desc.svgName));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
         QByteArray bytes;
         try {
-            bytes = EncodeBmp24(Render(spec, file.readAll()));
+            bytes = EncodeBmp24(Render(desc, file.readAll()));
         } catch (const EInvalidFormat& error) {
-            throw EInvalidFormat(QStringLiteral("%1: %2").arg(spec.svgName, error.Message()));
+            throw EInvalidFormat(QStringLiteral("%1: %2").arg(desc.svgName, error.Message()));
         }
-        for (const QString& archive : spec.archives)
-            entries.push_back({archive, spec.fileName, bytes});
+        for (const QString& archive : desc.archives)
+            entries.push_back({archive, desc.fileName, bytes});
     }
     for (const MouldSpec& mould : MouldBuilder::Moulds()) {
         const QByteArray bytes = EncodeBmp24(MouldBuilder::Build(mould.cols, mould.rows, mould.seed));

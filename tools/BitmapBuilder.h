@@ -19,8 +19,8 @@ public:
     static constexpr int CrispScale = 8;
 
     // Renders one bitmap; raises EInvalidFormat when the SVG does not parse.
-    // The result is Format_RGB32 of the spec's size.
-    static QImage Render(const BitmapSpec& spec, const QByteArray& svg);
+    // The result is Format_RGB32 of the size the description gives.
+    static QImage Render(const BitmapSpec& desc, const QByteArray& svg);
 
     // A 24-bit bottom-up Windows bitmap; the bytes depend on the pixels only.
     static QByteArray EncodeBmp24(const QImage& image);

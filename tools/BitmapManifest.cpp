@@ -44,7 +44,7 @@ std::vector<BitmapSpec> BitmapManifest::Load(const QString& fileName)
 // Columns: file, svg, archives, size, transparency, matte, exact, avoid, notes.
 std::vector<BitmapSpec> BitmapManifest::Parse(const QByteArray& text)
 {
-    std::vector<BitmapSpec> specs;
+    std::vector<BitmapSpec> descs;
     QSet<QString> seen;
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -56,50 +56,50 @@ std::vector<BitmapSpec> BitmapManifest::Parse(const QByteArray& text)
         if (fields.size() != 9)
             Fail(lineNumber, QStringLiteral("expected 9 tab-separated fields, found %1").arg(fields.size()));
 
-        BitmapSpec spec;
-        spec.fileName = fields[0].trimmed();
-        spec.svgName = fields[1].trimmed();
-        if (spec.fileName.isEmpty() || spec.svgName.isEmpty() || spec.fileName.contains(QLatin1Char('/'))
-            || spec.svgName.contains(QLatin1Char('/')))
+        BitmapSpec desc;
+        desc.fileName = fields[0].trimmed();
+        desc.svgName = fields[1].trimmed();
+        if (desc.fileName.isEmpty() || desc.svgName.isEmpty() || desc.fileName.contains(QLatin1Char('/'))
+            || desc.svgName.contains(QLatin1Char('/')))
             Fail(lineNumber, QStringLiteral("file names must be plain names"));
-        if (seen.contains(spec.fileName.toLower()))
-            Fail(lineNumber, QStringLiteral("%1 is listed twice").arg(spec.fileName));
-        seen.insert(spec.fileName.toLower());
+        if (seen.contains(desc.fileName.toLower()))
+            Fail(lineNumber, QStringLiteral("%1 is listed twice").arg(desc.fileName));
+        seen.insert(desc.fileName.toLower());
 
-        spec.archives = fields[2].trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (QString& archive : spec.archives)
+        desc.archives = fields[2].trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QString& archive : desc.archives)
             archive = archive.trimmed();
-        if (spec.archives.isEmpty())
+        if (desc.archives.isEmpty())
             Fail(lineNumber, QStringLiteral("no archive"));
 
         const QStringList size = fields[3].trimmed().split(QLatin1Char('x'));
         bool okW = false, okH = false;
         if (size.size() == 2) {
-            spec.width = size[0].toInt(&okW);
-            spec.height = size[1].toInt(&okH);
+            desc.width = size[0].toInt(&okW);
+            desc.height = size[1].toInt(&okH);
         }
-        if (!okW || !okH || spec.width < 1 || spec.height < 1 || spec.width > MaxSide || spec.height > MaxSide)
+        if (!okW || !okH || desc.width < 1 || desc.height < 1 || desc.width > MaxSide || desc.height > MaxSide)
             Fail(lineNumber, QStringLiteral("bad size \"%1\"").arg(fields[3]));
 
         const QString transparency = fields[4].trimmed();
         if (transparency == QLatin1String("-")) {
-            spec.transparency = BitmapSpec::Transparency::None;
+            desc.transparency = BitmapSpec::Transparency::None;
         } else if (transparency.startsWith(QLatin1String("corner:"))) {
-            spec.transparency = BitmapSpec::Transparency::UniqueCorner;
-            spec.key = ParseColour(transparency.mid(7), lineNumber);
+            desc.transparency = BitmapSpec::Transparency::UniqueCorner;
+            desc.key = ParseColour(transparency.mid(7), lineNumber);
         } else {
-            spec.transparency = BitmapSpec::Transparency::Key;
-            spec.key = ParseColour(transparency, lineNumber);
+            desc.transparency = BitmapSpec::Transparency::Key;
+            desc.key = ParseColour(transparency, lineNumber);
         }
-        spec.matte = ParseColour(fields[5].trimmed(), lineNumber);
-        spec.exact = ParseColours(fields[6].trimmed(), lineNumber);
-        spec.avoid = ParseColours(fields[7].trimmed(), lineNumber);
-        spec.notes = fields[8].trimmed();
-        for (QRgb colour : spec.exact) {
-            if (spec.avoid.contains(colour) || (spec.transparency != BitmapSpec::Transparency::None && colour == spec.key))
+        desc.matte = ParseColour(fields[5].trimmed(), lineNumber);
+        desc.exact = ParseColours(fields[6].trimmed(), lineNumber);
+        desc.avoid = ParseColours(fields[7].trimmed(), lineNumber);
+        desc.notes = fields[8].trimmed();
+        for (QRgb colour : desc.exact) {
+            if (desc.avoid.contains(colour) || (desc.transparency != BitmapSpec::Transparency::None && colour == desc.key))
                 Fail(lineNumber, QStringLiteral("an exact colour is also avoided or the key"));
         }
-        specs.push_back(spec);
+        descs.push_back(desc);
     }
-    return specs;
+    return descs;
 }

@@ -40,23 +40,23 @@ QImage BuildSheet(const QString& assetsDir)
 {
     std::vector<BitmapBuilder::SheetItem> items;
     const QDir bitmaps(QDir(assetsDir).filePath(QStringLiteral("bitmaps")));
-    for (const BitmapSpec& spec : BitmapManifest::Load(bitmaps.filePath(QStringLiteral("manifest.tsv")))) {
-        QFile file(bitmaps.filePath(spec.svgName));
+    for (const BitmapSpec& desc : BitmapManifest::Load(bitmaps.filePath(QStringLiteral("manifest.tsv")))) {
+        QFile file(bitmaps.filePath(desc.svgName));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
-        const bool keyed = spec.transparency == BitmapSpec::Transparency::Key;
-        items.push_back({spec.fileName, BitmapBuilder::Render(spec, file.readAll()), keyed, spec.key});
+        const bool keyed = desc.transparency == BitmapSpec::Transparency::Key;
+        items.push_back({desc.fileName, BitmapBuilder::Render(desc, file.readAll()), keyed, desc.key});
     }
     for (const MouldSpec& mould : MouldBuilder::Moulds())
         items.push_back({mould.fileName, MouldBuilder::Build(mould.cols, mould.rows, mould.seed), false, 0});
     const QDir cursors(QDir(assetsDir).filePath(QStringLiteral("cursors")));
-    for (const CursorSpec& spec : CursorBuilder::LoadTable(cursors.filePath(QStringLiteral("cursors.tsv")))) {
-        QFile file(cursors.filePath(spec.svgName));
+    for (const CursorSpec& desc : CursorBuilder::LoadTable(cursors.filePath(QStringLiteral("cursors.tsv")))) {
+        QFile file(cursors.filePath(desc.svgName));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
         QImage image = CursorBuilder::Render(file.readAll());
-        image.setPixel(spec.hotSpot, qRgb(255, 0, 255));
-        items.push_back({CursorBuilder::EntryName(spec), image, false, 0});
+        image.setPixel(desc.hotSpot, qRgb(255, 0, 255));
+        items.push_back({CursorBuilder::EntryName(desc), image, false, 0});
     }
     return BitmapBuilder::ContactSheet(items);
 }

@@ -29,7 +29,7 @@ std::vector<CursorSpec> CursorBuilder::LoadTable(const QString& fileName)
 // Columns: number, resource name, svg file, hot spot x, hot spot y.
 std::vector<CursorSpec> CursorBuilder::ParseTable(const QByteArray& text)
 {
-    std::vector<CursorSpec> specs;
+    std::vector<CursorSpec> descs;
     QSet<int> numbers;
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -39,23 +39,23 @@ std::vector<CursorSpec> CursorBuilder::ParseTable(const QByteArray& text)
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() != 5)
             Fail(i + 1, QStringLiteral("expected 5 tab-separated fields"));
-        CursorSpec spec;
+        CursorSpec desc;
         bool okNumber = false, okX = false, okY = false;
-        spec.number = fields[0].trimmed().toInt(&okNumber);
-        spec.resource = fields[1].trimmed();
-        spec.svgName = fields[2].trimmed();
-        spec.hotSpot = QPoint(fields[3].trimmed().toInt(&okX), fields[4].trimmed().toInt(&okY));
-        if (!okNumber || numbers.contains(spec.number))
+        desc.number = fields[0].trimmed().toInt(&okNumber);
+        desc.resource = fields[1].trimmed();
+        desc.svgName = fields[2].trimmed();
+        desc.hotSpot = QPoint(fields[3].trimmed().toInt(&okX), fields[4].trimmed().toInt(&okY));
+        if (!okNumber || numbers.contains(desc.number))
             Fail(i + 1, QStringLiteral("missing or repeated cursor number"));
-        if (spec.resource.isEmpty() || spec.svgName.isEmpty() || spec.svgName.contains(QLatin1Char('/')))
+        if (desc.resource.isEmpty() || desc.svgName.isEmpty() || desc.svgName.contains(QLatin1Char('/')))
             Fail(i + 1, QStringLiteral("names must be plain and not empty"));
-        if (!okX || !okY || spec.hotSpot.x() < 0 || spec.hotSpot.y() < 0 || spec.hotSpot.x() >= Size
-            || spec.hotSpot.y() >= Size)
+        if (!okX || !okY || desc.hotSpot.x() < 0 || desc.hotSpot.y() < 0 || desc.hotSpot.x() >= Size
+            || desc.hotSpot.y() >= Size)
             Fail(i + 1, QStringLiteral("the hot spot lies outside the cursor"));
-        numbers.insert(spec.number);
-        specs.push_back(spec);
+        numbers.insert(desc.number);
+        descs.push_back(desc);
     }
-    return specs;
+    return descs;
 }
 
 QImage CursorBuilder::Render(const QByteArray& svg)
@@ -71,9 +71,9 @@ QImage CursorBuilder::Render(const QByteArray& svg)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString CursorBuilder::EntryName(const CursorSpec& spec)
+QString CursorBuilder::EntryName(const CursorSpec& desc)
 {
-    return spec.resource + QStringLiteral(".png");
+    return desc.resource + QStringLiteral(".png");
 }
 
 QByteArray CursorBuilder::EncodePng(const QImage& source, QPoint hotSpot)
@@ -98,11 +98,11 @@ std::vector<BuiltEntry> CursorBuilder::BuildCursors(const QString& assetsDir)
 {
     const QDir dir(QDir(assetsDir).filePath(QStringLiteral("cursors")));
     std::vector<BuiltEntry> entries;
-    for (const CursorSpec& spec : LoadTable(dir.filePath(QStringLiteral("cursors.tsv")))) {
-        QFile file(dir.filePath(spec.svgName));
+    for (const CursorSpec& desc : LoadTable(dir.filePath(QStringLiteral("cursors.tsv")))) {
+        QFile file(dir.filePath(desc.svgName));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
-        entries.push_back({Archive, EntryName(spec), EncodePng(Render(file.readAll()), spec.hotSpot)});
+        entries.push_back({Archive, EntryName(desc), EncodePng(Render(file.readAll()), desc.hotSpot)});
     }
     return entries;
 }

@@ -31,7 +31,7 @@ public:
 
     static QImage Render(const QByteArray& svg);
     // The entry name of a cursor: its resource name with ".png".
-    static QString EntryName(const CursorSpec& spec);
+    static QString EntryName(const CursorSpec& desc);
     static QByteArray EncodePng(const QImage& image, QPoint hotSpot);
     // Reads the hot spot back from an encoded cursor; (0,0) when absent.
     static QPoint HotSpot(const QImage& decoded);

@@ -24,20 +24,20 @@ const QRgb Black = qRgb(0, 0, 0);
 const QList<QRgb> PotColours = {0x003CFE, 0xFEFE00, 0xFE0000, 0x008E00, 0xFE9600, 0x925500,
                                 0x38B2FE, 0x00E700, 0xFEC7C7, 0xB6B6B6, 0x808080, 0xFFFFFF};
 
-BitmapSpec Spec(int w, int h, QList<QRgb> exact = {}, QList<QRgb> avoid = {})
+BitmapSpec Desc(int w, int h, QList<QRgb> exact = {}, QList<QRgb> avoid = {})
 {
-    BitmapSpec spec;
-    spec.fileName = "t.bmp";
-    spec.svgName = "t.svg";
-    spec.archives = {"P1Scenall.KRF"};
-    spec.width = w;
-    spec.height = h;
-    spec.transparency = BitmapSpec::Transparency::Key;
-    spec.key = Key;
-    spec.matte = qRgb(128, 128, 128);
-    spec.exact = exact;
-    spec.avoid = avoid;
-    return spec;
+    BitmapSpec desc;
+    desc.fileName = "t.bmp";
+    desc.svgName = "t.svg";
+    desc.archives = {"P1Scenall.KRF"};
+    desc.width = w;
+    desc.height = h;
+    desc.transparency = BitmapSpec::Transparency::Key;
+    desc.key = Key;
+    desc.matte = qRgb(128, 128, 128);
+    desc.exact = exact;
+    desc.avoid = avoid;
+    return desc;
 }
 
 QByteArray Svg(int w, int h, const QByteArray& body)
@@ -60,11 +60,11 @@ QSet<QRgb> Colours(const QImage& image)
 
 // Every pixel touching an exact colour must be that colour, the key or one of
 // the source's own colours: a blend there would survive a recolouring.
-void ExpectCrispAround(const QImage& image, const BitmapSpec& spec, const QList<QRgb>& palette)
+void ExpectCrispAround(const QImage& image, const BitmapSpec& desc, const QList<QRgb>& palette)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            if (!spec.exact.contains(Opaque(image.pixel(x, y))))
+            if (!desc.exact.contains(Opaque(image.pixel(x, y))))
                 continue;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -72,7 +72,7 @@ void ExpectCrispAround(const QImage& image, const BitmapSpec& spec, const QList<
                     if (!image.rect().contains(n))
                         continue;
                     const QRgb c = Opaque(image.pixel(n));
-                    ASSERT_TRUE(c == spec.key || palette.contains(c))
+                    ASSERT_TRUE(c == desc.key || palette.contains(c))
                         << "blended pixel " << std::hex << c << " at " << std::dec << n.x() << "," << n.y();
                 }
         }
@@ -83,65 +83,65 @@ protected:
     static void SetUpTestSuite()
     {
         const QString dir = AssetsDir() + "/bitmaps";
-        specs = BitmapManifest::Load(dir + "/manifest.tsv");
-        for (const BitmapSpec& spec : specs) {
-            QFile file(dir + "/" + spec.svgName);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(spec.svgName);
+        descs = BitmapManifest::Load(dir + "/manifest.tsv");
+        for (const BitmapSpec& desc : descs) {
+            QFile file(dir + "/" + desc.svgName);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(desc.svgName);
             sources.push_back(file.readAll());
-            images.push_back(BitmapBuilder::Render(spec, sources.back()));
+            images.push_back(BitmapBuilder::Render(desc, sources.back()));
         }
     }
     static void TearDownTestSuite()
     {
-        specs.clear();
+        descs.clear();
         sources.clear();
         images.clear();
     }
     static int Index(const QString& fileName)
     {
-        for (size_t i = 0; i < specs.size(); ++i)
-            if (specs[i].fileName == fileName)
+        for (size_t i = 0; i < descs.size(); ++i)
+            if (descs[i].fileName == fileName)
                 return int(i);
         ADD_FAILURE() << "no " << qPrintable(fileName);
         return -1;
     }
 
-    static inline std::vector<BitmapSpec> specs;
+    static inline std::vector<BitmapSpec> descs;
     static inline std::vector<QByteArray> sources;
     static inline std::vector<QImage> images;
 };
 
 TEST_F(BitmapBuilderTest, EveryBitmapHasItsSizeAndKeyRules)
 {
-    ASSERT_FALSE(specs.empty());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const BitmapSpec& spec = specs[i];
+    ASSERT_FALSE(descs.empty());
+    for (size_t i = 0; i < descs.size(); ++i) {
+        const BitmapSpec& desc = descs[i];
         const QImage& image = images[i];
-        SCOPED_TRACE(qPrintable(spec.fileName));
-        EXPECT_EQ(image.size(), QSize(spec.width, spec.height));
+        SCOPED_TRACE(qPrintable(desc.fileName));
+        EXPECT_EQ(image.size(), QSize(desc.width, desc.height));
         const QSet<QRgb> colours = Colours(image);
-        for (QRgb avoided : spec.avoid)
+        for (QRgb avoided : desc.avoid)
             EXPECT_FALSE(colours.contains(avoided)) << std::hex << avoided;
-        for (QRgb exact : spec.exact)
+        for (QRgb exact : desc.exact)
             EXPECT_TRUE(colours.contains(exact)) << "no area of " << std::hex << exact;
-        switch (spec.transparency) {
+        switch (desc.transparency) {
         case BitmapSpec::Transparency::Key:
-            EXPECT_EQ(Opaque(image.pixel(0, 0)), spec.key);
+            EXPECT_EQ(Opaque(image.pixel(0, 0)), desc.key);
             break;
         case BitmapSpec::Transparency::UniqueCorner: {
             int count = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    count += Opaque(image.pixel(x, y)) == spec.key;
-            EXPECT_EQ(Opaque(image.pixel(0, 0)), spec.key);
+                    count += Opaque(image.pixel(x, y)) == desc.key;
+            EXPECT_EQ(Opaque(image.pixel(0, 0)), desc.key);
             EXPECT_EQ(count, 1);
             break;
         }
         case BitmapSpec::Transparency::None:
             break;
         }
-        if (!spec.exact.isEmpty())
-            ExpectCrispAround(image, spec, BitmapBuilder::SvgPalette(sources[i]));
+        if (!desc.exact.isEmpty())
+            ExpectCrispAround(image, desc, BitmapBuilder::SvgPalette(sources[i]));
     }
 }
 
@@ -201,14 +201,14 @@ TEST_F(BitmapBuilderTest, TimeBadgeBoardLiesOnTheBear)
 
 TEST(BitmapBuilderRules, ExactColourGetsNoBlendedEdge)
 {
-    const BitmapSpec spec = Spec(40, 40, {Red});
+    const BitmapSpec desc = Desc(40, 40, {Red});
     const QByteArray svg = Svg(40, 40, "<circle cx='20' cy='20' r='14' fill='#ff0000' stroke='#000000' stroke-width='3'/>");
-    const QImage image = BitmapBuilder::Render(spec, svg);
+    const QImage image = BitmapBuilder::Render(desc, svg);
     const QSet<QRgb> colours = Colours(image);
     EXPECT_TRUE(colours.contains(Red));
     // The soft rendering has dark reds along the outline; none may remain
     // next to the paint.
-    ExpectCrispAround(image, spec, BitmapBuilder::SvgPalette(svg));
+    ExpectCrispAround(image, desc, BitmapBuilder::SvgPalette(svg));
     EXPECT_EQ(Opaque(image.pixel(0, 0)), Key);
     EXPECT_EQ(Opaque(image.pixel(20, 20)), Red);
 }
@@ -229,7 +229,7 @@ TEST(BitmapBuilderRules, ReservedColoursAreNudgedAway)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QImage image = BitmapBuilder::Render(Spec(20, 20, c.exact, c.avoid),
+        const QImage image = BitmapBuilder::Render(Desc(20, 20, c.exact, c.avoid),
                                                    Svg(20, 20, "<rect x='4' y='4' width='12' height='12' fill='" + c.fill + "'/>"));
         const QRgb inner = Opaque(image.pixel(10, 10));
         EXPECT_NE(inner, c.reserved);
@@ -243,7 +243,7 @@ TEST(BitmapBuilderRules, ReservedColoursAreNudgedAway)
 
 TEST(BitmapBuilderRules, UnreadableSvgIsRefused)
 {
-    EXPECT_THROW(BitmapBuilder::Render(Spec(10, 10), "<svg this is not xml"), EInvalidFormat);
+    EXPECT_THROW(BitmapBuilder::Render(Desc(10, 10), "<svg this is not xml"), EInvalidFormat);
 }
 
 TEST(BitmapBuilderRules, EncodesA24BitBitmapThatReadsBack)

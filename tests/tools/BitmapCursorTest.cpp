@@ -14,10 +14,10 @@ namespace {
 
 TEST(BitmapCursorTest, TableNamesTheProgramsCursors)
 {
-    const std::vector<CursorSpec> specs = CursorBuilder::LoadTable(AssetsDir() + "/cursors/cursors.tsv");
+    const std::vector<CursorSpec> descs = CursorBuilder::LoadTable(AssetsDir() + "/cursors/cursors.tsv");
     QMap<int, QString> names;
-    for (const CursorSpec& spec : specs)
-        names.insert(spec.number, spec.resource);
+    for (const CursorSpec& desc : descs)
+        names.insert(desc.number, desc.resource);
     const QMap<int, QString> expected{{1, "kescursor2"}, {2, "kescursor3"}, {3, "kescursor1"},
                                       {100, "hand"},     {101, "handneen"},   {102, "wachtmuis"},
                                       {103, "hamer"},    {104, "borstel2"}};
@@ -26,22 +26,22 @@ TEST(BitmapCursorTest, TableNamesTheProgramsCursors)
 
 TEST(BitmapCursorTest, EveryCursorKeepsItsHotSpotOnThePicture)
 {
-    const std::vector<CursorSpec> specs = CursorBuilder::LoadTable(AssetsDir() + "/cursors/cursors.tsv");
+    const std::vector<CursorSpec> descs = CursorBuilder::LoadTable(AssetsDir() + "/cursors/cursors.tsv");
     const std::vector<BuiltEntry> entries = CursorBuilder::BuildCursors(AssetsDir());
-    ASSERT_EQ(entries.size(), specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        SCOPED_TRACE(qPrintable(specs[i].resource));
+    ASSERT_EQ(entries.size(), descs.size());
+    for (size_t i = 0; i < descs.size(); ++i) {
+        SCOPED_TRACE(qPrintable(descs[i].resource));
         EXPECT_EQ(entries[i].archive, "P1Scenall.KRF");
-        EXPECT_EQ(entries[i].name, specs[i].resource + ".png");
+        EXPECT_EQ(entries[i].name, descs[i].resource + ".png");
         const QImage image = QImage::fromData(entries[i].bytes, "PNG");
         ASSERT_EQ(image.size(), QSize(32, 32));
         EXPECT_TRUE(image.hasAlphaChannel());
-        EXPECT_EQ(CursorBuilder::HotSpot(image), specs[i].hotSpot);
+        EXPECT_EQ(CursorBuilder::HotSpot(image), descs[i].hotSpot);
         // The point that clicks must be on the drawing, not in thin air.
         int visible = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
-                const QPoint p = specs[i].hotSpot + QPoint(dx, dy);
+                const QPoint p = descs[i].hotSpot + QPoint(dx, dy);
                 if (image.rect().contains(p) && qAlpha(image.pixel(p)) > 128)
                     ++visible;
             }

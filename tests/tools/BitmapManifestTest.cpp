@@ -13,10 +13,10 @@ TEST(BitmapManifestTest, ReadsEveryColumn)
                             "verfpot.bmp\tpot.svg\tP1Scenall.KRF, P1Scen1.KRF\t66x60\tFF00FF\t808080\tFF0000,B6B6B6\tA6A6A6\tthe pot\n"
                             "scen1de.bmp\tbg.svg\tP1Scen1.KRF\t648x480\tcorner:010203\t808080\t-\t-\tbackground\n"
                             "Intro.bmp\tintro.svg\tP1Scenall.KRF\t393x306\t-\t808080\t-\t-\tlogo\n";
-    const std::vector<BitmapSpec> specs = BitmapManifest::Parse(text);
-    ASSERT_EQ(specs.size(), 3u);
+    const std::vector<BitmapSpec> descs = BitmapManifest::Parse(text);
+    ASSERT_EQ(descs.size(), 3u);
 
-    const BitmapSpec& pot = specs[0];
+    const BitmapSpec& pot = descs[0];
     EXPECT_EQ(pot.fileName, "verfpot.bmp");
     EXPECT_EQ(pot.svgName, "pot.svg");
     EXPECT_EQ(pot.archives, QStringList({"P1Scenall.KRF", "P1Scen1.KRF"}));
@@ -28,10 +28,10 @@ TEST(BitmapManifestTest, ReadsEveryColumn)
     EXPECT_EQ(pot.avoid, QList<QRgb>({qRgb(0xA6, 0xA6, 0xA6)}));
     EXPECT_EQ(pot.notes, "the pot");
 
-    EXPECT_EQ(specs[1].transparency, BitmapSpec::Transparency::UniqueCorner);
-    EXPECT_EQ(specs[1].key, qRgb(1, 2, 3));
-    EXPECT_TRUE(specs[1].exact.isEmpty());
-    EXPECT_EQ(specs[2].transparency, BitmapSpec::Transparency::None);
+    EXPECT_EQ(descs[1].transparency, BitmapSpec::Transparency::UniqueCorner);
+    EXPECT_EQ(descs[1].key, qRgb(1, 2, 3));
+    EXPECT_TRUE(descs[1].exact.isEmpty());
+    EXPECT_EQ(descs[2].transparency, BitmapSpec::Transparency::None);
 }
 
 TEST(BitmapManifestTest, RefusesMalformedRows)

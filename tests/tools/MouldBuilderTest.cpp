@@ -23,9 +23,9 @@ class MouldBuilderTest : public ::testing::TestWithParam<MouldCase> {
 protected:
     static MouldSpec Find(const QString& fileName)
     {
-        for (const MouldSpec& spec : MouldBuilder::Moulds())
-            if (spec.fileName == fileName)
-                return spec;
+        for (const MouldSpec& desc : MouldBuilder::Moulds())
+            if (desc.fileName == fileName)
+                return desc;
         ADD_FAILURE() << "no mould " << qPrintable(fileName);
         return {};
     }
@@ -39,10 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Moulds, MouldBuilderTest,
 TEST_P(MouldBuilderTest, OneClosedPiecePerCell)
 {
     const MouldCase& c = GetParam();
-    const MouldSpec spec = Find(c.fileName);
-    ASSERT_EQ(spec.cols, c.cols);
-    ASSERT_EQ(spec.rows, c.rows);
-    const QImage mould = MouldBuilder::Build(spec.cols, spec.rows, spec.seed);
+    const MouldSpec desc = Find(c.fileName);
+    ASSERT_EQ(desc.cols, c.cols);
+    ASSERT_EQ(desc.rows, c.rows);
+    const QImage mould = MouldBuilder::Build(desc.cols, desc.rows, desc.seed);
     ASSERT_EQ(mould.size(), QSize(300, 280));
 
     const QRgb black = qRgb(0, 0, 0);
@@ -84,10 +84,10 @@ TEST_P(MouldBuilderTest, OneClosedPiecePerCell)
 
 TEST_P(MouldBuilderTest, SameSeedSamePixels)
 {
-    const MouldSpec spec = Find(GetParam().fileName);
-    const QImage first = MouldBuilder::Build(spec.cols, spec.rows, spec.seed);
-    EXPECT_EQ(first, MouldBuilder::Build(spec.cols, spec.rows, spec.seed));
-    EXPECT_NE(first, MouldBuilder::Build(spec.cols, spec.rows, spec.seed + 1)) << "the seed chooses nothing";
+    const MouldSpec desc = Find(GetParam().fileName);
+    const QImage first = MouldBuilder::Build(desc.cols, desc.rows, desc.seed);
+    EXPECT_EQ(first, MouldBuilder::Build(desc.cols, desc.rows, desc.seed));
+    EXPECT_NE(first, MouldBuilder::Build(desc.cols, desc.rows, desc.seed + 1)) << "the seed chooses nothing";
 }
 
 TEST(MouldBuilderRules, ImpossibleGridsAreRefused)
