@@ -91,19 +91,46 @@ void DataBuild::BuildPictureArchive() const
         QDir(m_outDir).filePath("Data/Pictures.zip"), TDataSecrets::Defaults().PicturePassword());
 }
 
+// A dictionary's source is a folder of tables (one per part of the program, so
+// that each part keeps its own texts); they are merged in file-name order.
+// A text listed twice must be translated the same way both times.
+TKVDictionary::Table DataBuild::ReadDictionarySources(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({ "*.txt" }, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        throw EFOpenError(QStringLiteral("No dictionary tables in %1").arg(folder));
+    TKVDictionary::Table merged;
+    std::map<QString, QStringList> seen;
+    for (const QString& name : files) {
+        const QString source = QDir(folder).filePath(name);
+        QString error;
+        const auto table = TKVDictionary::Parse(QString::fromUtf8(ReadFile(source)), &error);
+        if (!table)
+            throw EInvalidFormat(QStringLiteral("%1: %2").arg(source, error));
+        if (merged.languages.isEmpty())
+            merged.languages = table->languages;
+        else if (table->languages != merged.languages)
+            throw EInvalidFormat(QStringLiteral("%1: the languages differ from the other tables").arg(source));
+        for (const QStringList& row : table->rows) {
+            const auto [at, inserted] = seen.emplace(row.value(0), row);
+            if (!inserted && at->second != row)
+                throw EInvalidFormat(QStringLiteral("%1: \"%2\" is translated differently in another table").arg(source, row.value(0)));
+            if (inserted)
+                merged.rows.push_back(row);
+        }
+    }
+    return merged;
+}
+
 void DataBuild::BuildDictionaries() const
 {
     const struct {
         const char* source;
         const char* target;
-    } dictionaries[] = { { "Quilo.txt", "Quilo.MLD" }, { "Rizeve.txt", "Rizeve.mld" } };
+    } dictionaries[] = { { "Quilo", "Quilo.MLD" }, { "Rizeve", "Rizeve.mld" } };
     for (const auto& dictionary : dictionaries) {
-        const QString source = QDir(m_assetsDir).filePath(QStringLiteral("translations/") + dictionary.source);
-        QString error;
-        const auto table = TKVDictionary::Parse(QString::fromUtf8(ReadFile(source)), &error);
-        if (!table)
-            throw EInvalidFormat(QStringLiteral("%1: %2").arg(source, error));
-        WriteFile(QDir(m_outDir).filePath(dictionary.target), TKVDictionary::Format(*table).toUtf8());
+        const auto table = ReadDictionarySources(QDir(m_assetsDir).filePath(QStringLiteral("translations/") + dictionary.source));
+        WriteFile(QDir(m_outDir).filePath(dictionary.target), TKVDictionary::Format(table).toUtf8());
     }
 }
 

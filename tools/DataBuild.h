@@ -4,6 +4,7 @@
 // under assets/, into the program folder. The archives are written whole and
 // deterministically, so the same sources always give the same bytes.
 
+#include "data/TKVDictionary.h"
 #include "tools/BuiltEntry.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ public:
     // Writes Entries grouped by archive, one ZIP file per archive under OutDir.
     static void WriteArchives(const std::vector<BuiltEntry>& entries, const QString& outDir,
         const QByteArray& password = {});
+    // Merges the dictionary tables of one folder (*.txt, by name).
+    static TKVDictionary::Table ReadDictionarySources(const QString& folder);
 
 private:
     QString m_assetsDir;

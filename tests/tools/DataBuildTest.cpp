@@ -7,6 +7,7 @@
 #include "data/TKVZipArchive.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "platform/Exception.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
 #include "tools/DataBuild.h"
@@ -131,4 +132,24 @@ TEST_F(DataBuildTest, DictionariesAndOptionsLoad)
     auto defaults = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
     defaults->SetDefaults();
     EXPECT_TRUE(options->IsEqual(*defaults));
+}
+
+// Each part of the program keeps its own table; the build merges them and
+// refuses a text that two tables translate differently.
+TEST(DictionarySourcesTest, TablesMergeAndConflictsAreRefused)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& rows) {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("QUILO-DICTIONARY 1\nSource\tNederlands\n" + rows);
+    };
+    write("a.txt", "OK\tOK\nMenu\tMenu\n");
+    write("b.txt", "OK\tOK\nStart\tBegin\n");
+    const TKVDictionary::Table merged = DataBuild::ReadDictionarySources(folder.path());
+    ASSERT_EQ(merged.rows.size(), 3u);
+    EXPECT_EQ(merged.rows[2], QStringList({ "Start", "Begin" }));
+
+    write("c.txt", "Start\tStarten\n");
+    EXPECT_THROW(DataBuild::ReadDictionarySources(folder.path()), EInvalidFormat);
 }

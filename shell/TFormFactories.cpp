@@ -1,0 +1,37 @@
+#include "shell/TFormFactories.h"
+
+#include <map>
+
+namespace {
+
+std::map<QString, TFormFactories::TFactory>& Table()
+{
+    static std::map<QString, TFormFactories::TFactory> table;
+    return table;
+}
+
+}
+
+void TFormFactories::Register(const QString& name, TFactory factory)
+{
+    if (factory)
+        Table()[name] = std::move(factory);
+    else
+        Table().erase(name);
+}
+
+bool TFormFactories::Has(const QString& name)
+{
+    return Table().count(name) != 0;
+}
+
+TForm* TFormFactories::Create(const QString& name, TComponent* owner)
+{
+    const auto found = Table().find(name);
+    return found == Table().end() ? nullptr : found->second(owner);
+}
+
+void TFormFactories::Clear()
+{
+    Table().clear();
+}

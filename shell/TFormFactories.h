@@ -1,0 +1,33 @@
+#pragma once
+
+// The table of forms the host creates by name: the main menu, the activity
+// forms, the teacher options form, the splash and the logo. The libraries
+// above the shell fill it at start-up (the activities register "Activity1" to
+// "Activity8"), so the host needs no knowledge of them. A name that has no
+// entry creates nothing.
+
+#include <QString>
+#include <functional>
+
+class TComponent;
+class TForm;
+
+class TFormFactories {
+public:
+    using TFactory = std::function<TForm*(TComponent* owner)>;
+
+    static inline const QString MainMenu = QStringLiteral("MainMenu");
+    static inline const QString SetupProg = QStringLiteral("SetupProg");
+    static inline const QString Splash = QStringLiteral("Splash");
+    static inline const QString Logo = QStringLiteral("Logo");
+    // "Activity1" to "Activity8".
+    static QString Activity(int number) { return QStringLiteral("Activity%1").arg(number); }
+
+    // Registers (or, with an empty factory, removes) the factory of Name.
+    static void Register(const QString& name, TFactory factory);
+    static bool Has(const QString& name);
+    // The new form, or nullptr when Name has no factory.
+    static TForm* Create(const QString& name, TComponent* owner);
+    // Forgets every factory (tests).
+    static void Clear();
+};
