@@ -16,6 +16,8 @@ QStringList SuccessSoundList;
 QStringList FailureSoundList;
 std::array<QString, 11> SuccessSounds;
 std::array<QString, 11> FailureSounds;
+TForm* MainForm = nullptr;
+TKVProgramSettings* ProgramSettings = nullptr;
 TForm* CurrentHoofdscherm = nullptr;
 TForm* CurrentScenForm = nullptr;
 std::unique_ptr<TSessionParams> SessionParams;

@@ -11,6 +11,7 @@
 
 class TActionParams;
 class TForm;
+class TKVProgramSettings;
 class TQuiloFiles;
 class TSessionParams;
 
@@ -42,6 +43,11 @@ extern QStringList SuccessSoundList;
 extern QStringList FailureSoundList;
 extern std::array<QString, 11> SuccessSounds;
 extern std::array<QString, 11> FailureSounds;
+
+// The host form, the target of the two host messages, and the settings
+// component it owns; both set by the host while it exists.
+extern TForm* MainForm;
+extern TKVProgramSettings* ProgramSettings;
 
 // The host's one child: the main menu or the activity form, while shown.
 extern TForm* CurrentHoofdscherm;
