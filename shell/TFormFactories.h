@@ -1,10 +1,9 @@
 #pragma once
 
-// The table of forms the host creates by name: the main menu, the activity
-// forms, the teacher options form, the splash and the logo. The libraries
-// above the shell fill it at start-up (the activities register "Activity1" to
-// "Activity8"), so the host needs no knowledge of them. A name that has no
-// entry creates nothing.
+// The table of forms the host creates by name: the activity forms, the splash
+// and the logo. The program fills it at start-up (the activities register
+// "Activity1" to "Activity8"), so the host needs no knowledge of the forms
+// above it. A name that has no entry creates nothing.
 
 #include <QString>
 #include <functional>
@@ -16,8 +15,6 @@ class TFormFactories {
 public:
     using TFactory = std::function<TForm*(TComponent* owner)>;
 
-    static inline const QString MainMenu = QStringLiteral("MainMenu");
-    static inline const QString SetupProg = QStringLiteral("SetupProg");
     static inline const QString Splash = QStringLiteral("Splash");
     static inline const QString Logo = QStringLiteral("Logo");
     // "Activity1" to "Activity8".
