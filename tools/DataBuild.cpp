@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QSaveFile>
 #include <map>
 
@@ -45,6 +46,10 @@ DataBuild::DataBuild(QString assetsDir, QString outDir)
 
 void DataBuild::Run()
 {
+    // The texts drawn into bitmaps and the splash use this one font, so that
+    // every machine builds the same bytes; a substitute would change them.
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        throw EInvalidFormat(QStringLiteral("The font \"DejaVu Sans\" (Debian package fonts-dejavu-core) is needed to draw the bitmaps' texts"));
     QDir().mkpath(m_outDir);
     BuildResourceArchives();
     BuildSoundArchive();
