@@ -1,0 +1,139 @@
+#pragma once
+
+// The teacher options dialog: which paint colours the activities offer, the
+// picture's own colours, mirror, zoom, score, the strictness of activity 3
+// and the puzzle sizes, with Save, Save as and Open of options files. It edits
+// a working copy of the session options; only Save and Save as hand them to
+// the session, so OK and Cancel both drop what was not saved.
+
+#include "platform/TForm.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TSessionParams;
+
+// The name (without folder) of the current options file; "default.ksf" at
+// start. Together with OptionsDir it names the file Save writes.
+extern QString OptionsFileName;
+
+class TSetupProgForm : public QDialog {
+public:
+    enum class TFileDialogKind { fdSave, fdOpen };
+    // Asks the teacher for an options file, starting in Folder with FileName
+    // proposed; returns the chosen full path, or an empty text when cancelled.
+    // The default shows the platform's file dialogs; tests install their own.
+    using TFileChooser = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& fileName)>;
+
+    static inline const QString DefaultOptionsFileName = QStringLiteral("default.ksf");
+    static constexpr int FormClientWidth = 623;
+    static constexpr int FormClientHeight = 427;
+
+    // Created once at start-up; the host's window (if any) is the Qt parent.
+    explicit TSetupProgForm(QWidget* parent = nullptr);
+    ~TSetupProgForm() override;
+
+    // Shows the form modally, centred on the host, editing a copy of the
+    // session options; returns mrOk or mrCancel.
+    TModalResult ShowModal();
+    // The form's caption in the current language.
+    static QString CaptionText();
+
+    // The options being edited while the form is shown; nullptr otherwise.
+    TSessionParams* WorkingOptions() const { return m_workingOptions.get(); }
+
+    // Two-way sync: the options take the controls' states, then the controls
+    // show the options. Runs whenever the application becomes idle while the
+    // form is shown.
+    void ApplicationEvents1Idle();
+
+    // The buttons' actions (also run by clicking them).
+    void SaveButtonClick();
+    void SaveAsButtonClick();
+    void LoadButtonClick();
+
+    // Replaces the file dialogs (an empty function restores the default).
+    void SetFileChooser(TFileChooser chooser);
+
+    // Options file name rule: the extension (the text after the last "." of
+    // the name part) becomes "ksf", or ".ksf" is added when there is none.
+    static QString ForceOptionsExtension(const QString& fileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateGlobalPage();
+    QWidget* CreateScenarioPage();
+    void CreateButtons();
+    void ApplyStyle();
+    void ApplyCursors();
+    void RetranslateTexts();
+
+    void FormActivate();
+    void FormDeactivate();
+    void ControlsToOptions();
+    void OptionsToControls();
+    void RzCheckBox1Click(QCheckBox* clicked);
+    void cb3x4Click(QCheckBox* clicked);
+
+    // Algorithm of Save: the picture selection into the working options, the
+    // session takes them and is written to OptionsDir + OptionsFileName.
+    // Shows a message and returns false when the file could not be written.
+    bool SaveWorkingOptions();
+    QString ChooseFile(TFileDialogKind kind) const;
+    QString DefaultFileChooser(TFileDialogKind kind, const QString& folder, const QString& fileName) const;
+    QStringList FileDialogFilters() const;
+
+    std::unique_ptr<TSessionParams> m_workingOptions;
+    TFileChooser m_fileChooser;
+    int m_languageListener = 0;
+    bool m_idleConnected = false;
+
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_globalPage = nullptr;
+    QWidget* m_scenarioPage = nullptr;
+    QGroupBox* m_colourGroup = nullptr;
+    QGroupBox* m_useColoursGroup = nullptr;
+    QGroupBox* m_mirrorGroup = nullptr;
+    QGroupBox* m_toolsGroup = nullptr;
+    QGroupBox* m_puzzleGroup = nullptr;
+    QGroupBox* m_scenario3Group = nullptr;
+    // Index 0 unused: RzCheckBox1 .. RzCheckBox10 and the colour frames above them.
+    std::array<QCheckBox*, 11> m_colourBoxes {};
+    std::array<QFrame*, 11> m_colourFrames {};
+    QRadioButton* RzRadioButton6 = nullptr;
+    QRadioButton* RzRadioButton7 = nullptr;
+    QCheckBox* RzCheckBox11 = nullptr;
+    QCheckBox* RzCheckBox12 = nullptr;
+    QCheckBox* Rz_score = nullptr;
+    QCheckBox* cb3x4 = nullptr;
+    QCheckBox* cb4x4 = nullptr;
+    QCheckBox* cb4x5 = nullptr;
+    QCheckBox* cb5x5 = nullptr;
+    QRadioButton* rb_tolerant = nullptr;
+    QRadioButton* rb_strict = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* SaveAsButton = nullptr;
+    QPushButton* LoadButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* OKButton = nullptr;
+};
+
+// The one options form of the program while it exists (set by its
+// constructor, cleared by its destructor); the main menu opens it.
+extern TSetupProgForm* SetupProgForm;
