@@ -1,0 +1,10 @@
+#include "activities/ActivityForms.h"
+
+#include "activities/Tscen1.h"
+#include "shell/TFormFactories.h"
+
+void RegisterActivityForms()
+{
+    TFormFactories::Register(TFormFactories::Activity(Tscen1::ScenarioNumber),
+        [](TComponent* owner) -> TForm* { return new Tscen1(owner); });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Colouring on a picture sprite: the regions of a line drawing are the areas
+// bounded by black, found by a border flood fill on the sprite's own image.
+// Filling changes that image in place (copied first when it is shared) and
+// marks only the region's rectangle for composition, so a click redraws as
+// little as possible. Callers bracket a series of fills in one update.
+
+#include "platform/TColor.h"
+#include "sprites/TKVFloodFill.h"
+
+class TKVSprite;
+class TKVSpriteBitmap;
+class TStream;
+
+class TScenPicture {
+public:
+    // The colour that bounds every region.
+    static constexpr TColor BorderColor = TColor(0x000000);
+
+    // The image of a picture sprite (its first element), or nullptr when the
+    // sprite shows nothing.
+    static const TKVSpriteBitmap* Image(const TKVSprite& sprite);
+    // The colour at a point of the picture, or clTransparentPixel outside it.
+    static TColor PixelAt(const TKVSprite& sprite, int x, int y);
+    // The region containing a point; empty on a black pixel or outside.
+    static TKVFloodRegion RegionAt(const TKVSprite& sprite, int x, int y);
+    // Paints a region found on this sprite's image in Color.
+    static void FillRegion(TKVSprite& sprite, const TKVFloodRegion& region, TColor color);
+    // Finds the region at a point and paints it; returns what was painted.
+    static TKVFloodRegion FillAt(TKVSprite& sprite, int x, int y, TColor color);
+    // Replaces the sprite's image with the bitmap read from Stream, opaque.
+    // False (the sprite unchanged) when the stream holds no readable bitmap.
+    [[nodiscard]] static bool Load(TKVSprite& sprite, TStream& stream);
+};
