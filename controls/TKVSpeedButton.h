@@ -181,7 +181,6 @@ private:
     TButtonState m_state = TButtonState::bsUp;
     bool m_dragging = false;
     bool m_mouseInControl = false;
-    bool m_wasDisabled = false;
     TBitmap m_glyph;
     std::array<std::unique_ptr<TKVSpriteBitmap>, 4> m_images;
     QPoint m_glyphPos;
