@@ -7,6 +7,7 @@
 // session or the colouring editor. The menu works on its own copy of the
 // session options and hands it to the session when one starts.
 
+#include "data/TKVRandom.h"
 #include "data/TQuiloFiles.h"
 #include "sprites/TKVSpriteForm.h"
 
@@ -26,6 +27,7 @@ class TKVSpriteCreator;
 class TKVVolumeControl;
 class TSessionParams;
 class THoofdschermPictureList;
+class QObject;
 class TTimer;
 
 class THoofdscherm : public TKVSpriteForm {
@@ -118,18 +120,17 @@ public:
     TTimer* PushTimer = nullptr;
     TTimer* delaytimer = nullptr;
 
+    void WndProc(TMessage& message) override;
+
 protected:
     void KeyDown(int& key, TShiftState shift) override;
     void DoClose(TCloseAction& action) override;
 
 private:
-    struct TIdleHook;
-
     void CreateComponents();
     void FormCreate();
     void Translate();
     void InstallIdleHook();
-    void RemoveIdleHook();
     void StartSession(intptr_t how);
     void ChooseStartPicture();
     void ShowProgramSettings();
@@ -142,6 +143,9 @@ private:
     std::array<int, 10> m_soundPicks {};
     int m_colorPointCount = 0;
     TQuiloFile::TPoints m_colorPoints {};
+    TKVRandom m_random;
     int m_languageListener = 0;
+    // Holds the connection to the event loop's idle signal while the menu exists.
+    std::unique_ptr<QObject> m_idleContext;
     std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
 };

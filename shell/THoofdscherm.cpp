@@ -1,0 +1,753 @@
+#include "shell/THoofdscherm.h"
+
+#include "audio/TKVAudioClip.h"
+#include "audio/TKVFmodStream.h"
+#include "audio/TKVVolumeControl.h"
+#include "controls/TKVFrame.h"
+#include "controls/TKVLed.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/KVUtils.h"
+#include "data/TActionParams.h"
+#include "data/TDataSettings.h"
+#include "data/TKVCipher.h"
+#include "data/TKVProjectId.h"
+#include "data/TKVResourceHelper.h"
+#include "data/TSessionParams.h"
+#include "platform/Exception.h"
+#include "platform/TApplication.h"
+#include "platform/TBitmap.h"
+#include "platform/TCanvas.h"
+#include "platform/TStream.h"
+#include "platform/TTimer.h"
+#include "shell/ShellGlobals.h"
+#include "shell/THoofdschermPictureList.h"
+#include "shell/TFormFactories.h"
+#include "shell/TKVCursors.h"
+#include "shell/TKVProgramSettings.h"
+#include "shell/TKVSetupDialog.h"
+#include "shell/TKVSoundDialog.h"
+#include "shell/TProgramDictionaries.h"
+#include "shell/TScenGlobals.h"
+#include "shell/TSetupProgForm.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "sprites/TKVSpriteSurface.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QObject>
+
+namespace {
+
+const QString SharedArchiveName = QStringLiteral("P1Scenall.krf");
+const QString SoundArchiveName = QStringLiteral("P1Sound.krf");
+// The colouring editor runs in the free-colouring form.
+const QString EditorFormName = TFormFactories::Activity(2);
+
+struct TScenarioButtonPlace {
+    int Left;
+    int Top;
+    int LedLeft;
+    int LedTop;
+    const char* Glyph;
+};
+
+// Activities 1 to 4 on the left, 5 to 8 on the right, each with its LED
+// outside the button.
+constexpr TScenarioButtonPlace ScenarioPlaces[8] = {
+    { 51, 14, 36, 53, "menu01.bmp" },
+    { 51, 116, 36, 153, "menu02.bmp" },
+    { 51, 218, 36, 254, "menu03.bmp" },
+    { 51, 320, 36, 355, "menu08.bmp" },
+    { 485, 15, 591, 53, "menu04.bmp" },
+    { 485, 116, 591, 153, "menu06.bmp" },
+    { 485, 218, 591, 254, "menu05.bmp" },
+    { 485, 320, 591, 355, "menu07.bmp" },
+};
+
+// The fill colour of a colour point in the preview: the picture's own
+// colours, with code 11 a colour drawn anew for each point.
+std::optional<TColor> PreviewColour(int code, TKVRandom& random)
+{
+    if (code >= 1 && code <= 10)
+        return ColorTable[size_t(code)];
+    if (code == 11)
+        return ColorTable[size_t(1 + random.Below(10))];
+    if (code >= 12 && code <= 15)
+        return clWhite;
+    return std::nullopt;
+}
+
+QString ActionPictureName() { return ActionParams ? ActionParams->CurrPictureName : QString(); }
+
+}
+
+THoofdscherm::THoofdscherm(TComponent* owner, TForm* host)
+    : TKVSpriteForm(owner)
+    , m_host(host ? host : MainForm)
+{
+    SetName(QStringLiteral("Hoofdscherm"));
+    SetBorderStyle(TBorderStyle::bsNone);
+    if (m_host)
+        SetParent(m_host);
+    SetKeyPreview(true);
+    SetColor(clGray);
+    CreateComponents();
+    PlaceMenu();
+    FormCreate();
+    Show();
+}
+
+THoofdscherm::~THoofdscherm()
+{
+    *m_life = false;
+    m_idleContext.reset();
+    TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
+    // The buttons outlive nothing of ours, but must not reach the LEDs while
+    // the form takes its components down.
+    for (TKVSpeedButton* button : ScenarioButtons)
+        if (button)
+            button->SetLed(nullptr);
+    if (GameSoundPlayer)
+        GameSoundPlayer->Close();
+}
+
+void THoofdscherm::CreateComponents()
+{
+    KVProjectId1 = new TKVProjectId(this);
+    KVProjectId1->SetName(QStringLiteral("KVProjectId1"));
+    KVProjectId1->SetProjectId(QStringLiteral("Quilo"));
+
+    TheResourceHelper = new TKVResourceHelper(this);
+    TheResourceHelper->SetName(QStringLiteral("TheResourceHelper"));
+    TheResourceHelper->SetProjectId(KVProjectId1);
+    TheResourceHelper->SetFileName(SharedArchiveName);
+    SoundResourceHelper = new TKVResourceHelper(this);
+    SoundResourceHelper->SetName(QStringLiteral("SoundResourceHelper"));
+    SoundResourceHelper->SetProjectId(KVProjectId1);
+    SoundResourceHelper->SetFileName(SoundArchiveName);
+
+    SpriteControl()->SetResourceHelper(TheResourceHelper);
+
+    auto newButton = [this](const QString& name, int left, int top, int width, int height, const QString& glyph) {
+        auto* button = new TKVSpeedButton(this);
+        button->SetName(name);
+        button->SetResourceHelper(TheResourceHelper);
+        button->SetBounds(left, top, width, height);
+        button->SetCursor(crHand);
+        button->SetColorFace(clGray);
+        button->SetColorFaceDown(clGray);
+        button->SetColorLight(clSilver);
+        button->SetResourceName(glyph);
+        return button;
+    };
+
+    for (int i = 0; i < 8; ++i) {
+        const TScenarioButtonPlace& place = ScenarioPlaces[i];
+        const int tag = i + 1;
+        auto* led = new TKVLed(this);
+        led->SetName(QStringLiteral("Scenario%1Led").arg(tag));
+        led->SetBounds(place.LedLeft, place.LedTop, 9, 9);
+        led->SetLedVorm(TLedVorm::rond);
+        led->SetKaderDikte(1);
+        led->SetOnColor(clRed);
+        led->SetOffColor(clBlack);
+        ScenarioLeds[size_t(i)] = led;
+
+        TKVSpeedButton* button = newButton(QStringLiteral("Scenario%1Button").arg(tag), place.Left, place.Top, 99,
+            89, QString::fromLatin1(place.Glyph));
+        button->SetTag(tag);
+        button->SetGroupIndex(tag);
+        button->SetAllowAllUp(true);
+        button->SetLed(led);
+        button->OnClick = [this, button](TGraphicControl*) { ScenarioButtonClick(button); };
+        ScenarioButtons[size_t(i)] = button;
+    }
+
+    KVFrame1 = new TKVFrame(this);
+    KVFrame1->SetName(QStringLiteral("KVFrame1"));
+    KVFrame1->SetBounds(164, 15, 306, 286);
+    KVFrame1->SetControlString(QStringLiteral("+.-"));
+    KVFrame1->SetEnabled(false);
+
+    werksprite_hfdm = new TKVSpriteCreator(this);
+    werksprite_hfdm->SetName(QStringLiteral("werksprite_hfdm"));
+    werksprite_hfdm->SetResourceHelper(TheResourceHelper);
+    werksprite_hfdm->SetAutoTransparent(false);
+    werksprite_hfdm->SetLevel(0);
+    werksprite_hfdm->SetSpriteEnabled(true);
+    if (TKVSprite* preview = werksprite_hfdm->Sprite()) {
+        preview->SetCursor(crHand);
+        preview->SetAutoMouse(false);
+        preview->SetChildDrag(false);
+        preview->Events.OnClick = [this](TKVSprite*) { werksprite_hfdmClick(); };
+    }
+
+    CheckListPictures = new THoofdschermPictureList(this);
+    CheckListPictures->SetName(QStringLiteral("CheckListPictures"));
+    CheckListPictures->SetBounds(164, 307, 305, 103);
+    CheckListPictures->OnSelect = [this](TGraphicControl*) { CheckListPicturesClick(); };
+    CheckListPictures->OnDblClick = [this](TGraphicControl*) { CheckListPicturesDblClick(); };
+    CheckListPictures->OnChange
+        = [this](THoofdschermPictureList*, int index, bool checked) { CheckListPicturesChange(index, checked); };
+
+    auto newDecoration = [this](const QString& name, int left, int top, const QString& bitmap, int level) {
+        auto* creator = new TKVSpriteCreator(this);
+        creator->SetName(name);
+        creator->SetResourceHelper(TheResourceHelper);
+        creator->SetBounds(left, top, 0, 0);
+        creator->SetResourceName(bitmap);
+        creator->SetLevel(level);
+        creator->SetSpriteEnabled(false);
+        return creator;
+    };
+    KVSpriteCreator1 = newDecoration(QStringLiteral("KVSpriteCreator1"), 12, 28, QStringLiteral("verflogo.bmp"), 1);
+    KVSpriteCreator2 = newDecoration(QStringLiteral("KVSpriteCreator2"), 596, 14, QStringLiteral("puzzlogo.bmp"), 2);
+
+    SettingsButton = newButton(QStringLiteral("SettingsButton"), 36, 424, 78, 43, QStringLiteral("Prof_Instel.bmp"));
+    SettingsButton->OnClick = [this](TGraphicControl*) { SettingsButtonClick(); };
+    EditorSpeedButton = newButton(QStringLiteral("EditorSpeedButton"), 116, 424, 78, 43, QStringLiteral("paletknop.bmp"));
+    EditorSpeedButton->SetOpacityDisabled(75);
+    EditorSpeedButton->OnClick = [this](TGraphicControl*) { EditorSpeedButtonClick(); };
+    SetupSoundButton = newButton(QStringLiteral("SetupSoundButton"), 197, 424, 78, 43, QStringLiteral("sound.bmp"));
+    SetupSoundButton->SetOpacityDisabled(75);
+    SetupSoundButton->OnClick = [this](TGraphicControl*) { SetupSoundButtonClick(); };
+    SaveSettingsButton = newButton(QStringLiteral("SaveSettingsButton"), 278, 424, 78, 43, QStringLiteral("toflop.bmp"));
+    SaveSettingsButton->OnClick = [this](TGraphicControl*) { SaveSettingsButtonClick(); };
+    ButtonSelectAll = newButton(QStringLiteral("ButtonSelectAll"), 358, 424, 78, 43, QStringLiteral("SelectAll.bmp"));
+    ButtonSelectAll->OnClick = [this](TGraphicControl*) { ButtonSelectAllClick(); };
+    ButtonSelectNone = newButton(QStringLiteral("ButtonSelectNone"), 439, 424, 78, 43, QStringLiteral("SelectNone.bmp"));
+    ButtonSelectNone->OnClick = [this](TGraphicControl*) { ButtonSelectNoneClick(); };
+    StartButton = newButton(QStringLiteral("StartButton"), 520, 424, 78, 43, QStringLiteral("Start.bmp"));
+    StartButton->OnClick = [this](TGraphicControl*) { StartButtonClick(); };
+
+    KVVolumeControl = new TKVVolumeControl(this);
+    KVVolumeControl->SetInterval(50);
+    GameSoundPlayer = new TKVAudioClip(this);
+    GameSoundPlayer->SetAutoPlay(false);
+    GameSoundPlayer->SetAutoRepeat(0);
+
+    KVSetupDialog1 = new TKVSetupDialog(this);
+    KVSetupDialog1->SetResourceHelper(TheResourceHelper);
+    KVSetupDialog1->SetPictureName(QStringLiteral("IntroQuilo.bmp"));
+    KVSoundDialog1 = new TKVSoundDialog(this);
+    KVSoundDialog1->SetPictureResourceHelper(TheResourceHelper);
+    KVSoundDialog1->SetPictureFileName(QStringLiteral("Luistermannetje.bmp"));
+    KVSoundDialog1->SetSoundResourceHelper(SoundResourceHelper);
+    KVSoundDialog1->SetSoundActionSample(QStringLiteral("TestActionSound.Ogg"));
+
+    PushTimer = new TTimer(this);
+    PushTimer->SetEnabled(false);
+    PushTimer->SetInterval(50);
+    PushTimer->OnTimer = [this](TTimer*) { PushTimerTimer(); };
+    delaytimer = new TTimer(this);
+    delaytimer->SetEnabled(false);
+    delaytimer->SetInterval(1000);
+    delaytimer->OnTimer = [this](TTimer*) { delaytimerTimer(); };
+}
+
+void THoofdscherm::FormCreate()
+{
+    m_pushedButton = nullptr;
+    if (!m_sessionCopy) {
+        if (SessionParams) {
+            m_sessionCopy = TKVPersistent::CreateCopy<TSessionParams>(*SessionParams, SessionParams->ApplName());
+        } else {
+            // Before the first session the host has no options yet: a new user
+            // starts from the default options and can press Start at once.
+            m_sessionCopy = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+            m_sessionCopy->SetDefaults();
+        }
+    }
+    SetKeyPreview(true);
+    if (TKVCursors* cursors = TKVCursors::Instance())
+        SetCursor(cursors->CurrentCursor());
+    werksprite_hfdm->SetBounds(KVFrame1->Left() + 3, KVFrame1->Top() + 7, 0, 0);
+    ShowScenarioSelection();
+    InstallIdleHook();
+    m_languageListener = TProgramDictionaries::Instance().AddLanguageListener([this] { Translate(); });
+}
+
+void THoofdscherm::InstallIdleHook()
+{
+    m_idleContext = std::make_unique<QObject>();
+    auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    if (!dispatcher)
+        return;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_idleContext.get(), [this] {
+        if (Visible())
+            ApplicationEvents1Idle();
+    });
+}
+
+void THoofdscherm::DoClose(TCloseAction& action)
+{
+    TKVSpriteForm::DoClose(action);
+    action = TCloseAction::caFree;
+}
+
+void THoofdscherm::RefreshMenu()
+{
+    FillPictureList();
+    SelectCurrentPicture();
+    delaytimer->SetEnabled(true);
+}
+
+void THoofdscherm::PlaceMenu()
+{
+    if (!m_host)
+        return;
+    const TKVScreenMode mode = ProgramSettings ? ProgramSettings->Screenmode() : smStandard;
+    switch (mode) {
+    case smStandard:
+    case smFullScreen:
+        SetAlign(TAlign::alClient);
+        break;
+    case smHiddenDeskTop: {
+        const bool wasVisible = Visible();
+        Hide();
+        SetAlign(TAlign::alNone);
+        SetClientSize(LogicalWidth, LogicalHeight);
+        SetBounds((m_host->Width() - Width()) / 2, (m_host->Height() - Height()) / 2, Width(), Height());
+        if (wasVisible)
+            Show();
+        break;
+    }
+    case smNone:
+        break;
+    }
+}
+
+TKVSpeedButton* THoofdscherm::ScenarioButtonFor(int n) const
+{
+    for (TKVSpeedButton* button : ScenarioButtons)
+        if (button && button->Tag() == n)
+            return button;
+    return nullptr;
+}
+
+void THoofdscherm::ShowScenarioSelection()
+{
+    for (int n = 1; n <= 8; ++n)
+        if (TKVSpeedButton* button = ScenarioButtonFor(n))
+            button->SetDown((m_sessionCopy->Scenarios & TKVSessionParams::Bit(n)) != 0);
+}
+
+void THoofdscherm::SelectAllScenarios()
+{
+    for (int n = 1; n <= 8; ++n)
+        m_sessionCopy->Scenarios |= TKVSessionParams::Bit(n);
+    ShowScenarioSelection();
+}
+
+void THoofdscherm::SelectNoScenarios()
+{
+    m_sessionCopy->Scenarios = 0;
+    ShowScenarioSelection();
+}
+
+namespace {
+
+// The picture's name as the list shows it, in the user's language, with its
+// number of colour points.
+QString PictureLineText(const QString& name, int pointCount)
+{
+    return TranslateText(name) + QStringLiteral(" (") + QString::number(pointCount) + QLatin1Char(')');
+}
+
+}
+
+void THoofdscherm::FillPictureList()
+{
+    TQuiloFiles& files = QuiloFiles();
+    CheckListPictures->Clear();
+    for (int i = 0; i < files.ItemCount(); ++i) {
+        const TQuiloFile* file = files.FileByIndex(i);
+        if (!file)
+            continue;
+        CheckListPictures->AddItem(PictureLineText(files.ItemName(i), file->ItemCount()), !files.IsItemExcluded(i), i);
+    }
+    if (!files.HasEnoughItems(1)) {
+        // With every picture left out no session could run: all take part
+        // again, and the list says so.
+        files.ExcludeNone();
+        CheckListPictures->SetAllChecked(true);
+    }
+}
+
+void THoofdscherm::Translate()
+{
+    TQuiloFiles& files = QuiloFiles();
+    for (int line = 0; line < CheckListPictures->Count(); ++line) {
+        const int index = CheckListPictures->ItemObject(line);
+        if (index < 0 || index >= files.ItemCount())
+            continue;
+        if (const TQuiloFile* file = files.FileByIndex(index))
+            CheckListPictures->SetItemText(line, PictureLineText(files.ItemName(index), file->ItemCount()));
+    }
+}
+
+QString THoofdscherm::SelectedPictureName() const
+{
+    const int index = CheckListPictures->ItemObject(CheckListPictures->ItemIndex());
+    TQuiloFiles& files = QuiloFiles();
+    if (index < 0 || index >= files.ItemCount())
+        return QString();
+    return files.ItemName(index);
+}
+
+void THoofdscherm::SelectCurrentPicture()
+{
+    QString name = ActionPictureName();
+    if (name.isEmpty() && m_sessionCopy)
+        name = QuiloFiles().ChooseNextPicture(m_random);
+    const int index = QuiloFiles().IndexOfName(name);
+    if (index < 0) {
+        // An unknown name selects nothing and leaves the preview as it is.
+        CheckListPictures->SetItemIndex(-1);
+        return;
+    }
+    CheckListPictures->SetItemIndex(CheckListPictures->IndexOfObject(index));
+    CheckListPicturesClick();
+}
+
+void THoofdscherm::CheckListPicturesClick()
+{
+    const QString name = SelectedPictureName();
+    TKVSprite* preview = werksprite_hfdm->Sprite();
+    if (name.isEmpty() || !preview)
+        return;
+    m_colorPointCount = 0;
+    bool loaded = false;
+    try {
+        if (TStream* stream = QuiloFiles().GetPictureStream(name))
+            loaded = preview->LoadFromStream(*stream, true);
+        if (loaded)
+            QuiloFiles().GetPicturePoints(name, m_colorPointCount, m_colorPoints);
+    } catch (const Exception&) {
+        // A picture that cannot be read shows an empty preview; the menu
+        // itself goes on.
+        loaded = false;
+    }
+    if (!loaded) {
+        m_colorPointCount = 0;
+        TKVUpdateScope update(*preview);
+        preview->ClearElements();
+        return;
+    }
+    ColourPreview();
+}
+
+void THoofdscherm::ColourPreview()
+{
+    TKVSprite* preview = werksprite_hfdm->Sprite();
+    if (!preview || !preview->Surface() || preview->ElementCount() == 0)
+        return;
+    TKVUpdateScope update(*preview->Surface());
+    std::unique_ptr<TBitmap> image = preview->ToBitmap();
+    if (!image || image->Empty())
+        return;
+    TCanvas canvas(&image->Image());
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    const int count = std::clamp(m_colorPointCount, 0, TQuiloFile::MaxPoints);
+    for (int i = 0; i < count; ++i) {
+        const TQuiloPoint& point = m_colorPoints[size_t(i)];
+        const std::optional<TColor> colour = PreviewColour(point.Color, m_random);
+        if (!colour || point.X < 0 || point.Y < 0 || point.X >= image->Width() || point.Y >= image->Height())
+            continue;
+        canvas.Brush.Color = *colour;
+        canvas.FloodFill(point.X, point.Y, clBlack, TFillStyle::fsBorder);
+    }
+    preview->AddBitmap(*image, true);
+}
+
+void THoofdscherm::CheckListPicturesDblClick() { ColourPreview(); }
+
+void THoofdscherm::werksprite_hfdmClick()
+{
+    if (m_colorPointCount > 0)
+        ColourPreview();
+}
+
+void THoofdscherm::delaytimerTimer()
+{
+    if (werksprite_hfdm->SpriteVisible())
+        ColourPreview();
+}
+
+void THoofdscherm::CheckListPicturesChange(int index, bool checked)
+{
+    TQuiloFiles& files = QuiloFiles();
+    const int picture = CheckListPictures->ItemObject(index);
+    if (picture < 0 || picture >= files.ItemCount())
+        return;
+    files.SetExcluded(picture, !checked);
+    if (checked)
+        files.ApplyExcludes = true;
+}
+
+void THoofdscherm::ButtonSelectAllClick()
+{
+    QuiloFiles().ExcludeNone();
+    QuiloFiles().ApplyExcludes = true;
+    CheckListPictures->SetAllChecked(true);
+}
+
+void THoofdscherm::ButtonSelectNoneClick()
+{
+    QuiloFiles().ExcludeAll();
+    CheckListPictures->SetAllChecked(false);
+}
+
+void THoofdscherm::ApplicationEvents1Idle()
+{
+    TQuiloFiles& files = QuiloFiles();
+    const bool anyIncluded = files.HasEnoughItems(1);
+    ButtonSelectAll->SetEnabled(files.ExcludedCount() > 0);
+    ButtonSelectNone->SetEnabled(files.ExcludedCount() < files.ItemCount());
+    StartButton->SetEnabled(m_sessionCopy->CountAllowed() > 0 && anyIncluded);
+    EditorSpeedButton->SetEnabled(anyIncluded && TFormFactories::Has(EditorFormName));
+}
+
+void THoofdscherm::PressButton(TKVSpeedButton* button, int milliseconds)
+{
+    if (!button || PushTimer->Enabled())
+        return;
+    m_pushedButton = button;
+    button->SetGroupIndex(100);
+    button->SetAllowAllUp(true);
+    button->SetDown(true);
+    PushTimer->SetInterval(milliseconds);
+    PushTimer->SetEnabled(true);
+}
+
+void THoofdscherm::PushTimerTimer()
+{
+    PushTimer->SetEnabled(false);
+    TKVSpeedButton* button = m_pushedButton;
+    m_pushedButton = nullptr;
+    if (!button)
+        return;
+    button->SetDown(false);
+    button->SetAllowAllUp(false);
+    button->SetGroupIndex(0);
+    if (button->OnClick)
+        button->OnClick(button);
+}
+
+void THoofdscherm::ScenarioButtonClick(TKVSpeedButton* sender)
+{
+    const int n = int(sender->Tag());
+    if (n < 1 || n > TKVSessionParams::MaxScenario)
+        return;
+    if (sender->Down())
+        m_sessionCopy->Scenarios |= TKVSessionParams::Bit(n);
+    else
+        m_sessionCopy->Scenarios &= ~TKVSessionParams::Bit(n);
+}
+
+void THoofdscherm::StartSession(intptr_t how)
+{
+    if (SessionParams)
+        SessionParams->Assign(m_sessionCopy.get());
+    else
+        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
+    SessionParams->PendingPicture = QuiloFiles().ChooseNextPicture(SessionParams->Random());
+    if (ProgramSettings && ProgramSettings->ActionSoundsEnabled())
+        DrawSessionSounds();
+    PostMessage(MainForm, WM_KIESSCENARIO, 1, how);
+}
+
+void THoofdscherm::StartButtonClick() { StartSession(ksStartSession); }
+
+void THoofdscherm::EditorSpeedButtonClick() { StartSession(ksColouringEditor); }
+
+void THoofdscherm::SettingsButtonClick()
+{
+    const QString remembered = SelectedPictureName();
+    TQuiloFiles& files = QuiloFiles();
+    if (m_sessionCopy->DataSettings)
+        files.SaveToSettings(*m_sessionCopy->DataSettings);
+    if (SessionParams)
+        SessionParams->Assign(m_sessionCopy.get());
+    else
+        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
+
+    const auto life = m_life;
+    if (SetupProgForm)
+        SetupProgForm->ShowModal();
+    if (!*life || !SessionParams)
+        return;
+
+    m_sessionCopy->Assign(SessionParams.get());
+    ShowScenarioSelection();
+    if (SessionParams->DataSettings)
+        files.ApplySettings(*SessionParams->DataSettings);
+    FillPictureList();
+    if (ActionParams)
+        ActionParams->CurrPictureName = remembered;
+    SelectCurrentPicture();
+}
+
+void THoofdscherm::SetupSoundButtonClick()
+{
+    if (ProgramSettings)
+        KVSoundDialog1->Execute(*ProgramSettings);
+}
+
+void THoofdscherm::SaveSettingsButtonClick() {}
+
+void THoofdscherm::DrawSessionSounds()
+{
+    // Ten different picks from First..Last, or none when the range is smaller.
+    auto drawDistinct = [this](int first, int last) {
+        m_soundPicks.fill(0);
+        if (last - first + 1 < int(m_soundPicks.size()))
+            return false;
+        for (size_t k = 0; k < m_soundPicks.size(); ++k) {
+            int pick = 0;
+            do
+                pick = first + m_random.Below(last - first + 1);
+            while (std::find(m_soundPicks.begin(), m_soundPicks.begin() + ptrdiff_t(k), pick)
+                != m_soundPicks.begin() + ptrdiff_t(k));
+            m_soundPicks[k] = pick;
+        }
+        return true;
+    };
+    if (drawDistinct(0, int(SuccessSoundList.size()) - 1))
+        for (size_t k = 1; k <= m_soundPicks.size(); ++k)
+            SuccessSounds[k] = SuccessSoundList.at(m_soundPicks[k - 1]);
+    if (drawDistinct(0, int(FailureSoundList.size()) - 1))
+        for (size_t k = 1; k <= m_soundPicks.size(); ++k)
+            FailureSounds[k] = FailureSoundList.at(m_soundPicks[k - 1]);
+}
+
+bool THoofdscherm::SoundArchiveExists() const
+{
+    return !ExecDir.isEmpty() && !FindFileIgnoringCase(ExecDir + SoundArchiveName).isEmpty();
+}
+
+void THoofdscherm::PlayMenuSound(int kind)
+{
+    if (!SoundArchiveExists() || !ProgramSettings || !ProgramSettings->ActionSoundsEnabled() || !SoundCardFound)
+        return;
+    GameSoundPlayer->Stop();
+    QString entry;
+    switch (kind) {
+    case msSoundOn:
+        entry = QStringLiteral("SoundOn.kof");
+        break;
+    case msSoundOff:
+        entry = QStringLiteral("SoundOff.kof");
+        break;
+    case msTimeEnd:
+        entry = QStringLiteral("TimeEnd.kof");
+        break;
+    default:
+        return;
+    }
+    try {
+        TMemoryStream enciphered;
+        SoundResourceHelper->ExtractToStream(entry, enciphered);
+        if (enciphered.Size() == 0)
+            return;
+        enciphered.Seek(0, TSeekOrigin::soBeginning);
+        TKVCipher cipher;
+        cipher.DeriveKey(SoundPassphrase.toLatin1());
+        auto plain = std::make_unique<TMemoryStream>();
+        cipher.DecryptStream(enciphered, *plain);
+        plain->Seek(0, TSeekOrigin::soBeginning);
+        auto* sound = new TKVFmodStream;
+        sound->SetMemoryStream(plain.release());
+        GameSoundPlayer->SetStream(sound);
+    } catch (const Exception&) {
+        // A damaged entry is as good as a missing one: silence.
+        return;
+    }
+    KVVolumeControl->SetVolume(TKVVolumeControl::WaveOutput, ProgramSettings->ActionVolume());
+    GameSoundPlayer->Play();
+}
+
+void THoofdscherm::ShowProgramSettings()
+{
+    if (!ProgramSettings)
+        return;
+    const auto life = m_life;
+    const bool confirmed = KVSetupDialog1->Execute(*ProgramSettings);
+    if (!*life)
+        return;
+    if (confirmed)
+        PlaceMenu();
+    SetFocus();
+}
+
+void THoofdscherm::NextPointerCursor()
+{
+    if (TKVCursors* cursors = TKVCursors::Instance())
+        SetCursor(cursors->NextCursor());
+}
+
+void THoofdscherm::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_MOUSEWHEEL) {
+        // The picture list scrolls under the wheel; three lines a notch.
+        const QPoint point(LParamX(message.LParam), LParamY(message.LParam));
+        if (CheckListPictures->BoundsRect().contains(point)) {
+            const int delta = int16_t(uint16_t((message.WParam >> 16) & 0xFFFF));
+            CheckListPictures->ScrollBy(delta > 0 ? -3 : 3);
+            message.Result = 0;
+            return;
+        }
+    }
+    TKVSpriteForm::WndProc(message);
+}
+
+void THoofdscherm::KeyDown(int& key, TShiftState shift)
+{
+    const bool ctrl = shift & ssCtrl;
+    const bool alt = shift & ssAlt;
+    const bool shiftKey = shift & ssShift;
+    const bool none = !ctrl && !alt && !shiftKey;
+
+    if (key == VK_F10 && (shiftKey || ctrl)) {
+        key = 0;
+    } else if (key == VK_F4 && alt) {
+        key = 0;
+    } else if (key == VK_F10 && none) {
+        key = 0;
+        PostMessage(MainForm, WM_SLUITSCENARIO, 0, 0);
+    } else if (key == VK_F1 && ctrl) {
+        key = 0;
+        ShowProgramSettings();
+        return;
+    } else if (key == VK_F3 && ctrl) {
+        if (SetupSoundButton->Enabled())
+            PressButton(SetupSoundButton, 150);
+    } else if (key == VK_F2 && none) {
+        NextPointerCursor();
+    } else if (key == VK_F2 && ctrl) {
+        if (SettingsButton->Enabled())
+            PressButton(SettingsButton, 150);
+    } else if (key == VK_F10 && alt) {
+        key = 0;
+        if (SoundCardFound && ProgramSettings) {
+            ProgramSettings->SetActionSoundsEnabled(!ProgramSettings->ActionSoundsEnabled());
+            if (ProgramSettings->ActionSoundsEnabled())
+                PlayMenuSound(msSoundOn);
+        }
+    } else if (key == 'A') {
+        SelectAllScenarios();
+    } else if (key == 'X') {
+        SelectNoScenarios();
+    } else if (key == VK_RETURN && none) {
+        if (StartButton->Enabled())
+            PressButton(StartButton, 150);
+    } else if (key == VK_UP || key == VK_DOWN) {
+        // The picture list has no keyboard focus of its own; the arrows move its selection.
+        CheckListPictures->MoveSelection(key == VK_UP ? -1 : 1);
+    } else if (key == VK_SPACE && none) {
+        CheckListPictures->ToggleSelected();
+    }
+    TKVSpriteForm::KeyDown(key, shift);
+}
