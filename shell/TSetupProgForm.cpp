@@ -1,0 +1,579 @@
+#include "shell/TSetupProgForm.h"
+
+#include "data/KVUtils.h"
+#include "data/TDataSettings.h"
+#include "data/TKVPersistent.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/Exception.h"
+#include "platform/TApplication.h"
+#include "platform/TColor.h"
+#include "platform/TDialogs.h"
+#include "shell/ShellGlobals.h"
+#include "shell/TKVCursors.h"
+#include "shell/TProgramDictionaries.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+
+QString OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
+TSetupProgForm* SetupProgForm = nullptr;
+
+namespace {
+
+// The ten paint colours the activities offer, as 0x00BBGGRR, in the order of
+// the colour options color1 to color10.
+constexpr std::array<TColor, 11> PaintColours = {
+    0, 0xFE3C00, 0x00FEFE, 0x0000FE, 0x008E00, 0x0096FE, 0x005592, 0xFEB238, 0x00E700, 0xC7C7FE, 0xB6B6B6,
+};
+
+// Where the colour frames and the check boxes under them stand in their group.
+constexpr std::array<int, 11> ColourFrameX = {0, 12, 70, 128, 186, 244, 303, 361, 419, 477, 536};
+constexpr std::array<int, 11> ColourBoxX = {0, 30, 88, 149, 208, 263, 322, 383, 442, 500, 559};
+constexpr int ColourFrameY = 34;
+constexpr int ColourBoxY = 73;
+
+constexpr int ButtonTop = 372;
+constexpr int ButtonWidth = 120;
+constexpr int ButtonHeight = 41;
+constexpr int ButtonFontPixels = 15;
+// Room a button keeps around its text for its rounded border.
+constexpr int ButtonTextMargin = 14;
+
+const char* const OptionsFilter = "kestrova options files (*.ksf)|*.ksf|all files (*.*)|*.*";
+
+QString FontFamilies()
+{
+    return QStringLiteral("\"Verdana\", \"DejaVu Sans\", sans-serif");
+}
+
+// Bright, rounded and roomy: the program's own windows are made for young
+// children, and this dialog, though meant for the teacher, should look like
+// part of the same program.
+QString StyleSheet()
+{
+    return QStringLiteral(R"(
+QDialog#SetupProgForm, QWidget#SetupProgPage { background: #FFF8E1; }
+QWidget { font-family: %1; font-size: 14px; color: #263238; }
+QTabWidget::pane { border: 3px solid #FFB300; border-radius: 8px; top: -3px; background: #FFF8E1; }
+QTabBar::tab { font-size: 15px; font-weight: bold; padding: 4px 18px; margin-right: 4px;
+               border: 3px solid #FFB300; border-bottom: none;
+               border-top-left-radius: 10px; border-top-right-radius: 10px; }
+QTabBar::tab:first { background: #81D4FA; }
+QTabBar::tab:last { background: #A5D6A7; }
+QTabBar::tab:!selected { color: #546E7A; margin-top: 4px; }
+QGroupBox { border: 2px solid #64B5F6; border-radius: 10px; margin-top: 10px; background: #FFFFFF;
+            font-weight: bold; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 12px; padding: 0 6px;
+                   color: #1565C0; background: #FFF8E1; border-radius: 4px; }
+QCheckBox, QRadioButton { spacing: 8px; font-weight: normal; background: transparent; }
+QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
+QPushButton { font-size: %2px; font-weight: bold; color: #FFFFFF; background: #42A5F5;
+              border: 2px solid #1E88E5; border-radius: 12px; }
+QPushButton:hover { background: #64B5F6; }
+QPushButton:pressed { background: #1E88E5; }
+QPushButton:default { background: #66BB6A; border-color: #43A047; }
+QPushButton:default:hover { background: #81C784; }
+QPushButton#CancelButton { background: #EF5350; border-color: #E53935; }
+QPushButton#CancelButton:hover { background: #E57373; }
+QFrame#ColourFrame { border: 2px solid #546E7A; border-radius: 6px; }
+)")
+        .arg(FontFamilies())
+        .arg(ButtonFontPixels);
+}
+
+QCursor CursorOfTable(int number, Qt::CursorShape standIn)
+{
+    if (TKVCursors::Instance() == nullptr && !Application().Cursors().Contains(number))
+        return QCursor(standIn);
+    return Application().Cursors().Cursor(number);
+}
+
+// A button's text must show whole in every language; a long translation gets
+// a smaller font rather than being cut off.
+void FitButtonText(QPushButton* button)
+{
+    QFont font = button->font();
+    font.setPixelSize(ButtonFontPixels);
+    font.setBold(true);
+    const int room = ButtonWidth - ButtonTextMargin;
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
+}
+
+QString ErrorDetail(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+}
+
+TSetupProgForm::TSetupProgForm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SetupProgForm"));
+    SetupProgForm = this;
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(FormClientWidth, FormClientHeight);
+    setWindowTitle(QStringLiteral("Option menu"));
+    CreateControls();
+    ApplyStyle();
+    RetranslateTexts();
+    m_languageListener = TProgramDictionaries::Instance().AddLanguageListener([this] { RetranslateTexts(); });
+
+    // The controls and the options are brought in step whenever the
+    // application has nothing left to do, like the other forms' idle work.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (isVisible() && m_workingOptions)
+                ApplicationEvents1Idle();
+        });
+    }
+}
+
+TSetupProgForm::~TSetupProgForm()
+{
+    TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
+    if (SetupProgForm == this)
+        SetupProgForm = nullptr;
+}
+
+QString TSetupProgForm::CaptionText()
+{
+    return TranslateText(QStringLiteral("Options"));
+}
+
+void TSetupProgForm::CreateControls()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setGeometry(0, 0, FormClientWidth, 366);
+    m_pages->tabBar()->setCursor(CursorOfTable(crHand, Qt::PointingHandCursor));
+    m_pages->tabBar()->setExpanding(false);
+    m_globalPage = CreateGlobalPage();
+    m_scenarioPage = CreateScenarioPage();
+    m_pages->addTab(m_globalPage, QString());
+    m_pages->addTab(m_scenarioPage, QString());
+    m_pages->setCurrentIndex(0);
+    CreateButtons();
+}
+
+QWidget* TSetupProgForm::CreateGlobalPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SetupProgPage"));
+    auto makeGroup = [page](const char* name, int x, int y, int w, int h) {
+        auto* group = new QGroupBox(page);
+        group->setObjectName(QString::fromLatin1(name));
+        group->setGeometry(x, y, w, h);
+        return group;
+    };
+    auto makeCheck = [](QWidget* parent, const QString& name, int x, int y) {
+        auto* box = new QCheckBox(parent);
+        box->setObjectName(name);
+        box->move(x, y);
+        return box;
+    };
+
+    m_colourGroup = makeGroup("GroupColorSelection", 12, 3, 600, 102);
+    for (int n = 1; n <= 10; ++n) {
+        auto* frame = new QFrame(m_colourGroup);
+        frame->setObjectName(QStringLiteral("ColourFrame"));
+        frame->setGeometry(ColourFrameX[size_t(n)], ColourFrameY, 55, 33);
+        frame->setStyleSheet(
+            QStringLiteral("background: %1;").arg(QColor(ColorToQRgb(PaintColours[size_t(n)])).name()));
+        m_colourFrames[size_t(n)] = frame;
+        QCheckBox* box = makeCheck(m_colourGroup, QStringLiteral("RzCheckBox%1").arg(n), ColourBoxX[size_t(n)], ColourBoxY);
+        box->resize(24, 24);
+        connect(box, &QCheckBox::clicked, this, [this, box] { RzCheckBox1Click(box); });
+        m_colourBoxes[size_t(n)] = box;
+    }
+
+    m_useColoursGroup = makeGroup("GroupUseColors", 12, 112, 295, 102);
+    RzRadioButton6 = new QRadioButton(m_useColoursGroup);
+    RzRadioButton6->setObjectName(QStringLiteral("RzRadioButton6"));
+    RzRadioButton6->setGeometry(14, 30, 275, 28);
+    RzRadioButton7 = new QRadioButton(m_useColoursGroup);
+    RzRadioButton7->setObjectName(QStringLiteral("RzRadioButton7"));
+    RzRadioButton7->setGeometry(14, 62, 275, 28);
+
+    m_mirrorGroup = makeGroup("GroupMirror", 12, 221, 295, 114);
+    RzCheckBox11 = makeCheck(m_mirrorGroup, QStringLiteral("RzCheckBox11"), 14, 34);
+    RzCheckBox11->resize(275, 28);
+
+    m_toolsGroup = makeGroup("GroupTools", 317, 113, 295, 102);
+    RzCheckBox12 = makeCheck(m_toolsGroup, QStringLiteral("RzCheckBox12"), 14, 30);
+    RzCheckBox12->resize(275, 28);
+    Rz_score = makeCheck(m_toolsGroup, QStringLiteral("Rz_score"), 14, 62);
+    Rz_score->resize(275, 28);
+
+    m_puzzleGroup = makeGroup("GroupPuzzle", 317, 221, 295, 114);
+    cb3x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb3x4"), 14, 34);
+    cb4x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x4"), 150, 34);
+    cb4x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x5"), 14, 72);
+    cb5x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb5x5"), 150, 72);
+    for (QCheckBox* box : {cb3x4, cb4x4, cb4x5, cb5x5}) {
+        box->resize(132, 28);
+        connect(box, &QCheckBox::clicked, this, [this, box] { cb3x4Click(box); });
+    }
+    return page;
+}
+
+QWidget* TSetupProgForm::CreateScenarioPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SetupProgPage"));
+    m_scenario3Group = new QGroupBox(page);
+    m_scenario3Group->setObjectName(QStringLiteral("GroupScenario3"));
+    m_scenario3Group->setGeometry(24, 16, 282, 113);
+    rb_tolerant = new QRadioButton(m_scenario3Group);
+    rb_tolerant->setObjectName(QStringLiteral("rb_tolerant"));
+    rb_tolerant->setGeometry(14, 34, 260, 28);
+    rb_strict = new QRadioButton(m_scenario3Group);
+    rb_strict->setObjectName(QStringLiteral("rb_strict"));
+    rb_strict->setGeometry(14, 70, 260, 28);
+    return page;
+}
+
+void TSetupProgForm::CreateButtons()
+{
+    auto makeButton = [this](const char* name, int x) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(x, ButtonTop, ButtonWidth, ButtonHeight);
+        button->setAutoDefault(false);
+        button->setCursor(CursorOfTable(crHand, Qt::PointingHandCursor));
+        return button;
+    };
+    SaveButton = makeButton("SaveButton", 2);
+    SaveAsButton = makeButton("SaveAsButton", 125);
+    LoadButton = makeButton("LoadButton", 249);
+    CancelButton = makeButton("CancelButton", 373);
+    OKButton = makeButton("OKButton", 497);
+    OKButton->setDefault(true);
+
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
+    connect(SaveAsButton, &QPushButton::clicked, this, [this] { SaveAsButtonClick(); });
+    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TSetupProgForm::ApplyStyle()
+{
+    setStyleSheet(StyleSheet());
+}
+
+void TSetupProgForm::ApplyCursors()
+{
+    const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
+    for (QPushButton* button : {SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton})
+        button->setCursor(hand);
+    m_pages->tabBar()->setCursor(hand);
+    if (TKVCursors* cursors = TKVCursors::Instance())
+        setCursor(Application().Cursors().Cursor(cursors->CurrentCursor()));
+    else
+        unsetCursor();
+}
+
+void TSetupProgForm::RetranslateTexts()
+{
+    auto tr = [](const char* text) { return TranslateText(QString::fromUtf8(text)); };
+    setWindowTitle(isVisible() ? CaptionText() : tr("Option menu"));
+    m_pages->setTabText(0, tr("Global settings"));
+    m_pages->setTabText(1, tr("Scenarios"));
+    m_colourGroup->setTitle(tr("Color selection"));
+    m_useColoursGroup->setTitle(tr("Use colors"));
+    m_mirrorGroup->setTitle(tr("Mirror"));
+    m_toolsGroup->setTitle(tr("Tools"));
+    m_puzzleGroup->setTitle(tr("Puzzle"));
+    m_scenario3Group->setTitle(tr("Scenario 3"));
+    RzRadioButton6->setText(tr("following color selection"));
+    RzRadioButton7->setText(tr("following picture colors"));
+    RzCheckBox11->setText(tr("use mirror"));
+    RzCheckBox12->setText(tr("use zoom"));
+    Rz_score->setText(tr("score"));
+    cb3x4->setText(tr("puzzle 3x4"));
+    cb4x4->setText(tr("puzzle 4x4"));
+    cb4x5->setText(tr("puzzle 4x5"));
+    cb5x5->setText(tr("puzzle 5x5"));
+    rb_tolerant->setText(tr("tolerant"));
+    rb_strict->setText(tr("strict"));
+    // The colour boxes show no text; their colour frames say what they are.
+    for (int n = 1; n <= 10; ++n)
+        m_colourBoxes[size_t(n)]->setAccessibleName(tr("Color selection") + QStringLiteral(" %1").arg(n));
+    SaveButton->setText(tr("Save"));
+    SaveAsButton->setText(tr("Save as"));
+    LoadButton->setText(tr("Open"));
+    CancelButton->setText(tr("Cancel"));
+    OKButton->setText(tr("OK"));
+    for (QPushButton* button : {SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton})
+        FitButtonText(button);
+}
+
+TModalResult TSetupProgForm::ShowModal()
+{
+    setModal(true);
+    return exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+void TSetupProgForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window restored from the task bar is still the same showing of the
+    // form: the edits in progress must not be replaced.
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void TSetupProgForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormDeactivate();
+}
+
+void TSetupProgForm::FormActivate()
+{
+    if (MainForm != nullptr && MainForm->Widget() != nullptr) {
+        const QWidget* host = MainForm->Widget();
+        const QPoint centre = host->mapToGlobal(QPoint(host->width() / 2, host->height() / 2));
+        move(centre.x() - width() / 2, centre.y() - height() / 2);
+    }
+    setWindowTitle(CaptionText());
+    // Without session options yet (the host makes them at its first
+    // activation) the form edits the options a new session starts with.
+    if (SessionParams) {
+        m_workingOptions = TKVPersistent::CreateCopy<TSessionParams>(*SessionParams, SessionParams->ApplName());
+    } else {
+        m_workingOptions = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+        m_workingOptions->SetDefaults();
+    }
+    OptionsToControls();
+    ApplyCursors();
+    m_pages->setCurrentIndex(0);
+}
+
+void TSetupProgForm::FormDeactivate()
+{
+    m_workingOptions.reset();
+}
+
+void TSetupProgForm::ApplicationEvents1Idle()
+{
+    if (!m_workingOptions)
+        return;
+    ControlsToOptions();
+    OptionsToControls();
+}
+
+void TSetupProgForm::ControlsToOptions()
+{
+    TSessionParams& options = *m_workingOptions;
+    bool* colours[] = {&options.color1, &options.color2, &options.color3, &options.color4, &options.color5,
+                       &options.color6, &options.color7, &options.color8, &options.color9, &options.color10};
+    for (int n = 1; n <= 10; ++n)
+        *colours[n - 1] = m_colourBoxes[size_t(n)]->isChecked();
+    options.opt_picturecolors = RzRadioButton7->isChecked();
+    options.opt_mirror = RzCheckBox11->isChecked();
+    options.opt_zoom = RzCheckBox12->isChecked();
+    options.opt_score = Rz_score->isChecked();
+    options.opt3_strict = rb_strict->isChecked();
+    options.optpuzz_3x4 = cb3x4->isChecked();
+    options.optpuzz_4x4 = cb4x4->isChecked();
+    options.optpuzz_4x5 = cb4x5->isChecked();
+    options.optpuzz_5x5 = cb5x5->isChecked();
+}
+
+void TSetupProgForm::OptionsToControls()
+{
+    const TSessionParams& options = *m_workingOptions;
+    const bool colours[] = {options.color1, options.color2, options.color3, options.color4, options.color5,
+                            options.color6, options.color7, options.color8, options.color9, options.color10};
+    for (int n = 1; n <= 10; ++n)
+        m_colourBoxes[size_t(n)]->setChecked(colours[n - 1]);
+    RzRadioButton7->setChecked(options.opt_picturecolors);
+    RzRadioButton6->setChecked(!options.opt_picturecolors);
+    RzCheckBox11->setChecked(options.opt_mirror);
+    RzCheckBox12->setChecked(options.opt_zoom);
+    Rz_score->setChecked(options.opt_score);
+    rb_strict->setChecked(options.opt3_strict);
+    rb_tolerant->setChecked(!options.opt3_strict);
+    cb3x4->setChecked(options.optpuzz_3x4);
+    cb4x4->setChecked(options.optpuzz_4x4);
+    cb4x5->setChecked(options.optpuzz_4x5);
+    cb5x5->setChecked(options.optpuzz_5x5);
+}
+
+void TSetupProgForm::RzCheckBox1Click(QCheckBox* clicked)
+{
+    int checked = 0;
+    for (int n = 1; n <= 10; ++n)
+        checked += m_colourBoxes[size_t(n)]->isChecked() ? 1 : 0;
+    // Colouring needs a choice: at least two paint colours always stay on.
+    if (checked < 2)
+        clicked->setChecked(true);
+}
+
+void TSetupProgForm::cb3x4Click(QCheckBox* clicked)
+{
+    // The puzzles need at least one size to choose from.
+    if (!cb3x4->isChecked() && !cb4x4->isChecked() && !cb4x5->isChecked() && !cb5x5->isChecked())
+        clicked->setChecked(true);
+}
+
+bool TSetupProgForm::SaveWorkingOptions()
+{
+    if (!m_workingOptions)
+        return false;
+    // A click that has not reached the options at an idle moment yet still counts.
+    ControlsToOptions();
+    QuiloFiles().SaveToSettings(*m_workingOptions->DataSettings);
+    if (SessionParams)
+        SessionParams->Assign(m_workingOptions.get());
+    else
+        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_workingOptions, m_workingOptions->ApplName());
+    const QString fileName = QDir(OptionsDir).filePath(OptionsFileName);
+    try {
+        SessionParams->SaveOptions(OptionsDir, OptionsFileName);
+    } catch (const std::exception& error) {
+        MessageDlg(TranslateText(QStringLiteral("The options could not be saved in the file %s."))
+                           .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName))
+                       + QStringLiteral("\n\n") + ErrorDetail(error),
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TSetupProgForm::SaveButtonClick()
+{
+    SaveWorkingOptions();
+}
+
+void TSetupProgForm::SaveAsButtonClick()
+{
+    if (!m_workingOptions)
+        return;
+    QString fileName;
+    for (;;) {
+        const QString chosen = ChooseFile(TFileDialogKind::fdSave);
+        if (chosen.isEmpty())
+            return;
+        fileName = ForceOptionsExtension(chosen);
+        if (!QFileInfo::exists(fileName))
+            break;
+        const TModalResult answer = MessageDlg(
+            TranslateText(QStringLiteral("A file named %s already exists. Do you want replace this file?"))
+                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)),
+            TMsgDlgType::mtWarning, mbYesNo);
+        if (answer == mrYes)
+            break;
+        if (answer != mrNo)
+            return;
+    }
+    OptionsFileName = ExtractFileName(fileName);
+    OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(fileName));
+    setWindowTitle(CaptionText());
+    SaveWorkingOptions();
+}
+
+void TSetupProgForm::LoadButtonClick()
+{
+    if (!m_workingOptions)
+        return;
+    const QString chosen = ChooseFile(TFileDialogKind::fdOpen);
+    if (chosen.isEmpty())
+        return;
+    // The file is read before anything changes, so a file that is not an
+    // options file, or is damaged, leaves the options and the current file
+    // name as they were.
+    auto loaded = TKVPersistent::Create<TSessionParams>(m_workingOptions->ApplName());
+    try {
+        loaded->LoadFromFile(chosen);
+    } catch (const std::exception& error) {
+        MessageDlg(TranslateText(QStringLiteral("The file %s is not a usable options file. The options stay as they were."))
+                           .replace(QStringLiteral("%s"), QDir::toNativeSeparators(chosen))
+                       + QStringLiteral("\n\n") + ErrorDetail(error),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
+    OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(chosen));
+    setWindowTitle(CaptionText());
+    m_workingOptions->Assign(loaded.get());
+    OptionsToControls();
+    QuiloFiles().ApplySettings(*m_workingOptions->DataSettings);
+}
+
+void TSetupProgForm::SetFileChooser(TFileChooser chooser)
+{
+    m_fileChooser = std::move(chooser);
+}
+
+QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
+{
+    // Only a "." in the name part starts an extension; one in a folder name does not.
+    const QString name = ExtractFileName(fileName);
+    const QString folder = fileName.left(fileName.size() - name.size());
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".ksf");
+}
+
+QString TSetupProgForm::ChooseFile(TFileDialogKind kind) const
+{
+    if (m_fileChooser)
+        return m_fileChooser(kind, OptionsDir, OptionsFileName);
+    return DefaultFileChooser(kind, OptionsDir, OptionsFileName);
+}
+
+QStringList TSetupProgForm::FileDialogFilters() const
+{
+    // The filter text comes in pairs of a description and its patterns, as
+    // the dictionary keeps it; Qt wants each description with its patterns in
+    // brackets, and "*" for every file.
+    const QStringList parts = TranslateText(QString::fromLatin1(OptionsFilter)).split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const int bracket = description.lastIndexOf(QLatin1Char('('));
+        if (bracket > 0)
+            description = description.left(bracket).trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns == QStringLiteral("*.*"))
+            patterns = QStringLiteral("*");
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters;
+}
+
+QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& folder, const QString& fileName) const
+{
+    const bool saving = kind == TFileDialogKind::fdSave;
+    QFileDialog dialog(const_cast<TSetupProgForm*>(this),
+                       TranslateText(saving ? QStringLiteral("Save as") : QStringLiteral("Open")), folder);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The form asks its own overwrite question once the extension is settled.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(FileDialogFilters());
+    dialog.setDefaultSuffix(QStringLiteral("ksf"));
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
