@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QSize>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,10 @@ public:
     // The desktop size that decides which screen modes are offered; by default
     // the size the display system recorded at start-up.
     void SetDesktopSize(const QSize& size) { m_desktopSize = size; }
+
+    // Sets the system's pointer speed at once while the speed bar moves; by
+    // default the system's mouse-speed service, when there is one.
+    std::function<void(int)> ApplyMouseSpeed;
 
     // Copies the settings into the controls, and back.
     void SettingsToControls();
@@ -81,4 +86,5 @@ private:
     bool m_confirmed = false;
     bool m_activated = false;
     bool m_fillingLists = false;
+    bool m_mouseSpeedChanged = false;
 };

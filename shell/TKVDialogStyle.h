@@ -1,0 +1,38 @@
+#pragma once
+
+// The look the program's settings, exit and sound dialogs share: a warm,
+// friendly palette with clear borders and big rounded buttons that carry a
+// drawn glyph, the program's cursors, and the loading of their pictures.
+
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+class QDialog;
+class QWidget;
+class TKVResourceHelper;
+
+class TKVDialogStyle {
+public:
+    enum class TGlyph { OK, Save, Cancel };
+
+    // Font, colours and button shapes of a dialog and everything in it.
+    static void Apply(QDialog& dialog);
+    static QIcon ButtonGlyph(TGlyph glyph);
+
+    // The program's current pointer and its hand, from the cursor table when
+    // the program's cursors are loaded, Qt's shapes otherwise.
+    static QCursor PointerCursor();
+    static QCursor HandCursor();
+
+    // The window a dialog is centred on: the host when it exists.
+    static QWidget* HostWidget();
+
+    // Reads a bitmap from Helper; a null image when there is no helper or
+    // name, or the bitmap is missing or unreadable.
+    static QImage LoadPicture(TKVResourceHelper* helper, const QString& name);
+    // The picture with every pixel of its top-left pixel's colour made
+    // transparent.
+    static QImage TransparentByTopLeft(const QImage& picture);
+};
