@@ -176,12 +176,10 @@ int TKVDisplaySystem::SetDisplayMode(int width, int height, int depth)
 
 void HidePointer()
 {
-    while (TMouse::ShowCursor(false) >= 0) {
-    }
+    while (TMouse::ShowCursor(false) >= 0) { }
 }
 
 void ShowPointer()
 {
-    while (TMouse::ShowCursor(true) < 0) {
-    }
+    while (TMouse::ShowCursor(true) < 0) { }
 }

@@ -208,5 +208,6 @@ bool TKVSysReg::SaveOrWarn(const QString& name)
 
 QString TKVSysReg::NotSavedText(const QString& name)
 {
-    return TranslateText(QStringLiteral("Value ")) + name + TranslateText(QStringLiteral(" was not saved in the registry."));
+    return TranslateText(QStringLiteral("Value ")) + name
+        + TranslateText(QStringLiteral(" was not saved in the registry."));
 }

@@ -1,6 +1,7 @@
+#include "shell/TKVCursors.h"
+
 #include "data/TKVZipWriter.h"
 #include "platform/TApplication.h"
-#include "shell/TKVCursors.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr int AllNumbers[] = { crPointer1, crPointer2, crPointer3, crHand, crHandNeen, crWachtmuis, crHamer, crBorstel };
+constexpr int AllNumbers[]
+    = { crPointer1, crPointer2, crPointer3, crHand, crHandNeen, crWachtmuis, crHamer, crBorstel };
 
 QByteArray CursorPng(QPoint hotSpot, int side = 32)
 {

@@ -1,5 +1,6 @@
-#include "platform/TMouse.h"
 #include "shell/TKVDisplaySystem.h"
+
+#include "platform/TMouse.h"
 #include "shell/TKVScreenSaverInhibitor.h"
 
 #include <QGuiApplication>
@@ -41,7 +42,8 @@ private:
 
 TEST(TKVDisplayModeTableTest, DesktopFirstListedModesOnceThenAcceptedStandardModes)
 {
-    const auto accepts = [](int width, int, int depth) { return width == 1920 || (width == 320 && depth == 16) || width == 512; };
+    const auto accepts
+        = [](int width, int, int depth) { return width == 1920 || (width == 320 && depth == 16) || width == 512; };
     TKVDisplayModeTable table;
     table.Build(Mode(1920, 1080, 24), { Mode(1920, 1080, 24), Mode(1024, 768, 24), Mode(1920, 1080, 24) }, accepts);
 

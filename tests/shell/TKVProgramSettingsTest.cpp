@@ -1,7 +1,8 @@
+#include "shell/TKVProgramSettings.h"
+
 #include "data/TKVDictionary.h"
 #include "platform/TDialogs.h"
 #include "shell/TKVMouseSpeed.h"
-#include "shell/TKVProgramSettings.h"
 #include "shell/TKVSysReg.h"
 
 #include <QDir>
@@ -218,8 +219,8 @@ TEST_F(TKVProgramSettingsTest, WithoutASoundCardTheSoundSwitchesStayOff)
 TEST_F(TKVProgramSettingsTest, WritersStoreTheUsedSettingsForTheNextRun)
 {
     auto settings = NewSettings();
-    settings->SetUseSettings({ useScreenmode, useScreenSaverActive, useBackGroundColor, useChildDragmode,
-        useMouseSpeed, useProgramLanguage, useActionSound });
+    settings->SetUseSettings({ useScreenmode, useScreenSaverActive, useBackGroundColor, useChildDragmode, useMouseSpeed,
+        useProgramLanguage, useActionSound });
     settings->SetScreenmode(smHiddenDeskTop);
     settings->SetDeactivateScreenSaver(true);
     settings->SetBackGroundColor(clTeal);
@@ -281,7 +282,8 @@ TEST_F(TKVProgramSettingsTest, SelectLanguageByNameOrNoSelection)
     const QString fileName = QDir(m_folder.path()).filePath("test.mld");
     QFile out(fileName);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("QUILO-DICTIONARY 1\nSource\tNederlands\tfran\xc3\xa7" "ais\tEnglish\nYes\tJa\tOui\tYes\n");
+    out.write("QUILO-DICTIONARY 1\nSource\tNederlands\tfran\xc3\xa7"
+              "ais\tEnglish\nYes\tJa\tOui\tYes\n");
     out.close();
     TKVDictionary dictionary;
     ASSERT_TRUE(dictionary.LoadFromFile(fileName));

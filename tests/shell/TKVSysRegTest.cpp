@@ -1,7 +1,8 @@
+#include "shell/TKVSysReg.h"
+
 #include "platform/Exception.h"
 #include "platform/TDialogs.h"
 #include "shell/TKVSettingsFile.h"
-#include "shell/TKVSysReg.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,8 @@ TEST_F(TKVSysRegTest, WritesReadBackAndMissingValuesWriteNothing)
     const QByteArray text = ReadAll(ScreenFile());
     EXPECT_TRUE(text.contains("Screenmode=dword:3\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("DeactivateScreenSaver=dword:1\n"));
-    EXPECT_TRUE(text.contains("Language=\"fran\xc3\xa7" "ais\"\n"));
+    EXPECT_TRUE(text.contains("Language=\"fran\xc3\xa7"
+                              "ais\"\n"));
 
     m_registry.OpenGroup(regScreenOptions);
     EXPECT_TRUE(m_registry.ValueExists("SCREENMODE"));
@@ -150,7 +152,8 @@ TEST_F(TKVSysRegTest, WrongTypesRepairThemselves)
     m_registry.CloseGroup();
 
     const QByteArray text = ReadAll(ScreenFile());
-    for (const char* line : { "Screenmode=dword:1\n", "Flag=dword:0\n", "Name=\"English\"\n", "Speed=dword:10\n", "Keep=dword:7\n" })
+    for (const char* line :
+        { "Screenmode=dword:1\n", "Flag=dword:0\n", "Name=\"English\"\n", "Speed=dword:10\n", "Keep=dword:7\n" })
         EXPECT_TRUE(text.contains(line)) << line << " in " << text.toStdString();
     EXPECT_TRUE(m_warnings.isEmpty());
 }
@@ -187,8 +190,9 @@ TEST_F(TKVSysRegTest, RefusedWritesWarnOncePerValue)
     EXPECT_FALSE(m_registry.WriteStringWarn("ExecVersion", "1.0"));
     m_registry.CloseGroup();
 
-    EXPECT_EQ(m_warnings, QStringList({ "Value MouseSpeed was not saved in the registry.",
-                              "Value ExecVersion was not saved in the registry." }));
+    EXPECT_EQ(m_warnings,
+        QStringList(
+            { "Value MouseSpeed was not saved in the registry.", "Value ExecVersion was not saved in the registry." }));
 }
 
 TEST(TKVSysRegInstanceTest, CreateAndFreeTheProcessWideStore)
