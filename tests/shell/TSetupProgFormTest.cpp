@@ -1,0 +1,421 @@
+#include "shell/TSetupProgForm.h"
+
+#include "tests/common/EventLoopWait.h"
+#include "data/TDataSettings.h"
+#include "data/TKVPersistent.h"
+#include "data/TKVStringList.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TDialogs.h"
+#include "shell/ShellGlobals.h"
+#include "shell/TProgramDictionaries.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+struct TShownMessage {
+    QString text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+};
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class TSetupProgFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        OptionsDir = m_folder.path() + QStringLiteral("/");
+        OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
+        SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+        SessionParams->SetDefaults();
+        // Three pictures, so that the picture selection travels with the options.
+        for (const char* name : {"boat", "cat", "house"})
+            QuiloFiles().AddItem(QString::fromLatin1(name), TKVPersistent::Create<TQuiloFile>(QString::fromLatin1(name)));
+        m_previousResponder = SetMessageDlgResponder([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+            m_messages.push_back({text, type, buttons});
+            const TModalResult answer = m_answers.empty() ? mrOk : m_answers.front();
+            if (!m_answers.empty())
+                m_answers.erase(m_answers.begin());
+            return answer;
+        });
+        m_form = std::make_unique<TSetupProgForm>();
+        m_form->SetFileChooser([this](TSetupProgForm::TFileDialogKind kind, const QString& folder, const QString& name) {
+            m_chooserCalls.push_back({kind, folder, name});
+            if (m_choices.empty())
+                return QString();
+            const QString choice = m_choices.front();
+            m_choices.erase(m_choices.begin());
+            return choice;
+        });
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        SetMessageDlgResponder(m_previousResponder);
+        ResetShellGlobals();
+        OptionsDir.clear();
+        OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
+    }
+
+    template <class T> T* Control(const char* name) const
+    {
+        T* control = m_form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QCheckBox* Box(const char* name) const { return Control<QCheckBox>(name); }
+    QCheckBox* ColourBox(int n) const { return Box(QStringLiteral("RzCheckBox%1").arg(n).toLatin1().constData()); }
+
+    void ShowForm()
+    {
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        ASSERT_NE(m_form->WorkingOptions(), nullptr);
+    }
+    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
+    // Lets the application become idle, which brings the options in step with the controls.
+    void Settle() { RunLoopFor(30); }
+    QString Path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+
+    struct TChooserCall {
+        TSetupProgForm::TFileDialogKind kind;
+        QString folder;
+        QString name;
+    };
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<TSetupProgForm> m_form;
+    TMessageDlgResponder m_previousResponder;
+    std::vector<TShownMessage> m_messages;
+    std::vector<TModalResult> m_answers;
+    std::vector<QString> m_choices;
+    std::vector<TChooserCall> m_chooserCalls;
+};
+
+}
+
+TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
+{
+    EXPECT_EQ(SetupProgForm, m_form.get());
+    for (const TModalResult closing : {mrOk, mrCancel}) {
+        QTimer::singleShot(0, m_form.get(), [&] {
+            ASSERT_NE(m_form->WorkingOptions(), nullptr);
+            EXPECT_NE(m_form->WorkingOptions(), SessionParams.get());
+            EXPECT_EQ(m_form->windowTitle(), TSetupProgForm::CaptionText());
+            Click(Box("RzCheckBox11"));
+            Click(Control<QRadioButton>("rb_tolerant"));
+            Settle();
+            EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
+            EXPECT_FALSE(m_form->WorkingOptions()->opt3_strict);
+            Click(Control<QPushButton>(closing == mrOk ? "OKButton" : "CancelButton"));
+        });
+        EXPECT_EQ(m_form->ShowModal(), closing);
+        EXPECT_EQ(m_form->WorkingOptions(), nullptr);
+        EXPECT_FALSE(SessionParams->opt_mirror);
+        EXPECT_TRUE(SessionParams->opt3_strict);
+    }
+}
+
+// Clicks reach the working options at the next idle moment, and each radio
+// pair keeps exactly one choice.
+TEST_F(TSetupProgFormTest, IdleBringsClicksIntoTheOptions)
+{
+    ShowForm();
+    auto* pictureColours = Control<QRadioButton>("RzRadioButton7");
+    auto* selectedColours = Control<QRadioButton>("RzRadioButton6");
+    EXPECT_TRUE(pictureColours->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>("rb_strict")->isChecked());
+    Click(selectedColours);
+    Click(Box("cb5x5"));
+    Click(Box("RzCheckBox12"));
+    Click(Control<QRadioButton>("rb_tolerant"));
+    ASSERT_TRUE(WaitUntil([&] { return !m_form->WorkingOptions()->opt_picturecolors; }));
+    const TSessionParams& options = *m_form->WorkingOptions();
+    EXPECT_TRUE(options.optpuzz_5x5);
+    EXPECT_FALSE(options.opt_zoom);
+    EXPECT_FALSE(options.opt3_strict);
+    EXPECT_FALSE(pictureColours->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>("rb_strict")->isChecked());
+    // The session keeps its own values until the teacher saves.
+    EXPECT_TRUE(SessionParams->opt_picturecolors);
+}
+
+TEST_F(TSetupProgFormTest, AtLeastTwoColoursStaySelected)
+{
+    // The defaults offer colours 1 to 5; take three away, then try a fourth.
+    ShowForm();
+    Click(ColourBox(1));
+    Click(ColourBox(2));
+    Click(ColourBox(3));
+    EXPECT_FALSE(ColourBox(3)->isChecked());
+    Click(ColourBox(4));
+    EXPECT_TRUE(ColourBox(4)->isChecked());
+    EXPECT_TRUE(ColourBox(5)->isChecked());
+    Settle();
+    const TSessionParams& options = *m_form->WorkingOptions();
+    EXPECT_FALSE(options.color1 || options.color2 || options.color3);
+    EXPECT_TRUE(options.color4 && options.color5);
+
+    // Another colour on makes room to take one more off.
+    Click(ColourBox(10));
+    Click(ColourBox(4));
+    EXPECT_FALSE(ColourBox(4)->isChecked());
+}
+
+TEST_F(TSetupProgFormTest, AtLeastOnePuzzleSizeStaysSelected)
+{
+    ShowForm();
+    auto* only = Box("cb3x4");
+    ASSERT_TRUE(only->isChecked());
+    Click(only);
+    EXPECT_TRUE(only->isChecked());
+    Click(Box("cb4x5"));
+    Click(only);
+    EXPECT_FALSE(only->isChecked());
+    Click(Box("cb4x5"));
+    EXPECT_TRUE(Box("cb4x5")->isChecked());
+}
+
+TEST_F(TSetupProgFormTest, SaveAndOpenCarryOptionsAndPictureSelection)
+{
+    ShowForm();
+    Click(Box("RzCheckBox11"));
+    Click(ColourBox(7));
+    Click(Box("cb4x4"));
+    QuiloFiles().SetExcluded(QuiloFiles().IndexOfName("cat"), true);
+    Click(Control<QPushButton>("SaveButton"));
+    EXPECT_TRUE(m_messages.empty());
+
+    // Save hands the options to the session and writes them where the session's file is.
+    EXPECT_TRUE(SessionParams->opt_mirror && SessionParams->color7 && SessionParams->optpuzz_4x4);
+    const QString saved = Path("default.ksf");
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(ReadAll(saved).contains("opt_mirror=\"True\""));
+    EXPECT_TRUE(ReadAll(saved).contains("<![CDATA[cat]]>"));
+
+    // Undo everything on screen and in the pictures, then open the file again.
+    Click(Box("RzCheckBox11"));
+    Click(ColourBox(7));
+    Click(Box("cb4x4"));
+    QuiloFiles().ExcludeNone();
+    Settle();
+    EXPECT_FALSE(m_form->WorkingOptions()->opt_mirror);
+    m_choices = {saved};
+    Click(Control<QPushButton>("LoadButton"));
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_chooserCalls.size(), 1u);
+    EXPECT_EQ(m_chooserCalls[0].kind, TSetupProgForm::TFileDialogKind::fdOpen);
+    EXPECT_EQ(m_chooserCalls[0].folder, OptionsDir);
+    EXPECT_EQ(m_chooserCalls[0].name, "default.ksf");
+    EXPECT_TRUE(Box("RzCheckBox11")->isChecked());
+    EXPECT_TRUE(ColourBox(7)->isChecked());
+    EXPECT_TRUE(Box("cb4x4")->isChecked());
+    EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
+    EXPECT_TRUE(QuiloFiles().IsItemExcluded(QuiloFiles().IndexOfName("cat")));
+    EXPECT_FALSE(QuiloFiles().IsItemExcluded(QuiloFiles().IndexOfName("boat")));
+    EXPECT_TRUE(QuiloFiles().ApplyExcludes);
+}
+
+// Each row: what the teacher picks in the save dialog, one after the other,
+// the answers to the overwrite question, and what comes of it.
+struct TSaveAsCase {
+    const char* name;
+    std::vector<QString> picks;
+    std::vector<TModalResult> answers;
+    int dialogs;
+    int questions;
+    const char* written; // the file written, or nullptr
+};
+
+class TSetupProgFormSaveAsTest : public TSetupProgFormTest, public ::testing::WithParamInterface<TSaveAsCase> {};
+
+TEST_P(TSetupProgFormSaveAsTest, ExtensionAndOverwriteQuestion)
+{
+    const TSaveAsCase& row = GetParam();
+    const QByteArray before = "<?xml version=\"1.0\"?><Settings/>";
+    WriteFile(Path("lesson1.ksf"), before);
+    ShowForm();
+    Click(Box("RzCheckBox11"));
+    Settle();
+    for (const QString& pick : row.picks)
+        m_choices.push_back(Path(pick));
+    m_answers = row.answers;
+
+    m_form->SaveAsButtonClick();
+
+    EXPECT_EQ(int(m_chooserCalls.size()), row.dialogs);
+    ASSERT_EQ(int(m_messages.size()), row.questions);
+    if (row.questions > 0) {
+        EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(m_messages[0].buttons, mbYesNo);
+        EXPECT_TRUE(m_messages[0].text.contains(QDir::toNativeSeparators(Path("lesson1.ksf")))) << m_messages[0].text.toStdString();
+    }
+    if (row.written == nullptr) {
+        EXPECT_EQ(ReadAll(Path("lesson1.ksf")), before);
+        EXPECT_EQ(OptionsFileName, "default.ksf");
+        EXPECT_FALSE(SessionParams->opt_mirror);
+        return;
+    }
+    EXPECT_EQ(OptionsFileName, QString::fromLatin1(row.written));
+    EXPECT_EQ(OptionsDir, m_folder.path() + "/");
+    EXPECT_TRUE(ReadAll(Path(OptionsFileName)).contains("opt_mirror=\"True\""));
+    EXPECT_TRUE(SessionParams->opt_mirror);
+    EXPECT_FALSE(QFile::exists(Path("lesson1.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TSetupProgFormSaveAsTest,
+                         ::testing::Values(TSaveAsCase {"TxtBecomesKsf", {"lesson2.txt"}, {}, 1, 0, "lesson2.ksf"},
+                                           TSaveAsCase {"NoExtensionGetsKsf", {"lesson2"}, {}, 1, 0, "lesson2.ksf"},
+                                           TSaveAsCase {"YesReplaces", {"lesson1.txt"}, {mrYes}, 1, 1, "lesson1.ksf"},
+                                           TSaveAsCase {"NoAsksAgain", {"lesson1.txt", "lesson2"}, {mrNo}, 2, 1, "lesson2.ksf"},
+                                           TSaveAsCase {"NoThenCancelledDialog", {"lesson1"}, {mrNo}, 2, 1, nullptr},
+                                           TSaveAsCase {"OtherAnswerStops", {"lesson1.ksf"}, {mrCancel}, 1, 1, nullptr},
+                                           TSaveAsCase {"CancelledDialog", {}, {}, 1, 0, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TSetupProgFormTest, SaveAsIntoAnotherFolderMovesTheOptionsFolder)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("class2"));
+    const QString other = Path("class2") + "/";
+    ShowForm();
+    m_choices = {other + "week1.ksf"};
+    m_form->SaveAsButtonClick();
+    EXPECT_EQ(OptionsDir, other);
+    EXPECT_EQ(OptionsFileName, "week1.ksf");
+
+    m_form->LoadButtonClick(); // cancelled: nothing changes
+    m_form->SaveAsButtonClick();
+    ASSERT_EQ(m_chooserCalls.size(), 3u);
+    EXPECT_EQ(m_chooserCalls[1].folder, other);
+    EXPECT_EQ(m_chooserCalls[2].folder, other);
+    EXPECT_EQ(m_chooserCalls[2].name, "week1.ksf");
+    EXPECT_EQ(OptionsDir, other);
+
+    QFile::remove(other + "week1.ksf");
+    Click(Control<QPushButton>("SaveButton"));
+    EXPECT_TRUE(QFile::exists(other + "week1.ksf"));
+    EXPECT_FALSE(QFile::exists(Path("default.ksf")));
+}
+
+// Files that are no options file, or damaged ones, are refused with a message
+// and change neither the options nor the current file.
+TEST_F(TSetupProgFormTest, OpeningABadFileChangesNothing)
+{
+    const std::pair<const char*, QByteArray> files[] = {
+        {"empty.ksf", QByteArray()},
+        {"notes.txt", "Shopping list: paint, brushes, paper\n"},
+        {"other.ksf", "<?xml version=\"1.0\"?><Collection Name=\"x\"/>"},
+        {"cut.ksf", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Settings Scenarios=\"[1,2]\" color1=\"Tr"},
+        {"badvalue.ksf", "<?xml version=\"1.0\"?><Settings color1=\"Perhaps\"/>"},
+        {"huge.ksf", "<?xml version=\"1.0\"?><Settings>" + QByteArray(TSessionParams::MaxFileSize + 10, ' ') + "</Settings>"},
+    };
+    ShowForm();
+    Click(Box("RzCheckBox11"));
+    Settle();
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        WriteFile(Path(QString::fromLatin1(name)), bytes);
+        m_messages.clear();
+        m_choices = {Path(QString::fromLatin1(name))};
+        m_form->LoadButtonClick();
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
+        EXPECT_TRUE(m_messages[0].text.contains(QString::fromLatin1(name)));
+        EXPECT_EQ(OptionsFileName, "default.ksf");
+        EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
+        EXPECT_TRUE(m_form->WorkingOptions()->color1);
+        EXPECT_TRUE(Box("RzCheckBox11")->isChecked());
+    }
+    m_messages.clear();
+    m_choices = {Path("missing.ksf")};
+    m_form->LoadButtonClick();
+    EXPECT_EQ(m_messages.size(), 1u);
+}
+
+// A save that fails tells the teacher and leaves any earlier file whole.
+TEST_F(TSetupProgFormTest, FailedSaveKeepsThePreviousFile)
+{
+    ShowForm();
+    Click(Control<QPushButton>("SaveButton"));
+    const QByteArray first = ReadAll(Path("default.ksf"));
+    ASSERT_FALSE(first.isEmpty());
+
+    Click(Box("RzCheckBox11"));
+    Settle();
+    {
+        // The disk refuses to take the new file: a file size limit below the
+        // options file's size makes every write of it fail.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit tight = old;
+        tight.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        Click(Control<QPushButton>("SaveButton"));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(m_messages[0].text.contains("default.ksf"));
+    EXPECT_EQ(ReadAll(Path("default.ksf")), first);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList {"default.ksf"});
+    EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
+
+    // A folder that is gone, or (for an ordinary user) one without write access.
+    m_messages.clear();
+    OptionsDir = Path("gone") + "/";
+    m_form->SaveButtonClick();
+    EXPECT_EQ(m_messages.size(), 1u);
+    if (geteuid() != 0) {
+        m_messages.clear();
+        OptionsDir = m_folder.path() + "/";
+        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        m_form->SaveButtonClick();
+        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(ReadAll(Path("default.ksf")), first);
+    }
+}
+
+TEST(TSetupProgFormNames, ForceOptionsExtension)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"lesson1.txt", "lesson1.ksf"},
+        {"lesson2", "lesson2.ksf"},
+        {"/home/class.2/week", "/home/class.2/week.ksf"},
+        {"/home/class/WEEK.KSF", "/home/class/WEEK.ksf"},
+        {"a.b.c", "a.b.ksf"},
+    };
+    for (const auto& [given, expected] : rows)
+        EXPECT_EQ(TSetupProgForm::ForceOptionsExtension(QString::fromLatin1(given)), QString::fromLatin1(expected)) << given;
+}
