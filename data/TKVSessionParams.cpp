@@ -72,7 +72,9 @@ void TKVSessionParams::SaveToFile(const QString& fileName) const
 {
     const QByteArray bytes = SaveToBytes(QString(), QStringLiteral("Settings"));
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, a short write (a full disk) shows in write's result; buffered,
+    // Qt can commit a cut-off file and report success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFOpenError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
