@@ -96,7 +96,7 @@ void TKVSpeedButton::NotifyGroup()
 {
     if (m_groupIndex == 0 || !Parent())
         return;
-    TMessage message { CM_BUTTONPRESSED, m_groupIndex, reinterpret_cast<intptr_t>(this), 0 };
+    TMessage message { CM_BUTTONPRESSED, m_groupIndex, reinterpret_cast<intptr_t>(static_cast<TGraphicControl*>(this)), 0 };
     Parent()->Broadcast(message);
 }
 
@@ -252,7 +252,13 @@ void TKVSpeedButton::SetOpacityDisabled(uint8_t opacity)
     Invalidate();
 }
 
-void TKVSpeedButton::SetLed(TKVLed* led) { m_led = led; }
+void TKVSpeedButton::SetLed(TKVLed* led)
+{
+    m_led = led;
+    m_ledLifetime = led ? led->Lifetime() : std::weak_ptr<const bool>();
+}
+
+TKVLed* TKVSpeedButton::Led() const { return m_ledLifetime.expired() ? nullptr : m_led; }
 
 void TKVSpeedButton::Loaded()
 {
@@ -302,7 +308,8 @@ void TKVSpeedButton::WndProc(TMessage& message)
 {
     switch (message.Msg) {
     case CM_BUTTONPRESSED:
-        ButtonPressed(int(message.WParam), reinterpret_cast<TKVSpeedButton*>(message.LParam));
+        if (auto* sender = dynamic_cast<TKVSpeedButton*>(reinterpret_cast<TGraphicControl*>(message.LParam)))
+            ButtonPressed(int(message.WParam), sender);
         return;
     case CM_DIALOGCHAR:
         if (DialogChar(QChar(char16_t(message.WParam))))
@@ -559,18 +566,19 @@ void TKVSpeedButton::PaintCaption(TCanvas& canvas, const QRect& paintRect)
 void TKVSpeedButton::PaintFrame(TCanvas& canvas)
 {
     const bool pressed = IsPressedLook();
+    TKVLed* led = Led();
     TColor face = m_colorFace;
     TColor topLeft = m_colorLight;
     TColor bottomRight = m_colorShadow;
     TColor border = m_colorBorder;
     if (pressed) {
-        if (m_led && !m_led->State())
-            m_led->SetState(true);
+        if (led && !led->State())
+            led->SetState(true);
         face = m_colorFaceDown;
         topLeft = m_colorShadow;
         bottomRight = m_colorLight;
-    } else if (m_led && m_led->State()) {
-        m_led->SetState(false);
+    } else if (led && led->State()) {
+        led->SetState(false);
     }
     // A flat button shows its frame only while the pointer is over it or it is down.
     if (m_flat && !pressed && (!m_mouseInControl || !Enabled()))

@@ -101,9 +101,9 @@ public:
     uint8_t OpacityDisabled() const { return m_opacityDisabled; }
     void SetOpacityDisabled(uint8_t opacity);
 
-    // Switched on while the button is down; not owned. A form that frees the
-    // LED before the button sets this to nullptr first.
-    TKVLed* Led() const { return m_led; }
+    // Switched on while the button is down; not owned. A LED destroyed before
+    // the button is simply no longer switched.
+    TKVLed* Led() const;
     void SetLed(TKVLed* led);
 
     // The form's loading step: loads the glyph and makes the image for the current look.
@@ -177,6 +177,7 @@ private:
     bool m_greyDisabled = true;
     uint8_t m_opacityDisabled = 255;
     TKVLed* m_led = nullptr;
+    std::weak_ptr<const bool> m_ledLifetime;
 
     TButtonState m_state = TButtonState::bsUp;
     bool m_dragging = false;

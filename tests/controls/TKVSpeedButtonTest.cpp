@@ -6,11 +6,16 @@
 #include "controls/TKVSpeedButton.h"
 
 #include "ControlTestSupport.h"
+#include "controls/TKVFrame.h"
 #include "controls/TKVLed.h"
 #include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
 #include "platform/TForm.h"
+#include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteElement.h"
+#include "sprites/TKVSpriteForm.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
 
@@ -156,6 +161,13 @@ TEST_F(SpeedButtonFormTest, LedFollowsDown)
     EXPECT_TRUE(WaitUntil([&] { return led->State(); }));
     ClickAt(60, 10);
     EXPECT_TRUE(WaitUntil([&] { return !led->State(); })) << "dark as soon as the button comes up";
+
+    // A LED freed before its button is no longer switched.
+    delete led;
+    EXPECT_EQ(first->Led(), nullptr);
+    ClickAt(10, 10);
+    first->Repaint();
+    EXPECT_TRUE(first->Down());
 }
 
 TEST_F(SpeedButtonFormTest, AcceleratorClicksOnlyAnEnabledButton)
@@ -395,6 +407,50 @@ TEST_F(SpeedButtonResourceTest, GlyphLoadsByFileNameAndSurvivesBadNames)
     EXPECT_TRUE(loose.Glyph().Empty());
     loose.SetResourceHelper(button->ResourceHelper());
     EXPECT_EQ(loose.Glyph().Width(), 4);
+}
+
+// On a sprite form the compositor paints the controls between the
+// background sprites and the normal sprites.
+TEST(TKVSpeedButtonSpriteFormTest, ControlsShowBetweenBackgroundAndSprites)
+{
+    TKVSpriteForm form;
+    TKVSpriteControl* sprites = form.SpriteControl();
+    auto addSprite = [&](int surface, QRect bounds, TColor colour) {
+        auto* sprite = new TKVSprite(sprites->Surface(surface));
+        auto bitmap = std::make_unique<TKVSpriteBitmap>();
+        bitmap->SetSize(bounds.width(), bounds.height(), colour);
+        auto* element = new TKVSpriteElement(sprite);
+        element->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap)));
+        sprite->MoveTo(bounds.left(), bounds.top());
+    };
+    addSprite(0, QRect(0, 0, 640, 480), clRed);
+    auto* frame = new TKVFrame(&form);
+    frame->SetBounds(10, 10, 50, 40);
+    frame->SetColorFrame(clYellow);
+    auto* button = new TKVSpeedButton(&form);
+    button->SetBounds(100, 10, 40, 30);
+    button->SetColorFace(clSilver);
+    button->SetGroupIndex(1);
+    auto* led = new TKVLed(&form);
+    led->SetBounds(100, 45, 9, 9);
+    led->SetOnColor(clLime);
+    led->SetKaderDikte(0);
+    button->SetLed(led);
+    addSprite(1, QRect(30, 30, 20, 20), clBlue);
+    form.Show();
+    form.Update();
+
+    auto at = [&form](int x, int y) { return QRgbToColor(form.Surface().pixel(x, y)); };
+    EXPECT_EQ(at(5, 5), clRed) << "background sprite";
+    EXPECT_EQ(at(20, 20), clYellow) << "inside of the frame";
+    EXPECT_EQ(at(10, 20), RGBColor(183, 183, 183)) << "raised outer edge";
+    EXPECT_EQ(at(35, 35), clBlue) << "a normal sprite over the frame";
+    EXPECT_EQ(at(120, 25), clSilver) << "button face";
+    EXPECT_EQ(at(104, 49), clBlack) << "LED off";
+
+    Click(form, QPoint(120, 25));
+    EXPECT_TRUE(button->Down());
+    EXPECT_TRUE(WaitUntil([&] { return at(104, 49) == clLime; })) << "the LED lights on the composed surface";
 }
 
 }
