@@ -12,6 +12,9 @@
 #include "sprites/TKVSpriteSurface.h"
 
 #include <QApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -21,33 +24,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename Work>
-double NanosecondsPerRun(Work work)
+double Median(std::vector<double> values)
 {
-    // The best of several rounds, so a busy machine inflates the baseline less.
-    double best = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        const int runs = 50;
-        const auto start = Clock::now();
-        for (int i = 0; i < runs; ++i)
-            work();
-        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / runs);
-    }
-    return best;
-}
-
-double FrameCopyNs()
-{
-    static const double ns = [] {
-        std::vector<uint32_t> from(640 * 480, 0x00123456);
-        std::vector<uint32_t> to(640 * 480);
-        return NanosecondsPerRun([&] {
-            std::memcpy(to.data(), from.data(), from.size() * 4);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-        });
-    }();
-    return ns;
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 TKVSpriteBitmap Picture()
@@ -60,19 +43,6 @@ TKVSpriteBitmap Picture()
             if (x == 0 || y == 0 || x == 299 || y == 279 || (x == 150 && y < 40) || (y == 200 && x > 260))
                 picture.ScanLine(y)[x] = 0;
     return picture;
-}
-
-double PictureCopyNs()
-{
-    static const double ns = [] {
-        const TKVSpriteBitmap picture = Picture();
-        TKVSpriteBitmap copy;
-        return NanosecondsPerRun([&] {
-            copy.Assign(picture);
-            benchmark::DoNotOptimize(copy.Pixels());
-        });
-    }();
-    return ns;
 }
 
 class Block : public TGraphicControl {
@@ -115,69 +85,125 @@ struct PuzzleForm {
             piece = AddSprite(control->Surface(1), 20 + (i % 6) * 100, 60 + (i / 6) * 80, 75, 70, RGBColor(i * 8, 100, 200));
         form.Show();
         form.Update();
+        // The window paints only once the window system has shown it.
+        for (int i = 0; i < 200 && !(form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+    }
+};
+
+// One plain copy of the 640 x 480 x 4-byte frame between two buffers that
+// are already mapped, as the baseline of the form-sized cases.
+struct FrameCopy {
+    std::vector<uint32_t> from = std::vector<uint32_t>(640 * 480, 0x00123456);
+    std::vector<uint32_t> to = std::vector<uint32_t>(640 * 480, 0);
+    void operator()()
+    {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
     }
 };
 
 void BM_FrameCopyBaseline(benchmark::State& state)
 {
-    std::vector<uint32_t> from(640 * 480, 0x00123456);
-    std::vector<uint32_t> to(640 * 480);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size() * 4));
+    FrameCopy frameCopy;
+    for (auto _ : state)
+        frameCopy();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(frameCopy.from.size() * 4));
 }
 
-template <typename Work>
-void RunAgainst(benchmark::State& state, double baselineNs, Work work)
+// Times Work against Baseline, one run of each per iteration, so both meet
+// the same machine load and cache state. The reported time is Work's alone;
+// the ratio is that of the two medians, which a busy machine disturbs far
+// less than means or a best-of round measured apart.
+template <typename Baseline, typename Work>
+void RunAgainst(benchmark::State& state, Baseline baseline, Work work)
 {
-    double total = 0;
+    std::vector<double> baselineNs;
+    std::vector<double> workNs;
     for (auto _ : state) {
         const auto start = Clock::now();
+        baseline();
+        const auto middle = Clock::now();
         work();
-        total += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        const auto end = Clock::now();
+        baselineNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
+        workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
     }
-    state.counters["baseline_ns"] = baselineNs;
-    state.counters["x_baseline"] = total / double(state.iterations()) / baselineNs;
+    const double baselineMedian = Median(baselineNs);
+    state.counters["baseline_us"] = baselineMedian / 1000;
+    state.counters["x_baseline"] = Median(workNs) / baselineMedian;
+}
+
+// Lets the window paint what the form asked to show: the composition is
+// only done once it is on the window's backing store.
+void ShowPending()
+{
+    QCoreApplication::sendPostedEvents();
 }
 
 void BM_ComposeWholeForm(benchmark::State& state)
 {
     PuzzleForm puzzle;
     TKVSpriteBackground* background = puzzle.control->SpriteBackground();
-    RunAgainst(state, FrameCopyNs(), [&] {
+    FrameCopy frameCopy;
+    RunAgainst(state, frameCopy, [&] {
         background->AddDirty(background->Rect());
         background->Changed();
+        ShowPending();
+    });
+}
+
+void BM_RepaintWholeForm(benchmark::State& state)
+{
+    // As above, but the form and its controls paint themselves again first.
+    PuzzleForm puzzle;
+    FrameCopy frameCopy;
+    RunAgainst(state, frameCopy, [&] {
+        puzzle.form.Invalidate();
+        puzzle.form.Update();
+        ShowPending();
     });
 }
 
 void BM_DragStep(benchmark::State& state)
 {
     PuzzleForm puzzle;
+    FrameCopy frameCopy;
     int step = 0;
-    RunAgainst(state, FrameCopyNs(), [&] {
+    RunAgainst(state, frameCopy, [&] {
         const int dx = (step++ / 20) % 2 ? -1 : 1;
         puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
+        ShowPending();
     });
 }
 
-void BM_PictureCopyBaseline(benchmark::State& state)
-{
-    const TKVSpriteBitmap picture = Picture();
+// One copy of the 300 x 280 picture, the baseline of the picture cases.
+struct PictureCopy {
+    TKVSpriteBitmap picture = Picture();
     TKVSpriteBitmap copy;
-    for (auto _ : state) {
+    void operator()()
+    {
         copy.Assign(picture);
         benchmark::DoNotOptimize(copy.Pixels());
     }
+};
+
+void BM_PictureCopyBaseline(benchmark::State& state)
+{
+    PictureCopy pictureCopy;
+    for (auto _ : state)
+        pictureCopy();
 }
 
 void BM_FloodFillPicture(benchmark::State& state)
 {
     TKVSpriteBitmap picture = Picture();
     int64_t pixels = 0;
-    RunAgainst(state, PictureCopyNs(), [&] {
+    PictureCopy pictureCopy;
+    RunAgainst(state, pictureCopy, [&] {
         const TKVFloodRegion region = TKVFloodFill::FindBorder(picture, 10, 100, clBlack);
         TKVFloodFill::Paint(picture, region, clRed);
         pixels = region.PixelCount();
@@ -192,7 +218,8 @@ void BM_CutTwentyFivePieces(benchmark::State& state)
     TKVSprite source(&surface);
     (new TKVSpriteElement(&source))
         ->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::make_unique<TKVSpriteBitmap>(Picture())));
-    RunAgainst(state, PictureCopyNs(), [&] {
+    PictureCopy pictureCopy;
+    RunAgainst(state, pictureCopy, [&] {
         std::vector<std::unique_ptr<TKVSprite>> pieces;
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 5; ++col) {
@@ -217,11 +244,12 @@ void BM_BlurSigma2(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameCopyBaseline);
-BENCHMARK(BM_ComposeWholeForm)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PictureCopyBaseline);
-BENCHMARK(BM_FloodFillPicture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CutTwentyFivePieces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodFillPicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutTwentyFivePieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlurSigma2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "sprites/TKVSpriteBackground.h"
 
+#include "platform/TForm.h"
+#include "sprites/TKVComposeTarget.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteSurface.h"
 
@@ -45,24 +47,20 @@ void TKVSpriteBackground::Changed()
 
 void TKVSpriteBackground::Compose(const TKVRect& area)
 {
+    if (QImage* surface = DirectSurface(area)) {
+        // Straight onto the form's surface: no work bitmap to fill and no
+        // second copy, and the pixels are made opaque as they are written.
+        const ptrdiff_t stride = surface->bytesPerLine() / ptrdiff_t(sizeof(uint32_t));
+        uint32_t* bits = reinterpret_cast<uint32_t*>(surface->bits()) + area.Top * stride + area.Left;
+        TKVComposeTarget target(bits, stride, area.Width(), area.Height(), 0xFF000000u);
+        target.SetBackground(TKVSpriteBitmap::ColorToPixel(m_control->Color()));
+        ComposeInto(target, area);
+        m_control->Presented(area.ToQRect());
+        return;
+    }
     m_work.SetSize(area.Width(), area.Height(), m_control->Color());
-    TKVRect controlArea = area;
-    controlArea.Offset(-m_control->OriginX(), -m_control->OriginY());
-    const auto renderSurface = [&](TKVSpriteSurface* surface) {
-        surface->ClearInvalidRect();
-        surface->InvalidateClipped(controlArea);
-        surface->Render(m_work, area.Left, area.Top);
-    };
-
-    // Bottom to top: the control's colour, the background layer, the form's
-    // own painting (its unpainted pixels let the layer below show), and the
-    // normal layers.
-    if (m_control->SurfaceCount() > 0)
-        renderSurface(m_control->Surface(0));
-    m_work.CopyFromBitmap(*this, area.Left, area.Top, true);
-    for (int i = 1; i < m_control->SurfaceCount(); ++i)
-        renderSurface(m_control->Surface(i));
-
+    TKVComposeTarget work(m_work);
+    ComposeInto(work, area);
     if (m_opacity == 255) {
         m_control->Present(m_work, area.Left, area.Top);
         return;
@@ -70,6 +68,45 @@ void TKVSpriteBackground::Compose(const TKVRect& area)
     m_blend.SetSize(area.Width(), area.Height(), clSilver);
     m_work.DrawTo(m_blend, 0, 0, m_opacity);
     m_control->Present(m_blend, area.Left, area.Top);
+}
+
+void TKVSpriteBackground::ComposeInto(TKVComposeTarget& target, const TKVRect& area)
+{
+    TKVRect controlArea = area;
+    controlArea.Offset(-m_control->OriginX(), -m_control->OriginY());
+    const auto renderSurface = [&](TKVSpriteSurface* surface) {
+        surface->ClearInvalidRect();
+        surface->InvalidateClipped(controlArea);
+        surface->Render(target, area.Left, area.Top);
+    };
+
+    // Bottom to top: the control's colour, the background layer, the form's
+    // own painting (its unpainted pixels let the layer below show), and the
+    // normal layers.
+    if (m_control->SurfaceCount() > 0)
+        renderSurface(m_control->Surface(0));
+    target.DrawFromBitmap(*this, area.Left, area.Top);
+    for (int i = 1; i < m_control->SurfaceCount(); ++i)
+        renderSurface(m_control->Surface(i));
+    target.Finish();
+}
+
+QImage* TKVSpriteBackground::DirectSurface(const TKVRect& area) const
+{
+    // A blended composition needs the finished picture before it is mixed,
+    // so it is built in the work bitmap; so is anything the surface's pixel
+    // layout or size cannot take as it stands.
+    TForm* form = m_control->Form();
+    if (m_opacity != 255 || !form)
+        return nullptr;
+    QImage& surface = form->Surface();
+    const QImage::Format format = surface.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    if (!surface.rect().contains(area.ToQRect()))
+        return nullptr;
+    return &surface;
 }
 
 TKVBackgroundUpdate::TKVBackgroundUpdate(TKVSpriteBackground* background)

@@ -10,6 +10,7 @@
 #include "sprites/TKVRect.h"
 #include "sprites/TKVSpriteBitmap.h"
 
+class TKVComposeTarget;
 class TKVSpriteControl;
 
 class TKVSpriteBackground : public TBitmap {
@@ -40,6 +41,9 @@ public:
 
 private:
     void Compose(const TKVRect& area);
+    void ComposeInto(TKVComposeTarget& target, const TKVRect& area);
+    // The form's surface when the area can be composed straight onto it.
+    QImage* DirectSurface(const TKVRect& area) const;
 
     TKVSpriteControl* m_control;
     TKVSpriteBitmap m_work;

@@ -4,6 +4,7 @@
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVBaseSpriteForm.h"
+#include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteSurface.h"
 
@@ -123,14 +124,18 @@ void TKVSpriteControl::Present(const TKVSpriteBitmap& image, int32_t x, int32_t 
         for (int row = target.top(); row <= target.bottom(); ++row) {
             const uint32_t* from = image.ScanLine(row - y) + (target.left() - x);
             auto* to = reinterpret_cast<uint32_t*>(surface.scanLine(row)) + target.left();
-            for (int col = 0; col < target.width(); ++col)
-                to[col] = from[col] | 0xFF000000u;
+            KVPixelSpans::Copy(to, from, size_t(target.width()), 0xFF000000u);
         }
     } else {
         QPainter painter(&surface);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(x, y), image.AsImage());
     }
+    Presented(target);
+}
+
+void TKVSpriteControl::Presented(const QRect& target)
+{
     m_form->UpdateRect(target);
     if (OnPresented)
         OnPresented(TKVRect::FromQRect(target));

@@ -63,7 +63,10 @@ public:
     std::function<void(const TKVRect& area)> OnPresented;
 
 private:
+    friend class TKVSpriteBackground;
     friend class TKVSpriteSurface;
+    // Shows an area already written into the form's surface.
+    void Presented(const QRect& target);
     void RegisterSurface(TKVSpriteSurface* surface);
     void UnregisterSurface(TKVSpriteSurface* surface);
 

@@ -1,9 +1,11 @@
 #include "sprites/TKVSpriteSurface.h"
 
 #include "sprites/TKVChecked.h"
+#include "sprites/TKVComposeTarget.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBackground.h"
 #include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteElement.h"
 
 #include <algorithm>
 
@@ -81,6 +83,12 @@ bool TKVSpriteSurface::InvalidateClipped(const TKVRect& rect)
 
 void TKVSpriteSurface::Render(TKVSpriteBitmap& workBitmap, int32_t workLeft, int32_t workTop)
 {
+    TKVComposeTarget target(workBitmap);
+    Render(target, workLeft, workTop);
+}
+
+void TKVSpriteSurface::Render(TKVComposeTarget& target, int32_t targetLeft, int32_t targetTop)
+{
     // A hidden surface draws nothing, so that hiding it (as its destruction
     // does) really removes its sprites from the screen.
     if (InvalidRect().IsValid() && Visible() && m_control) {
@@ -89,10 +97,22 @@ void TKVSpriteSurface::Render(TKVSpriteBitmap& workBitmap, int32_t workLeft, int
         TKVRect area = InvalidRect();
         area.Offset(originX, originY);
         if (area.Intersect(m_control->SpriteBackground()->Rect()) && area.IsValid()) {
-            const int32_t dx = KVChecked::Sub(originX, workLeft);
-            const int32_t dy = KVChecked::Sub(originY, workTop);
-            for (const TKVSprite* sprite : m_sprites)
-                sprite->DrawTo(workBitmap, KVChecked::Add(sprite->X(), dx), KVChecked::Add(sprite->Y(), dy));
+            const int32_t dx = KVChecked::Sub(originX, targetLeft);
+            const int32_t dy = KVChecked::Sub(originY, targetTop);
+            // Each sprite as its own drawing does it: its visible elements in
+            // order, each at its offset from the sprite's place.
+            for (const TKVSprite* sprite : m_sprites) {
+                if (!sprite->Visible())
+                    continue;
+                const int32_t x = KVChecked::Add(sprite->X(), dx);
+                const int32_t y = KVChecked::Add(sprite->Y(), dy);
+                for (int i = 0; i < sprite->ElementCount(); ++i) {
+                    const TKVSpriteElement* element = sprite->Element(i);
+                    if (element->Visible() && element->SharedBitmap())
+                        target.DrawBitmap(*element->SharedBitmap(), KVChecked::Add(x, element->Left()),
+                            KVChecked::Add(y, element->Top()), element->Opacity());
+                }
+            }
         }
     }
     ClearInvalidRect();

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <vector>
 
+class TKVComposeTarget;
 class TKVSprite;
 class TKVSpriteBitmap;
 class TKVSpriteControl;
@@ -53,6 +54,11 @@ protected:
 
 private:
     friend class TKVSprite;
+    friend class TKVSpriteBackground;
+
+    // Render onto a compositor target whose top-left is (TargetLeft,
+    // TargetTop) in form client space.
+    void Render(TKVComposeTarget& target, int32_t targetLeft, int32_t targetTop);
 
     std::vector<TKVSprite*> m_sprites;
     TKVSpriteControl* m_control = nullptr;

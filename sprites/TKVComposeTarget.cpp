@@ -1,0 +1,108 @@
+#include "sprites/TKVComposeTarget.h"
+
+#include "platform/TBitmap.h"
+#include "sprites/TKVChecked.h"
+#include "sprites/TKVPixelSpans.h"
+#include "sprites/TKVSpriteBitmap.h"
+
+TKVComposeTarget::TKVComposeTarget(uint32_t* bits, ptrdiff_t stride, int32_t width, int32_t height, uint32_t alpha)
+    : m_bits(bits)
+    , m_stride(stride)
+    , m_bounds(0, 0, width, height)
+    , m_alpha(alpha)
+{
+}
+
+TKVComposeTarget::TKVComposeTarget(TKVSpriteBitmap& bitmap)
+    : TKVComposeTarget(bitmap.Pixels(), bitmap.Width(), bitmap.Width(), bitmap.Height(), 0)
+{
+}
+
+void TKVComposeTarget::SetBackground(uint32_t pixel)
+{
+    m_background = pixel;
+    m_backgroundPending = true;
+}
+
+void TKVComposeTarget::DrawBitmap(const TKVSpriteBitmap& bitmap, int32_t x, int32_t y, uint8_t opacity)
+{
+    if (opacity == 0 || !m_bounds.IsValid() || !bitmap.BoundsRect().IsValid())
+        return;
+    TKVRect placed = bitmap.BoundsRect();
+    placed.Offset(x, y);
+    TKVRect clip = m_bounds;
+    if (!placed.Intersects(clip) || !clip.Intersect(placed))
+        return;
+    const int32_t sourceLeft = KVChecked::Sub(clip.Left, x);
+    const int32_t sourceTop = KVChecked::Sub(clip.Top, y);
+    const bool overBackground = m_backgroundPending && opacity == 255;
+    if (overBackground)
+        FillAround(clip);
+    else
+        Finish();
+    m_backgroundPending = false;
+
+    const size_t width = size_t(clip.Width());
+    const ptrdiff_t sourceStride = bitmap.Width();
+    const uint32_t* source = bitmap.Pixels() + sourceTop * sourceStride + sourceLeft;
+    for (int32_t row = clip.Top; row < clip.Bottom; ++row, source += sourceStride) {
+        uint32_t* dest = Pixel(clip.Left, row);
+        if (overBackground)
+            KVPixelSpans::CopyOverFill(dest, source, width, m_background, m_alpha);
+        else
+            KVPixelSpans::Blend(dest, source, width, opacity, m_alpha);
+    }
+}
+
+void TKVComposeTarget::DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y)
+{
+    if (bitmap.Empty() || !m_bounds.IsValid())
+        return;
+    TKVRect placed = m_bounds;
+    placed.Offset(x, y);
+    TKVRect clip(0, 0, bitmap.Width(), bitmap.Height());
+    if (!placed.Intersects(clip) || !clip.Intersect(placed))
+        return;
+    const TKVRect drawn(KVChecked::Sub(clip.Left, x), KVChecked::Sub(clip.Top, y), KVChecked::Sub(clip.Right, x),
+        KVChecked::Sub(clip.Bottom, y));
+    const bool overBackground = m_backgroundPending;
+    if (overBackground)
+        FillAround(drawn);
+    m_backgroundPending = false;
+
+    const size_t width = size_t(clip.Width());
+    for (int32_t row = 0; row < drawn.Height(); ++row) {
+        const uint32_t* source = bitmap.ScanLine(clip.Top + row) + clip.Left;
+        uint32_t* dest = Pixel(drawn.Left, drawn.Top + row);
+        if (overBackground)
+            KVPixelSpans::CopyOverFill(dest, source, width, m_background, m_alpha);
+        else
+            KVPixelSpans::CopyOpaque(dest, source, width, m_alpha);
+    }
+}
+
+void TKVComposeTarget::Finish()
+{
+    if (!m_backgroundPending)
+        return;
+    m_backgroundPending = false;
+    FillRect(m_bounds);
+}
+
+void TKVComposeTarget::FillRect(const TKVRect& rect)
+{
+    if (!rect.IsValid())
+        return;
+    const uint32_t value = m_background | m_alpha;
+    const size_t width = size_t(rect.Width());
+    for (int32_t row = rect.Top; row < rect.Bottom; ++row)
+        KVPixelSpans::Fill(Pixel(rect.Left, row), width, value);
+}
+
+void TKVComposeTarget::FillAround(const TKVRect& rect)
+{
+    FillRect(TKVRect(0, 0, Width(), rect.Top));
+    FillRect(TKVRect(0, rect.Top, rect.Left, rect.Bottom));
+    FillRect(TKVRect(rect.Right, rect.Top, Width(), rect.Bottom));
+    FillRect(TKVRect(0, rect.Bottom, Width(), Height()));
+}

@@ -1,0 +1,260 @@
+#include "sprites/TKVPixelSpans.h"
+
+#include "sprites/TKVSpriteBitmap.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KV_PIXEL_SPANS_X86 1
+#include <immintrin.h>
+#endif
+
+namespace KVPixelSpans {
+
+namespace {
+
+// The plain loops finish what the wide ones leave and serve other machines.
+void FillTail(uint32_t* dest, size_t count, uint32_t value)
+{
+    for (size_t i = 0; i < count; ++i)
+        dest[i] = value;
+}
+
+void CopyTail(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    for (size_t i = 0; i < count; ++i)
+        dest[i] = source[i] | alpha;
+}
+
+void CopyOpaqueTail(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (source[i] != TransparentPixel)
+            dest[i] = source[i] | alpha;
+}
+
+void CopyOverFillTail(uint32_t* dest, const uint32_t* source, size_t count, uint32_t filled, uint32_t alpha)
+{
+    for (size_t i = 0; i < count; ++i)
+        dest[i] = source[i] == TransparentPixel ? filled : source[i] | alpha;
+}
+
+#if defined(KV_PIXEL_SPANS_X86)
+
+// Four pixels a step; every x86-64 processor has these instructions.
+namespace Sse2 {
+
+__m128i Load(const uint32_t* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+void Store(uint32_t* pixels, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), value); }
+// Where Mask is set take A, elsewhere B.
+__m128i Select(__m128i mask, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+
+void Fill(uint32_t* dest, size_t count, uint32_t value)
+{
+    const __m128i fill = _mm_set1_epi32(int(value));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store(dest + i, fill);
+    FillTail(dest + i, count - i, value);
+}
+
+void Copy(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    const __m128i alphas = _mm_set1_epi32(int(alpha));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store(dest + i, _mm_or_si128(Load(source + i), alphas));
+    CopyTail(dest + i, source + i, count - i, alpha);
+}
+
+void CopyOpaque(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    const __m128i transparent = _mm_set1_epi32(int(TransparentPixel));
+    const __m128i alphas = _mm_set1_epi32(int(alpha));
+    size_t i = 0;
+    // Eight pixels a step: whole opaque or whole transparent steps, the
+    // usual case on both sides of a sprite's outline, need no read of Dest.
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = Load(source + i);
+        const __m128i high = Load(source + i + 4);
+        const __m128i lowClear = _mm_cmpeq_epi32(low, transparent);
+        const __m128i highClear = _mm_cmpeq_epi32(high, transparent);
+        if (_mm_movemask_epi8(_mm_or_si128(lowClear, highClear)) == 0) {
+            Store(dest + i, _mm_or_si128(low, alphas));
+            Store(dest + i + 4, _mm_or_si128(high, alphas));
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_and_si128(lowClear, highClear)) == 0xFFFF)
+            continue;
+        Store(dest + i, Select(lowClear, Load(dest + i), _mm_or_si128(low, alphas)));
+        Store(dest + i + 4, Select(highClear, Load(dest + i + 4), _mm_or_si128(high, alphas)));
+    }
+    CopyOpaqueTail(dest + i, source + i, count - i, alpha);
+}
+
+void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t filled, uint32_t alpha)
+{
+    const __m128i transparent = _mm_set1_epi32(int(TransparentPixel));
+    const __m128i alphas = _mm_set1_epi32(int(alpha));
+    const __m128i fills = _mm_set1_epi32(int(filled));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = Load(source + i);
+        Store(dest + i, Select(_mm_cmpeq_epi32(pixels, transparent), fills, _mm_or_si128(pixels, alphas)));
+    }
+    CopyOverFillTail(dest + i, source + i, count - i, filled, alpha);
+}
+
+}
+
+// Eight pixels a step on processors that have them (nearly every one since
+// 2013); what is left over goes through the four-pixel loops.
+namespace Avx2 {
+
+__attribute__((target("avx2"))) __m256i Load(const uint32_t* pixels)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
+__attribute__((target("avx2"))) void Store(uint32_t* pixels, __m256i value)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), value);
+}
+
+__attribute__((target("avx2"))) void Fill(uint32_t* dest, size_t count, uint32_t value)
+{
+    const __m256i fill = _mm256_set1_epi32(int(value));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(dest + i, fill);
+    Sse2::Fill(dest + i, count - i, value);
+}
+
+__attribute__((target("avx2"))) void Copy(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    const __m256i alphas = _mm256_set1_epi32(int(alpha));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(dest + i, _mm256_or_si256(Load(source + i), alphas));
+    Sse2::Copy(dest + i, source + i, count - i, alpha);
+}
+
+__attribute__((target("avx2"))) void CopyOpaque(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    const __m256i transparent = _mm256_set1_epi32(int(TransparentPixel));
+    const __m256i alphas = _mm256_set1_epi32(int(alpha));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i low = Load(source + i);
+        const __m256i high = Load(source + i + 8);
+        const __m256i lowClear = _mm256_cmpeq_epi32(low, transparent);
+        const __m256i highClear = _mm256_cmpeq_epi32(high, transparent);
+        if (_mm256_testz_si256(_mm256_or_si256(lowClear, highClear), _mm256_or_si256(lowClear, highClear))) {
+            Store(dest + i, _mm256_or_si256(low, alphas));
+            Store(dest + i + 8, _mm256_or_si256(high, alphas));
+            continue;
+        }
+        if (uint32_t(_mm256_movemask_epi8(_mm256_and_si256(lowClear, highClear))) == 0xFFFFFFFFu)
+            continue;
+        Store(dest + i, _mm256_blendv_epi8(_mm256_or_si256(low, alphas), Load(dest + i), lowClear));
+        Store(dest + i + 8, _mm256_blendv_epi8(_mm256_or_si256(high, alphas), Load(dest + i + 8), highClear));
+    }
+    Sse2::CopyOpaque(dest + i, source + i, count - i, alpha);
+}
+
+__attribute__((target("avx2"))) void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t filled, uint32_t alpha)
+{
+    const __m256i transparent = _mm256_set1_epi32(int(TransparentPixel));
+    const __m256i alphas = _mm256_set1_epi32(int(alpha));
+    const __m256i fills = _mm256_set1_epi32(int(filled));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i pixels = Load(source + i);
+        Store(dest + i, _mm256_blendv_epi8(_mm256_or_si256(pixels, alphas), fills, _mm256_cmpeq_epi32(pixels, transparent)));
+    }
+    Sse2::CopyOverFill(dest + i, source + i, count - i, filled, alpha);
+}
+
+}
+
+#endif
+
+// The widest loops this processor can run, chosen once.
+struct Kernels {
+    void (*Fill)(uint32_t*, size_t, uint32_t) = FillTail;
+    void (*Copy)(uint32_t*, const uint32_t*, size_t, uint32_t) = CopyTail;
+    void (*CopyOpaque)(uint32_t*, const uint32_t*, size_t, uint32_t) = CopyOpaqueTail;
+    void (*CopyOverFill)(uint32_t*, const uint32_t*, size_t, uint32_t, uint32_t) = CopyOverFillTail;
+
+    Kernels()
+    {
+#if defined(KV_PIXEL_SPANS_X86)
+        if (__builtin_cpu_supports("avx2")) {
+            Fill = Avx2::Fill;
+            Copy = Avx2::Copy;
+            CopyOpaque = Avx2::CopyOpaque;
+            CopyOverFill = Avx2::CopyOverFill;
+        } else {
+            Fill = Sse2::Fill;
+            Copy = Sse2::Copy;
+            CopyOpaque = Sse2::CopyOpaque;
+            CopyOverFill = Sse2::CopyOverFill;
+        }
+#endif
+    }
+};
+
+const Kernels& Best()
+{
+    static const Kernels kernels;
+    return kernels;
+}
+
+}
+
+void Fill(uint32_t* dest, size_t count, uint32_t value)
+{
+    Best().Fill(dest, count, value);
+}
+
+void Copy(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    if (alpha == 0)
+        std::memcpy(dest, source, count * sizeof(uint32_t));
+    else
+        Best().Copy(dest, source, count, alpha);
+}
+
+void CopyOpaque(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
+{
+    Best().CopyOpaque(dest, source, count, alpha);
+}
+
+void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t fill, uint32_t alpha)
+{
+    Best().CopyOverFill(dest, source, count, fill | alpha, alpha);
+}
+
+void Blend(uint32_t* dest, const uint32_t* source, size_t count, uint8_t opacity, uint32_t alpha)
+{
+    if (opacity == 0)
+        return;
+    if (opacity == 255) {
+        CopyOpaque(dest, source, count, alpha);
+        return;
+    }
+    const uint8_t* mulSource = MulTable()[opacity];
+    const uint8_t* mulDest = MulTable()[255 - opacity];
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t s = source[i];
+        if (s == TransparentPixel)
+            continue;
+        const uint32_t d = dest[i];
+        const uint32_t blue = uint8_t(mulSource[s & 0xFF] + mulDest[d & 0xFF]);
+        const uint32_t green = uint8_t(mulSource[(s >> 8) & 0xFF] + mulDest[(d >> 8) & 0xFF]);
+        const uint32_t red = uint8_t(mulSource[(s >> 16) & 0xFF] + mulDest[(d >> 16) & 0xFF]);
+        dest[i] = (s & 0xFF000000u) | (red << 16) | (green << 8) | blue | alpha;
+    }
+}
+
+}
