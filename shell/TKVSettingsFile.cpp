@@ -93,7 +93,9 @@ bool TKVSettingsFile::Save(const QString& fileName) const
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, a short write (a full disk) shows in the count written;
+    // buffered, it would be lost at the flush and a cut-off file committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = Serialize().toUtf8();
     if (file.write(bytes) != bytes.size())

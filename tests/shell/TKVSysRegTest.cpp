@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +90,36 @@ TEST(TKVSettingsFileTest, ParsesTypedValuesAndKeepsNonsenseAsInvalid)
         EXPECT_EQ(copy.Values()[i].Integer, file.Values()[i].Integer);
         EXPECT_EQ(copy.Values()[i].Text, file.Values()[i].Text);
     }
+}
+
+// A disk that fills up during the write must leave the old file whole and
+// report the failure. A child process stands in for the full disk with a file
+// size limit.
+TEST(TKVSettingsFileTest, AShortWriteKeepsTheOldFileAndFails)
+{
+    QTemporaryDir folder;
+    const QString fileName = QDir(folder.path()).filePath("group.conf");
+    TKVSettingsFile small;
+    small.SetInteger("Screenmode", 2);
+    ASSERT_TRUE(small.Save(fileName));
+    const QByteArray before = ReadAll(fileName);
+
+    TKVSettingsFile large;
+    for (int i = 0; i < 200; ++i)
+        large.SetString(QStringLiteral("Value%1").arg(i), QString(20, u'x'));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 256, 256 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(large.Save(fileName) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off write was reported as saved";
+    EXPECT_EQ(ReadAll(fileName), before);
 }
 
 TEST_F(TKVSysRegTest, KeyPathsAndFilesFollowTheRowTable)
