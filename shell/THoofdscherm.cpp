@@ -26,6 +26,7 @@
 #include "shell/TKVProgramSettings.h"
 #include "shell/TKVSetupDialog.h"
 #include "shell/TKVSoundDialog.h"
+#include "shell/TMainForm.h"
 #include "shell/TProgramDictionaries.h"
 #include "shell/TScenGlobals.h"
 #include "shell/TSetupProgForm.h"
@@ -678,7 +679,8 @@ void THoofdscherm::ShowProgramSettings()
     if (!*life)
         return;
     if (confirmed)
-        PlaceMenu();
+        if (auto* host = dynamic_cast<TMainForm*>(MainForm); host && host->ApplyScreenMode())
+            PlaceMenu();
     SetFocus();
 }
 

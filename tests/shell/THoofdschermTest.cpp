@@ -1,0 +1,533 @@
+#include "controls/TKVLed.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/PersistentClasses.h"
+#include "data/TActionParams.h"
+#include "data/TDataSecrets.h"
+#include "data/TDataSettings.h"
+#include "data/TKVProjectId.h"
+#include "data/TKVZipWriter.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TApplication.h"
+#include "platform/TBitmap.h"
+#include "platform/TStream.h"
+#include "shell/ShellGlobals.h"
+#include "shell/THoofdscherm.h"
+#include "shell/THoofdschermPictureList.h"
+#include "shell/TFormFactories.h"
+#include "shell/TKVProgramSettings.h"
+#include "shell/TProgramDictionaries.h"
+#include "shell/TScenGlobals.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "tests/common/EventLoopWait.h"
+#include "tests/platform/FormTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral(QUILO_BUILD_DIR "/bin/");
+
+// Stands in for the host: it records the host messages the menu posts.
+class RecordingHost : public TForm {
+public:
+    struct Posted {
+        uint32_t Msg;
+        intptr_t WParam;
+        intptr_t LParam;
+    };
+    std::vector<Posted> Messages;
+
+    RecordingHost()
+    {
+        SetClientSize(640, 480);
+        Show();
+    }
+
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_KIESSCENARIO || message.Msg == WM_SLUITSCENARIO) {
+            Messages.push_back({ message.Msg, message.WParam, message.LParam });
+            return;
+        }
+        TForm::WndProc(message);
+    }
+};
+
+QByteArray PictureBitmap()
+{
+    TBitmap bitmap(300, 280);
+    bitmap.Image().fill(Qt::white);
+    QPainter painter(&bitmap.Image());
+    painter.setPen(Qt::black);
+    painter.drawRect(20, 20, 120, 100);
+    painter.drawEllipse(160, 60, 100, 120);
+    painter.end();
+    TMemoryStream stream;
+    bitmap.SaveToStream(stream);
+    return stream.Bytes();
+}
+
+QByteArray ColourFile(const QByteArray& bitmap, const std::vector<TQuiloPoint>& points)
+{
+    RegisterPersistentClasses();
+    auto file = TKVPersistent::Create<TQuiloFile>(QString(), 1);
+    file->BmpCrc32 = int32_t(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()), uInt(bitmap.size())));
+    for (const TQuiloPoint& p : points) {
+        auto element = TKVPersistent::Create<TQuiloXmlElement>();
+        element->X = p.X;
+        element->Y = p.Y;
+        element->Color = p.Color;
+        file->AddItem(QString(), std::move(element));
+    }
+    return file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
+}
+
+// Writes a picture archive of named pictures, each with the same drawing and
+// its own colour points; the bitmap of TruncatedBitmapOf keeps only its
+// header, so the picture loads but its bitmap cannot be read.
+void WritePictureArchive(const QString& fileName, const std::vector<std::pair<QString, std::vector<TQuiloPoint>>>& pictures,
+    const QString& truncatedBitmapOf = {})
+{
+    const QByteArray bitmap = PictureBitmap();
+    TKVZipWriter writer(fileName);
+    const QByteArray password = TDataSecrets::Current().PicturePassword();
+    for (const auto& [name, points] : pictures) {
+        const QByteArray bytes = name == truncatedBitmapOf ? bitmap.left(120) : bitmap;
+        writer.AddEntry(name + QStringLiteral(".bmp"), bytes, password);
+        writer.AddEntry(name + QStringLiteral(".pci.xml"), ColourFile(bytes, points), password);
+    }
+    writer.Commit();
+}
+
+void LoadRealPictures()
+{
+    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ProgramFolder + QStringLiteral("Data/Pictures.zip"),
+        TDataSecrets::Current().PicturePassword());
+    QuiloFiles().ExcludeNone();
+}
+
+class THoofdschermTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TKVProjectId::SetStartFolder(ProgramFolder);
+        ExecDir = ProgramFolder;
+    }
+
+    void SetUp() override
+    {
+        ResetShellGlobals();
+        ActionParams = TKVPersistent::Create<TActionParams>();
+        LoadRealPictures();
+        ASSERT_GT(QuiloFiles().ItemCount(), 2) << "the data files must be built (target data_files)";
+        Settings = std::make_unique<TKVProgramSettings>();
+        ProgramSettings = Settings.get();
+        Host = std::make_unique<RecordingHost>();
+        MainForm = Host.get();
+        TFormFactories::Clear();
+    }
+
+    void TearDown() override
+    {
+        delete Menu;
+        Menu = nullptr;
+        MainForm = nullptr;
+        ProgramSettings = nullptr;
+        Host.reset();
+        Settings.reset();
+        TFormFactories::Clear();
+        ResetShellGlobals();
+    }
+
+    THoofdscherm& CreateMenu()
+    {
+        Menu = new THoofdscherm(nullptr, Host.get());
+        Menu->RefreshMenu();
+        Menu->ApplicationEvents1Idle();
+        return *Menu;
+    }
+
+    // Clicks a control of the menu in its middle, through the menu's window.
+    void ClickControl(TGraphicControl* control)
+    {
+        const QPoint centre = control->BoundsRect().center();
+        Click(*Menu, Menu->Presentation().LogicalToDevice(centre));
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        SendKey(*Menu, key, modifiers, text);
+    }
+
+    int PostedCount(uint32_t msg) const
+    {
+        return int(std::count_if(
+            Host->Messages.begin(), Host->Messages.end(), [msg](const auto& posted) { return posted.Msg == msg; }));
+    }
+
+    // The LEDs follow their buttons when the buttons are painted.
+    void Repaint()
+    {
+        Menu->Invalidate();
+        Menu->Update();
+    }
+
+    TColor PreviewPixel(int x, int y) const { return Menu->werksprite_hfdm->Sprite()->GetPixel(x, y); }
+
+    std::unique_ptr<TKVProgramSettings> Settings;
+    std::unique_ptr<RecordingHost> Host;
+    THoofdscherm* Menu = nullptr;
+};
+
+}
+
+// Before the first session the menu starts from the default options, so Start
+// only needs an activity; later menus copy the options of the last session.
+TEST_F(THoofdschermTest, FirstMenuStartsFromDefaultOptionsLaterOnesCopyTheSession)
+{
+    THoofdscherm& menu = CreateMenu();
+    EXPECT_TRUE(menu.SessionCopy().opt_picturecolors);
+    EXPECT_TRUE(menu.SessionCopy().color1);
+    EXPECT_EQ(menu.SessionCopy().Scenarios, 0u);
+    delete Menu;
+    Menu = nullptr;
+
+    SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    SessionParams->Scenarios = TKVSessionParams::Bit(2) | TKVSessionParams::Bit(7);
+    SessionParams->color9 = true;
+    THoofdscherm& second = CreateMenu();
+    EXPECT_TRUE(second.SessionCopy().color9);
+    EXPECT_FALSE(second.SessionCopy().opt_picturecolors);
+    Repaint();
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const bool selected = n == 2 || n == 7;
+        EXPECT_EQ(second.ScenarioButtonFor(n)->Down(), selected);
+        EXPECT_EQ(second.ScenarioButtonFor(n)->Led()->State(), selected);
+    }
+    EXPECT_EQ(second.ScenarioButtonFor(0), nullptr);
+    EXPECT_EQ(second.ScenarioButtonFor(9), nullptr);
+}
+
+// Each activity button toggles its own activity and lights its LED; A and X
+// select all and none.
+TEST_F(THoofdschermTest, ActivityButtonsToggleIndependently)
+{
+    THoofdscherm& menu = CreateMenu();
+    ClickControl(menu.ScenarioButtonFor(3));
+    ClickControl(menu.ScenarioButtonFor(6));
+    Repaint();
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(3) | TKVSessionParams::Bit(6));
+    EXPECT_TRUE(menu.ScenarioLeds[2]->State());
+    EXPECT_TRUE(menu.ScenarioLeds[5]->State());
+    ClickControl(menu.ScenarioButtonFor(3));
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(6));
+    EXPECT_FALSE(menu.ScenarioButtonFor(3)->Down());
+    Repaint();
+    EXPECT_FALSE(menu.ScenarioLeds[2]->State());
+
+    Key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(menu.SessionCopy().CountAllowed(), 8);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(menu.ScenarioButtonFor(n)->Down()) << n;
+    Repaint();
+    EXPECT_TRUE(menu.ScenarioLeds[0]->State());
+    Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(menu.SessionCopy().Scenarios, 0u);
+    Repaint();
+    EXPECT_FALSE(menu.ScenarioLeds[0]->State());
+}
+
+// The list shows every picture with its number of colour points, checked
+// when it takes part; with every picture left out, all take part again.
+TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
+    std::vector<TQuiloPoint> boatPoints;
+    for (int i = 0; i < 23; ++i)
+        boatPoints.push_back({ int16_t(30 + i), 30, 1 });
+    WritePictureArchive(archive, { { QStringLiteral("Boot"), boatPoints }, { QStringLiteral("Huis"), { { 200, 100, 2 } } } });
+    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ASSERT_EQ(QuiloFiles().ItemCount(), 2);
+    QuiloFiles().SetExcluded(1, true);
+
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.ItemText(0), QStringLiteral("Boot (23)"));
+    EXPECT_EQ(list.ItemText(1), QStringLiteral("Huis (1)"));
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_FALSE(list.Checked(1));
+
+    QuiloFiles().ExcludeAll();
+    menu.FillPictureList();
+    EXPECT_TRUE(QuiloFiles().HasEnoughItems(2));
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_TRUE(list.Checked(1));
+}
+
+// Ticking and unticking lines changes which pictures take part; the buttons
+// follow at idle time.
+TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
+{
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    EXPECT_FALSE(menu.StartButton->Enabled()) << "no activity selected yet";
+    EXPECT_FALSE(menu.ButtonSelectAll->Enabled());
+    EXPECT_TRUE(menu.ButtonSelectNone->Enabled());
+    EXPECT_FALSE(menu.EditorSpeedButton->Enabled()) << "no colouring editor form exists";
+
+    Key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); })) << "idle handler runs from the event loop";
+
+    // Untick the first line by its check box.
+    list.SetTopIndex(0);
+    const QPoint box = list.ClientToParent(list.CheckBoxRect(0).center());
+    Click(menu, menu.Presentation().LogicalToDevice(box));
+    EXPECT_FALSE(list.Checked(0));
+    EXPECT_TRUE(QuiloFiles().IsItemExcluded(list.ItemObject(0)));
+    EXPECT_EQ(list.ItemIndex(), 0) << "the click also selects the line";
+    menu.ApplicationEvents1Idle();
+    EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
+
+    ClickControl(menu.ButtonSelectNone);
+    menu.ApplicationEvents1Idle();
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_FALSE(list.Checked(i)) << i;
+    EXPECT_FALSE(menu.StartButton->Enabled());
+    EXPECT_FALSE(menu.ButtonSelectNone->Enabled());
+    EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
+
+    TFormFactories::Register(TFormFactories::Activity(2), [](TComponent*) -> TForm* { return nullptr; });
+    menu.ApplicationEvents1Idle();
+    EXPECT_FALSE(menu.EditorSpeedButton->Enabled()) << "no picture takes part";
+
+    ClickControl(menu.ButtonSelectAll);
+    menu.ApplicationEvents1Idle();
+    EXPECT_EQ(QuiloFiles().ExcludedCount(), 0);
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_TRUE(menu.StartButton->Enabled());
+    EXPECT_TRUE(menu.EditorSpeedButton->Enabled());
+}
+
+// Enter holds Start down for 150 ms and then starts once; the session takes
+// the menu's options and a picture that takes part.
+TEST_F(THoofdschermTest, EnterPressesStartVisiblyAndStartsOnce)
+{
+    THoofdscherm& menu = CreateMenu();
+    Key(Qt::Key_Return);
+    RunLoopFor(250);
+    EXPECT_EQ(PostedCount(WM_KIESSCENARIO), 0) << "Start is disabled without an activity";
+
+    ClickControl(menu.ScenarioButtonFor(1));
+    menu.ApplicationEvents1Idle();
+    QuiloFiles().SetExcluded(0, true);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(menu.StartButton->Down());
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return PostedCount(WM_KIESSCENARIO) > 0; }));
+    RunLoopFor(300);
+    ASSERT_EQ(PostedCount(WM_KIESSCENARIO), 1) << "the second Enter during the press is ignored";
+    EXPECT_EQ(Host->Messages[0].WParam, 1);
+    EXPECT_EQ(Host->Messages[0].LParam, ksStartSession);
+    EXPECT_FALSE(menu.StartButton->Down());
+    EXPECT_EQ(menu.StartButton->GroupIndex(), 0);
+
+    ASSERT_TRUE(SessionParams);
+    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(1));
+    EXPECT_TRUE(SessionParams->opt_picturecolors);
+    const int pending = QuiloFiles().IndexOfName(SessionParams->PendingPicture);
+    ASSERT_GE(pending, 0);
+    EXPECT_FALSE(QuiloFiles().IsItemExcluded(pending));
+}
+
+// F10 asks the exit question; Shift+F10, Ctrl+F10 and Alt+F4 do nothing.
+TEST_F(THoofdschermTest, ExitKeys)
+{
+    CreateMenu();
+    Key(Qt::Key_F10, Qt::ShiftModifier);
+    Key(Qt::Key_F10, Qt::ControlModifier);
+    Key(Qt::Key_F4, Qt::AltModifier);
+    RunLoopFor(50);
+    EXPECT_TRUE(Host->Messages.empty());
+    EXPECT_TRUE(Menu->Visible());
+    Key(Qt::Key_F10);
+    ASSERT_TRUE(WaitUntil([&] { return PostedCount(WM_SLUITSCENARIO) == 1; }));
+    EXPECT_EQ(Host->Messages[0].LParam, 0);
+}
+
+// Ten distinct success and failure sounds are drawn for a session; a list of
+// fewer than ten leaves its sounds as they were.
+TEST_F(THoofdschermTest, SessionSoundsDraw)
+{
+    for (int i = 0; i < 12; ++i)
+        SuccessSoundList << QStringLiteral("G%1.kof").arg(i);
+    for (int i = 0; i < 9; ++i)
+        FailureSoundList << QStringLiteral("F%1.kof").arg(i);
+    FailureSounds[4] = QStringLiteral("before");
+    THoofdscherm& menu = CreateMenu();
+    for (int round = 0; round < 20; ++round) {
+        menu.DrawSessionSounds();
+        QSet<QString> drawn;
+        for (int k = 1; k <= 10; ++k) {
+            EXPECT_TRUE(SuccessSoundList.contains(SuccessSounds[size_t(k)])) << SuccessSounds[size_t(k)].toStdString();
+            drawn.insert(SuccessSounds[size_t(k)]);
+        }
+        EXPECT_EQ(drawn.size(), 10);
+    }
+    EXPECT_EQ(FailureSounds[4], QStringLiteral("before"));
+    EXPECT_TRUE(FailureSounds[1].isEmpty());
+}
+
+// The preview shows the selected picture coloured by its colour points: its
+// own colours, and code 11 in a colour that changes with the second timer.
+TEST_F(THoofdschermTest, PreviewColoursTheSelectedPicture)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
+    WritePictureArchive(archive,
+        { { QStringLiteral("vormen"), { { 50, 50, 3 }, { 210, 120, 11 }, { 5, 200, 12 } } },
+            { QStringLiteral("leeg"), {} } });
+    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ActionParams->CurrPictureName = QStringLiteral("vormen");
+
+    THoofdscherm& menu = CreateMenu();
+    EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("vormen"));
+    ASSERT_EQ(menu.ColorPointCount(), 3);
+    TKVSprite* preview = menu.werksprite_hfdm->Sprite();
+    EXPECT_EQ(preview->X(), 167);
+    EXPECT_EQ(preview->Y(), 22);
+    EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]);
+    EXPECT_EQ(PreviewPixel(5, 200), clWhite);
+    EXPECT_EQ(PreviewPixel(20, 20), clBlack) << "the lines stay black";
+
+    QSet<TColor> seen;
+    const auto remember = [&] {
+        const TColor colour = PreviewPixel(210, 120);
+        EXPECT_TRUE(std::find(ColorTable.begin() + 1, ColorTable.begin() + 11, colour) != ColorTable.begin() + 11);
+        seen.insert(colour);
+    };
+    remember();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            remember();
+            return seen.size() >= 2;
+        },
+        5000))
+        << "the second timer recolours code 11";
+
+    // Selecting another line shows that picture.
+    const int line = menu.CheckListPictures->IndexOfObject(QuiloFiles().IndexOfName(QStringLiteral("leeg")));
+    const QPoint text = menu.CheckListPictures->ClientToParent(menu.CheckListPictures->ItemRect(line).center());
+    Click(menu, menu.Presentation().LogicalToDevice(text));
+    EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("leeg"));
+    EXPECT_EQ(menu.ColorPointCount(), 0);
+    EXPECT_EQ(PreviewPixel(50, 50), clWhite);
+}
+
+// A picture whose bitmap cannot be read leaves an empty preview and a menu
+// that goes on working; an unknown current picture selects nothing.
+TEST_F(THoofdschermTest, UnreadablePictureAndUnknownName)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
+    WritePictureArchive(archive, { { QStringLiteral("goed"), { { 50, 50, 3 } } }, { QStringLiteral("kapot"), { { 50, 50, 4 } } } },
+        QStringLiteral("kapot"));
+    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ASSERT_EQ(QuiloFiles().ItemCount(), 2) << QuiloFiles().LoadErrors().join(' ').toStdString();
+
+    ActionParams->CurrPictureName = QStringLiteral("kapot");
+    THoofdscherm& menu = CreateMenu();
+    EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("kapot"));
+    EXPECT_EQ(menu.ColorPointCount(), 0);
+    EXPECT_EQ(menu.werksprite_hfdm->Sprite()->ElementCount(), 0);
+    RunLoopFor(1200);
+    menu.CheckListPicturesDblClick();
+    menu.werksprite_hfdmClick();
+
+    ActionParams->CurrPictureName = QStringLiteral("goed");
+    menu.SelectCurrentPicture();
+    EXPECT_EQ(menu.ColorPointCount(), 1);
+    EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]);
+
+    ActionParams->CurrPictureName = QStringLiteral("onbekend");
+    menu.SelectCurrentPicture();
+    EXPECT_EQ(menu.CheckListPictures->ItemIndex(), -1);
+    EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]) << "the preview stays as it was";
+}
+
+// The teacher options keep the picture selection and the selected picture.
+TEST_F(THoofdschermTest, TeacherOptionsRoundTripKeepsSelection)
+{
+    THoofdscherm& menu = CreateMenu();
+    ClickControl(menu.ScenarioButtonFor(5));
+    const QString selected = menu.SelectedPictureName();
+    ASSERT_FALSE(selected.isEmpty());
+    const int excluded = (QuiloFiles().IndexOfName(selected) + 1) % QuiloFiles().ItemCount();
+    menu.CheckListPicturesChange(menu.CheckListPictures->IndexOfObject(excluded), false);
+
+    menu.SettingsButtonClick();
+    ASSERT_TRUE(SessionParams);
+    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(5));
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(5));
+    EXPECT_TRUE(QuiloFiles().IsItemExcluded(excluded));
+    EXPECT_FALSE(menu.CheckListPictures->Checked(menu.CheckListPictures->IndexOfObject(excluded)));
+    EXPECT_EQ(menu.SelectedPictureName(), selected);
+}
+
+// In the hidden-desktop mode the menu keeps its size, centred on the host;
+// otherwise it fills the host.
+TEST_F(THoofdschermTest, PlaceMenuByScreenMode)
+{
+    Host->SetClientSize(1000, 800);
+    Settings->SetScreenmode(smHiddenDeskTop);
+    THoofdscherm& menu = CreateMenu();
+    EXPECT_EQ(menu.Align(), TAlign::alNone);
+    EXPECT_EQ(menu.ClientWidth(), 640);
+    EXPECT_EQ(menu.Left(), (Host->Width() - menu.Width()) / 2);
+    EXPECT_EQ(menu.Top(), (Host->Height() - menu.Height()) / 2);
+    Settings->SetScreenmode(smStandard);
+    menu.PlaceMenu();
+    EXPECT_EQ(menu.Align(), TAlign::alClient);
+}
+
+// The picture names follow the user's language.
+TEST_F(THoofdschermTest, PictureNamesFollowTheLanguage)
+{
+    auto& dictionaries = TProgramDictionaries::Instance();
+    if (!dictionaries.Load(ProgramFolder))
+        GTEST_SKIP() << "dictionaries not built";
+    THoofdscherm& menu = CreateMenu();
+    const int line = menu.CheckListPictures->IndexOfObject(QuiloFiles().IndexOfName(QStringLiteral("boat")));
+    ASSERT_GE(line, 0);
+    const int points = QuiloFiles().FileByName(QStringLiteral("boat"))->ItemCount();
+    dictionaries.SelectLanguage(QStringLiteral("Nederlands"));
+    EXPECT_EQ(menu.CheckListPictures->ItemText(line), QStringLiteral("Boot (%1)").arg(points));
+    dictionaries.SelectLanguage(QStringLiteral("français"));
+    EXPECT_EQ(menu.CheckListPictures->ItemText(line), QStringLiteral("Bateau (%1)").arg(points));
+    dictionaries.SelectLanguage(TKVProgramSettings::SystemLanguage);
+}
+
+// A picture of the menu as a teacher first sees it, for a look by eye.
+TEST_F(THoofdschermTest, Screenshot)
+{
+    THoofdscherm& menu = CreateMenu();
+    ClickControl(menu.ScenarioButtonFor(1));
+    ClickControl(menu.ScenarioButtonFor(5));
+    menu.ApplicationEvents1Idle();
+    RunLoopFor(100);
+    menu.Update();
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(menu.Surface().save(folder + QStringLiteral("/menu.png")));
+}
