@@ -1,0 +1,179 @@
+#include "sprites/TKVSpriteBackground.h"
+
+#include "platform/TGraphicControl.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteElement.h"
+#include "sprites/TKVSpriteForm.h"
+#include "sprites/TKVSpriteSurface.h"
+
+#include <gtest/gtest.h>
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Block : public TGraphicControl {
+public:
+    Block(TForm* form, QRect bounds, TColor color) : TGraphicControl(form), m_color(color)
+    {
+        SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    }
+    void Paint(TCanvas& canvas) override
+    {
+        canvas.Brush = TBrush {m_color, TBrushStyle::bsSolid};
+        canvas.FillRect(ClientRect());
+    }
+
+private:
+    TColor m_color;
+};
+
+// A picture with a see-through pattern: diagonal stripes and a hole, so
+// every row has opaque and transparent runs of many lengths.
+TKVRefPtr<TKVSpriteBitmap> Striped(int width, int height, uint32_t seed)
+{
+    auto bitmap = std::make_unique<TKVSpriteBitmap>();
+    bitmap->SetSize(width, height, clBlack);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool clear = (x + 2 * y) % 23 < 5 || (x > width / 3 && x < width / 2 && y > height / 3 && y < height / 2);
+            bitmap->ScanLine(y)[x] = clear ? TransparentPixel : (seed * 0x9E3779B9u + uint32_t(y * 977 + x)) & 0x00FFFFFFu;
+        }
+    return TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap));
+}
+
+struct SpriteSpec {
+    int surface;
+    QRect bounds;
+    uint8_t opacity = 255;
+    bool visible = true;
+    // A second element beside the first, at an offset, optionally hidden.
+    bool secondElement = false;
+    bool secondVisible = true;
+};
+
+struct Scene {
+    const char* name;
+    std::vector<SpriteSpec> sprites;
+    std::vector<QRect> blocks;
+};
+
+void PrintTo(const Scene& scene, std::ostream* out)
+{
+    *out << scene.name;
+}
+
+// Pictures that cover the whole form, part of it or none of it, that stick
+// out on every side, that are blended, hidden or made of several elements.
+const Scene Scenes[] = {
+    {"full picture under pieces",
+        {{0, {0, 0, 640, 480}}, {1, {20, 60, 75, 70}}, {1, {580, 430, 75, 70}}, {1, {-30, -20, 75, 70}}},
+        {{10, 10, 200, 40}}},
+    {"small background picture", {{0, {100, 100, 200, 150}}, {1, {150, 150, 75, 70}}}, {{120, 240, 40, 40}}},
+    {"no background picture", {{1, {100, 100, 75, 70}}, {1, {130, 120, 75, 70}, 140}}, {{0, 0, 640, 30}}},
+    {"nothing painted", {}, {}},
+    {"partial and blended background",
+        {{0, {-40, 200, 300, 350}}, {0, {400, -50, 300, 200}, 90}, {1, {250, 250, 40, 40}, 255, false},
+            {1, {300, 300, 60, 60}, 255, true, true, false}, {2, {320, 310, 60, 60}, 200, true, true}},
+        {{500, 400, 120, 60}, {150, 220, 30, 30}}},
+    {"blended picture first", {{0, {0, 0, 640, 480}, 128}, {1, {600, 10, 75, 70}}}, {}},
+};
+
+class Composition : public testing::TestWithParam<Scene> {
+protected:
+    Composition()
+    {
+        control = form.SpriteControl();
+        control->SetColor(clGreen);
+        control->EnsureSurfaces(3);
+        uint32_t seed = 1;
+        for (const SpriteSpec& spec : GetParam().sprites) {
+            auto* sprite = new TKVSprite(control->Surface(spec.surface));
+            auto* element = new TKVSpriteElement(sprite);
+            element->SetBitmap(Striped(spec.bounds.width(), spec.bounds.height(), seed++));
+            element->SetOpacity(spec.opacity);
+            if (spec.secondElement) {
+                auto* second = new TKVSpriteElement(sprite);
+                second->SetBitmap(Striped(spec.bounds.width() / 2, spec.bounds.height() / 2, seed++));
+                second->MoveBy(spec.bounds.width() / 3, -7);
+                second->SetVisible(spec.secondVisible);
+            }
+            sprite->MoveTo(spec.bounds.left(), spec.bounds.top());
+            sprite->SetVisible(spec.visible);
+        }
+        for (const QRect& block : GetParam().blocks)
+            new Block(&form, block, clNavy);
+        form.Show();
+        form.Invalidate();
+        form.Update();
+    }
+
+    // The form as the sprites' own drawing shows it: the control's colour,
+    // the background layer, the form's painting and the other layers.
+    QImage Expected()
+    {
+        TKVSpriteBackground* background = control->SpriteBackground();
+        TKVSpriteBitmap frame;
+        frame.SetSize(form.ClientWidth(), form.ClientHeight(), control->Color());
+        const auto drawSurface = [&](int index) {
+            TKVSpriteSurface* surface = control->Surface(index);
+            for (int i = 0; i < surface->SpriteCount(); ++i)
+                surface->Sprite(i)->DrawTo(frame, surface->Sprite(i)->X(), surface->Sprite(i)->Y());
+        };
+        drawSurface(0);
+        frame.CopyFromBitmap(*background, 0, 0, true);
+        for (int i = 1; i < control->SurfaceCount(); ++i)
+            drawSurface(i);
+        QImage image(frame.Width(), frame.Height(), QImage::Format_RGB32);
+        for (int y = 0; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x)
+                reinterpret_cast<uint32_t*>(image.scanLine(y))[x] = frame.ScanLine(y)[x] | 0xFF000000u;
+        return image;
+    }
+
+    TKVSpriteForm form;
+    TKVSpriteControl* control = nullptr;
+};
+
+TEST_P(Composition, WholeAndPartialAreasMatchTheSpritesOwnDrawing)
+{
+    const QImage expected = Expected();
+    EXPECT_TRUE(form.Surface() == expected) << "whole repaint";
+
+    // Areas that cut pictures and pieces in every way; each is composed over
+    // a surface scribbled on, so every pixel in it must be written again.
+    const QRect areas[] = {{0, 0, 640, 480}, {1, 1, 13, 7}, {25, 55, 70, 80}, {590, 420, 50, 60}, {130, 210, 301, 99}};
+    TKVSpriteBackground* background = control->SpriteBackground();
+    for (const QRect& area : areas) {
+        form.Surface().fill(0xFFFF00FFu);
+        background->AddDirty(TKVRect::FromQRect(area));
+        background->Changed();
+        const QImage surface = form.Surface();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ASSERT_EQ(surface.pixel(x, y), expected.pixel(x, y)) << x << "," << y << " in area " << area.x()
+                                                                      << "," << area.y();
+        const QPoint beside[] = {{area.left() - 1, area.top()}, {area.right() + 1, area.bottom()},
+            {area.left(), area.top() - 1}, {area.right(), area.bottom() + 1}};
+        for (const QPoint& point : beside) {
+            if (form.ClientRect().contains(point)) {
+                EXPECT_EQ(surface.pixel(point), 0xFFFF00FFu) << "written outside the area at " << point.x() << ","
+                                                             << point.y();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Composition, testing::ValuesIn(Scenes),
+    [](const testing::TestParamInfo<Scene>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+}
