@@ -96,7 +96,8 @@ void TKVSpeedButton::NotifyGroup()
 {
     if (m_groupIndex == 0 || !Parent())
         return;
-    TMessage message { CM_BUTTONPRESSED, m_groupIndex, reinterpret_cast<intptr_t>(static_cast<TGraphicControl*>(this)), 0 };
+    TMessage message { CM_BUTTONPRESSED, m_groupIndex, reinterpret_cast<intptr_t>(static_cast<TGraphicControl*>(this)),
+        0 };
     Parent()->Broadcast(message);
 }
 
@@ -451,7 +452,9 @@ QSize TKVSpeedButton::CaptionSize(TCanvas& canvas, const QRect& paintRect) const
 {
     if (Caption().isEmpty())
         return { 0, 0 };
-    return canvas.TextBounds(QRect(0, 0, paintRect.width(), 0), Caption(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic).size();
+    return canvas
+        .TextBounds(QRect(0, 0, paintRect.width(), 0), Caption(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic)
+        .size();
 }
 
 void TKVSpeedButton::LayoutGlyphAndCaption(const QRect& paintRect, QSize glyphSize, QSize captionSize)

@@ -2,9 +2,9 @@
 // that follows the recipe, copying one frame to another, and the caption of a
 // label placed inside the edge.
 #include "controls/TKVFrame.h"
-#include "controls/TKVLabel.h"
 
 #include "ControlTestSupport.h"
+#include "controls/TKVLabel.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -50,8 +50,8 @@ TEST(TKVFrameTest, EdgeLinesFollowTheRecipeFromTheOutsideIn)
                 { { 8, 4 }, Light }, { { 4, 6 }, Light }, { { 2, 2 }, Inside } } },
         // The default: raised, flat, sunken.
         { "+.-",
-            { { { 0, 0 }, Light }, { { 1, 4 }, Flat }, { { 8, 4 }, Flat }, { { 2, 4 }, Shadow },
-                { { 7, 4 }, Light }, { { 3, 3 }, Inside }, { { 6, 4 }, Inside } } },
+            { { { 0, 0 }, Light }, { { 1, 4 }, Flat }, { { 8, 4 }, Flat }, { { 2, 4 }, Shadow }, { { 7, 4 }, Light },
+                { { 3, 3 }, Inside }, { { 6, 4 }, Inside } } },
         // A character after a sign repeats that sign's line.
         { "-?", { { { 0, 4 }, Shadow }, { { 1, 4 }, Shadow }, { { 8, 4 }, Light }, { { 2, 3 }, Inside } } },
     };

@@ -42,9 +42,11 @@ TEST(TKVLedTest, ShapesFillWithTheStateColour)
             const QImage image = PaintAlone(led, Background);
             const TColor expected = state ? clLime : clBlue;
             for (QPoint p : shape.Inside)
-                EXPECT_EQ(ColourAt(image, p.x(), p.y()), expected) << int(shape.Vorm) << " at " << p.x() << "," << p.y();
+                EXPECT_EQ(ColourAt(image, p.x(), p.y()), expected)
+                    << int(shape.Vorm) << " at " << p.x() << "," << p.y();
             for (QPoint p : shape.Outside)
-                EXPECT_EQ(ColourAt(image, p.x(), p.y()), Background) << int(shape.Vorm) << " at " << p.x() << "," << p.y();
+                EXPECT_EQ(ColourAt(image, p.x(), p.y()), Background)
+                    << int(shape.Vorm) << " at " << p.x() << "," << p.y();
             // The default outline is black and comes with a white highlight.
             EXPECT_GT(CountColour(image, clBlack), 0) << int(shape.Vorm);
             EXPECT_GT(CountColour(image, clWhite), 0) << int(shape.Vorm);
