@@ -130,6 +130,8 @@ void THoofdscherm::CreateComponents()
     SoundResourceHelper->SetFileName(SoundArchiveName);
 
     SpriteControl()->SetResourceHelper(TheResourceHelper);
+    // The sprite control paints the bottom of every composed pixel.
+    SpriteControl()->SetColor(clGray);
 
     auto newButton = [this](const QString& name, int left, int top, int width, int height, const QString& glyph) {
         auto* button = new TKVSpeedButton(this);
