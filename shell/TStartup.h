@@ -1,0 +1,59 @@
+#pragma once
+
+// The steps of the program's start-up that need no window: the program
+// folder, the check that every data file the program cannot run without is
+// there, the sound passphrase deciphered from the stored secrets, and the
+// lists of success and failure sounds found in the sound archive.
+
+#include <QString>
+#include <QStringList>
+
+class TDataSecrets;
+class TForm;
+
+// A splash form that plays an animation while the program starts tells the
+// start-up whether its animation is still running.
+class TSplashAnimation {
+public:
+    virtual ~TSplashAnimation() = default;
+    virtual bool AnimationBusy() const = 0;
+};
+
+class TStartup {
+public:
+    // The data files that must lie in the program folder, in the order they
+    // are checked.
+    static const QStringList& RequiredFiles();
+
+    // The folder of the executable with a trailing delimiter.
+    static QString ExecDirFor(const QString& executablePath);
+
+    // The full path (ExecDir + name) of the first required file that does not
+    // exist, names matched without regard to letter case; empty when all are
+    // there. Later files are not looked at.
+    static QString FirstMissingFile(const QString& execDir);
+    // The text that names a missing data file.
+    static QString MissingFileMessage(const QString& fullPath);
+    // Checks the required files. On the first missing one it sets FileMissing,
+    // beeps, writes the message to standard error and shows it in a message
+    // box; the result is then false.
+    static bool CheckRequiredFiles(const QString& execDir);
+
+    // The passphrase of the enciphered sound entries: the stored enciphered
+    // text deciphered with the key derived from the stored start-up passphrase.
+    static QString DecryptSoundPassphrase(const TDataSecrets& secrets);
+
+    struct TSoundLists {
+        QStringList Success;
+        QStringList Failure;
+    };
+    static inline const QString SoundArchiveName = QStringLiteral("P1sound.KRF");
+    // The ".kof" entries of the sound archive in ExecDir whose names begin
+    // with "G" (success) or "F" (failure), either case, in archive order and
+    // spelled as stored. A missing or unreadable archive gives empty lists.
+    static TSoundLists ScanSoundArchive(const QString& execDir);
+
+    // Keeps handling messages while Splash (a TSplashAnimation) reports its
+    // animation running; returns at once for any other form or none.
+    static void WaitForSplash(TForm* splash);
+};

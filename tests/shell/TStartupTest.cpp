@@ -1,0 +1,155 @@
+#include "shell/TStartup.h"
+
+#include "data/TDataSecrets.h"
+#include "data/TKVCipher.h"
+#include "data/TKVZipWriter.h"
+#include "platform/TDialogs.h"
+#include "shell/ShellGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes = QByteArray("x"))
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class TStartupFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_execDir = m_dir.path() + u'/';
+        for (const QString& name : TStartup::RequiredFiles())
+            WriteFile(m_execDir + name);
+        FileMissing = false;
+    }
+    void TearDown() override { FileMissing = false; }
+
+    void Remove(const QString& name) { ASSERT_TRUE(QFile::remove(m_execDir + name)); }
+
+    QTemporaryDir m_dir;
+    QString m_execDir;
+};
+
+}
+
+TEST(TStartupTest, ExecDirIsTheExecutablesFolderWithOneTrailingDelimiter)
+{
+    EXPECT_EQ(TStartup::ExecDirFor(QStringLiteral("/opt/quilo/quilo")), QStringLiteral("/opt/quilo/"));
+    EXPECT_EQ(TStartup::ExecDirFor(QStringLiteral("/quilo")), QStringLiteral("/"));
+    EXPECT_EQ(TStartup::ExecDirFor(QStringLiteral("/opt//quilo/bin/quilo")), QStringLiteral("/opt/quilo/bin/"));
+}
+
+TEST_F(TStartupFilesTest, EachMissingFileIsNamedWhenItIsTheOnlyOneMissing)
+{
+    EXPECT_TRUE(TStartup::FirstMissingFile(m_execDir).isEmpty());
+    for (const QString& name : TStartup::RequiredFiles()) {
+        Remove(name);
+        EXPECT_EQ(TStartup::FirstMissingFile(m_execDir), m_execDir + name);
+        WriteFile(m_execDir + name);
+    }
+}
+
+TEST_F(TStartupFilesTest, TheFirstMissingFileInListOrderIsNamed)
+{
+    Remove(QStringLiteral("Rizeve.mld"));
+    Remove(QStringLiteral("P1Scen3.KRF"));
+    EXPECT_EQ(TStartup::FirstMissingFile(m_execDir), m_execDir + QStringLiteral("P1Scen3.KRF"));
+}
+
+TEST_F(TStartupFilesTest, FilesSpelledInOtherLetterCaseCount)
+{
+    Remove(QStringLiteral("P1Sound.KRF"));
+    WriteFile(m_execDir + QStringLiteral("p1sound.krf"));
+    Remove(QStringLiteral("Quilo.MLD"));
+    WriteFile(m_execDir + QStringLiteral("QUILO.mld"));
+    EXPECT_TRUE(TStartup::FirstMissingFile(m_execDir).isEmpty());
+}
+
+TEST_F(TStartupFilesTest, AFolderWithTheFilesNameDoesNotCount)
+{
+    Remove(QStringLiteral("Splash.KAF"));
+    ASSERT_TRUE(QDir(m_execDir).mkdir(QStringLiteral("Splash.KAF")));
+    EXPECT_EQ(TStartup::FirstMissingFile(m_execDir), m_execDir + QStringLiteral("Splash.KAF"));
+}
+
+TEST_F(TStartupFilesTest, CheckShowsTheExactMessageAndMarksTheFileMissing)
+{
+    Remove(QStringLiteral("P1Scen8.KRF"));
+    QStringList shown;
+    const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons buttons) {
+        shown.append(text);
+        EXPECT_EQ(buttons, mbOK);
+        return mrOk;
+    });
+    const bool allThere = TStartup::CheckRequiredFiles(m_execDir);
+    SetMessageDlgResponder(previous);
+
+    EXPECT_FALSE(allThere);
+    EXPECT_TRUE(FileMissing);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front(), QStringLiteral("Program error \r\rMessage : File ") + m_execDir + "P1Scen8.KRF  not found");
+}
+
+TEST_F(TStartupFilesTest, CheckWithAllFilesShowsNothing)
+{
+    int boxes = 0;
+    const auto previous = SetMessageDlgResponder([&](const QString&, TMsgDlgType, TMsgDlgButtons) {
+        ++boxes;
+        return mrOk;
+    });
+    EXPECT_TRUE(TStartup::CheckRequiredFiles(m_execDir));
+    SetMessageDlgResponder(previous);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_FALSE(FileMissing);
+}
+
+TEST(TStartupTest, SoundPassphraseIsDecipheredWithTheStartupPassphrase)
+{
+    const QByteArray startup("0123456789abcdef0123456789AB");
+    const QByteArray sound("The sound entries' passphrase, 40 bytes");
+    TKVCipher cipher;
+    cipher.DeriveKey(startup);
+    const QByteArray enciphered = cipher.EncryptString(sound);
+    ASSERT_EQ(enciphered.size(), 64);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("secrets.ini"));
+    WriteFile(ini, "startup_passphrase=" + startup + "\nsound_passphrase_enciphered=" + enciphered + "\n");
+    EXPECT_EQ(TStartup::DecryptSoundPassphrase(TDataSecrets::Load(ini)), QString::fromLatin1(sound));
+}
+
+TEST(TStartupTest, SoundArchiveListsSuccessAndFailureSoundsInArchiveOrder)
+{
+    QTemporaryDir dir;
+    const QString execDir = dir.path() + u'/';
+    {
+        TKVZipWriter writer(execDir + QStringLiteral("P1Sound.KRF"));
+        for (const char* name : { "G01.kof", "f01.Kof", "SoundOn.kof", "g02.KOF", "Gtest.wav", "F02.kof", "Fout.ogg",
+                 "G03.kof.bak", "gnokof", "F03.kof" })
+            writer.AddEntry(QString::fromLatin1(name), "data");
+        writer.Commit();
+    }
+    const TStartup::TSoundLists lists = TStartup::ScanSoundArchive(execDir);
+    EXPECT_EQ(lists.Success, QStringList({ "G01.kof", "g02.KOF" }));
+    EXPECT_EQ(lists.Failure, QStringList({ "f01.Kof", "F02.kof", "F03.kof" }));
+}
+
+TEST(TStartupTest, MissingOrDamagedSoundArchiveGivesEmptyLists)
+{
+    QTemporaryDir dir;
+    const QString execDir = dir.path() + u'/';
+    TStartup::TSoundLists lists = TStartup::ScanSoundArchive(execDir);
+    EXPECT_TRUE(lists.Success.isEmpty() && lists.Failure.isEmpty());
+
+    WriteFile(execDir + QStringLiteral("P1Sound.KRF"), QByteArray("PK\x03\x04 this is no archive", 24));
+    lists = TStartup::ScanSoundArchive(execDir);
+    EXPECT_TRUE(lists.Success.isEmpty() && lists.Failure.isEmpty());
+}
