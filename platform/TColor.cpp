@@ -50,6 +50,10 @@ TColor ColorToRGB(TColor color)
 {
     if ((color & clSystemColor) == clSystemColor)
         return SystemColor(color & 0xFF);
+    // A palette-relative colour (marker byte 02) is shown as its own RGB on a
+    // true-colour display.
+    if ((color & 0xFF000000) == 0x02000000)
+        return color & 0x00FFFFFF;
     if (color & 0xFF000000)
         return clBlack;
     return color & 0x00FFFFFF;

@@ -38,6 +38,8 @@ TEST(ColorTest, ConversionsSwapRedAndBlueAndResolveSystemColours)
         { 0xFE3C00, qRgb(0x00, 0x3C, 0xFE), 0x003CFE },
         { clBtnFace, qRgb(240, 240, 240), 0xF0F0F0 },
         { clBtnHighlight, qRgb(255, 255, 255), 0xFFFFFF },
+        { TColor(0x028F8F8F), qRgb(0x8F, 0x8F, 0x8F), 0x8F8F8F },
+        { TColor(0x05123456), qRgb(0, 0, 0), 0x000000 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ColorToQRgb(c.Color), c.Rgb) << std::hex << c.Color;
