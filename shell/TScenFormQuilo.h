@@ -73,6 +73,12 @@ public:
     // Renews ActionParams for this exercise, takes the pending picture or the
     // next one, and sets the host's caption.
     void ChooseExercisePicture();
+    // The next picture from the picture information (not the pending one);
+    // empty when no picture is usable.
+    QString NextPictureName();
+    // Makes Name the exercise's picture and sets the host's caption; used when
+    // the chosen picture cannot be shown and another takes its place.
+    void SetExercisePicture(const QString& name);
     // Shows the elapsed time (and the help count) on the time badge.
     void ShowElapsedTime();
     // The pointer becomes the wait-mouse sprite, confined to the form.
@@ -114,6 +120,8 @@ protected:
     void PushTimerTimer(TTimer* sender);
     void DoClose(TCloseAction& action) override;
 
+    // Shows the system pointer if the wait-mouse had hidden it.
+    void ShowSystemPointerNow() { ShowSystemPointer(); }
     // A token that expires with the form, so code that waited can tell
     // whether the form still exists before it touches it again.
     std::weak_ptr<bool> LifeToken() const { return m_alive; }

@@ -9,6 +9,9 @@
 #include "platform/TColor.h"
 #include "sprites/TKVFloodFill.h"
 
+#include <QPoint>
+#include <memory>
+
 class TKVSprite;
 class TKVSpriteBitmap;
 class TStream;
@@ -21,6 +24,8 @@ public:
     // The image of a picture sprite (its first element), or nullptr when the
     // sprite shows nothing.
     static const TKVSpriteBitmap* Image(const TKVSprite& sprite);
+    // Where the image's top-left pixel is in form client space.
+    static QPoint ImageOrigin(const TKVSprite& sprite);
     // The colour at a point of the picture, or clTransparentPixel outside it.
     static TColor PixelAt(const TKVSprite& sprite, int x, int y);
     // The region containing a point; empty on a black pixel or outside.
@@ -32,4 +37,6 @@ public:
     // Replaces the sprite's image with the bitmap read from Stream, opaque.
     // False (the sprite unchanged) when the stream holds no readable bitmap.
     [[nodiscard]] static bool Load(TKVSprite& sprite, TStream& stream);
+    // Makes Image the sprite's only picture.
+    static void SetImage(TKVSprite& sprite, std::unique_ptr<TKVSpriteBitmap> image);
 };
