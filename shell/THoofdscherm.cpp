@@ -403,7 +403,7 @@ QString THoofdscherm::SelectedPictureName() const
 void THoofdscherm::SelectCurrentPicture()
 {
     QString name = ActionPictureName();
-    if (name.isEmpty() && m_sessionCopy)
+    if (name.isEmpty())
         name = QuiloFiles().ChooseNextPicture(m_random);
     const int index = QuiloFiles().IndexOfName(name);
     if (index < 0) {
