@@ -156,6 +156,17 @@ void BM_ComposeWholeForm(benchmark::State& state)
     });
 }
 
+void BM_ShowWholeForm(benchmark::State& state)
+{
+    // Only the showing part of the above: the composed frame to the window.
+    PuzzleForm puzzle;
+    FrameCopy frameCopy;
+    RunAgainst(state, frameCopy, [&] {
+        puzzle.form.UpdateRect(puzzle.form.ClientRect());
+        ShowPending();
+    });
+}
+
 void BM_RepaintWholeForm(benchmark::State& state)
 {
     // As above, but the form and its controls paint themselves again first.
@@ -245,6 +256,7 @@ void BM_BlurSigma2(benchmark::State& state)
 
 BENCHMARK(BM_FrameCopyBaseline);
 BENCHMARK(BM_ComposeWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PictureCopyBaseline);

@@ -2,8 +2,11 @@
 
 #include "platform/TBitmap.h"
 #include "sprites/TKVChecked.h"
+#include "sprites/TKVPaintedRows.h"
 #include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSpriteBitmap.h"
+
+#include <algorithm>
 
 TKVComposeTarget::TKVComposeTarget(uint32_t* bits, ptrdiff_t stride, int32_t width, int32_t height, uint32_t alpha)
     : m_bits(bits)
@@ -54,7 +57,7 @@ void TKVComposeTarget::DrawBitmap(const TKVSpriteBitmap& bitmap, int32_t x, int3
     }
 }
 
-void TKVComposeTarget::DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y)
+void TKVComposeTarget::DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y, TKVPaintedRows* rows)
 {
     if (bitmap.Empty() || !m_bounds.IsValid())
         return;
@@ -70,14 +73,30 @@ void TKVComposeTarget::DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t 
         FillAround(drawn);
     m_backgroundPending = false;
 
-    const size_t width = size_t(clip.Width());
+    const uint32_t filled = m_background | m_alpha;
     for (int32_t row = 0; row < drawn.Height(); ++row) {
-        const uint32_t* source = bitmap.ScanLine(clip.Top + row) + clip.Left;
-        uint32_t* dest = Pixel(drawn.Left, drawn.Top + row);
+        // The columns of this row that may hold painting, in bitmap space.
+        int32_t first = clip.Left;
+        int32_t last = clip.Right;
+        if (rows) {
+            const TKVPaintedRows::TSpan span = rows->Row(bitmap.Image(), clip.Top + row);
+            first = std::clamp(span.First, clip.Left, clip.Right);
+            last = std::clamp(span.Last, first, clip.Right);
+        }
+        const uint32_t* source = bitmap.ScanLine(clip.Top + row) + first;
+        // Where a column of the bitmap lands in this row.
+        uint32_t* line = Pixel(drawn.Left, drawn.Top + row);
+        const auto dest = [&](int32_t column) { return line + (column - clip.Left); };
+        if (overBackground) {
+            KVPixelSpans::Fill(dest(clip.Left), size_t(first - clip.Left), filled);
+            KVPixelSpans::Fill(dest(last), size_t(clip.Right - last), filled);
+        }
+        if (first >= last)
+            continue;
         if (overBackground)
-            KVPixelSpans::CopyOverFill(dest, source, width, m_background, m_alpha);
+            KVPixelSpans::CopyOverFill(dest(first), source, size_t(last - first), m_background, m_alpha);
         else
-            KVPixelSpans::CopyOpaque(dest, source, width, m_alpha);
+            KVPixelSpans::CopyOpaque(dest(first), source, size_t(last - first), m_alpha);
     }
 }
 

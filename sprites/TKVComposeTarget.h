@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class TBitmap;
+class TKVPaintedRows;
 class TKVSpriteBitmap;
 
 class TKVComposeTarget {
@@ -34,8 +35,9 @@ public:
     void DrawBitmap(const TKVSpriteBitmap& bitmap, int32_t x, int32_t y, uint8_t opacity);
     // Draws the non-transparent pixels of a platform bitmap from its pixel
     // (X, Y) on, that pixel landing on the top-left, as
-    // TKVSpriteBitmap::CopyFromBitmap with skipping does.
-    void DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y);
+    // TKVSpriteBitmap::CopyFromBitmap with skipping does. Rows, when given,
+    // holds the bitmap's painted spans, and nothing outside them is read.
+    void DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y, TKVPaintedRows* rows = nullptr);
     // Writes the background wherever nothing has been drawn.
     void Finish();
 

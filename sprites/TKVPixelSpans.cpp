@@ -39,6 +39,21 @@ void CopyOverFillTail(uint32_t* dest, const uint32_t* source, size_t count, uint
         dest[i] = source[i] == TransparentPixel ? filled : source[i] | alpha;
 }
 
+size_t FirstOpaqueTail(const uint32_t* pixels, size_t count)
+{
+    size_t i = 0;
+    while (i < count && pixels[i] == TransparentPixel)
+        ++i;
+    return i;
+}
+
+size_t OpaqueEndTail(const uint32_t* pixels, size_t count)
+{
+    while (count > 0 && pixels[count - 1] == TransparentPixel)
+        --count;
+    return count;
+}
+
 #if defined(KV_PIXEL_SPANS_X86)
 
 // Four pixels a step; every x86-64 processor has these instructions.
@@ -103,6 +118,31 @@ void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t
         Store(dest + i, Select(_mm_cmpeq_epi32(pixels, transparent), fills, _mm_or_si128(pixels, alphas)));
     }
     CopyOverFillTail(dest + i, source + i, count - i, filled, alpha);
+}
+
+size_t FirstOpaque(const uint32_t* pixels, size_t count)
+{
+    const __m128i transparent = _mm_set1_epi32(int(TransparentPixel));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i clear = _mm_and_si128(
+            _mm_cmpeq_epi32(Load(pixels + i), transparent), _mm_cmpeq_epi32(Load(pixels + i + 4), transparent));
+        if (_mm_movemask_epi8(clear) != 0xFFFF)
+            break;
+    }
+    return i + FirstOpaqueTail(pixels + i, count - i);
+}
+
+size_t OpaqueEnd(const uint32_t* pixels, size_t count)
+{
+    const __m128i transparent = _mm_set1_epi32(int(TransparentPixel));
+    for (; count >= 8; count -= 8) {
+        const __m128i clear = _mm_and_si128(
+            _mm_cmpeq_epi32(Load(pixels + count - 8), transparent), _mm_cmpeq_epi32(Load(pixels + count - 4), transparent));
+        if (_mm_movemask_epi8(clear) != 0xFFFF)
+            break;
+    }
+    return OpaqueEndTail(pixels, count);
 }
 
 }
@@ -175,6 +215,31 @@ __attribute__((target("avx2"))) void CopyOverFill(uint32_t* dest, const uint32_t
     Sse2::CopyOverFill(dest + i, source + i, count - i, filled, alpha);
 }
 
+__attribute__((target("avx2"))) size_t FirstOpaque(const uint32_t* pixels, size_t count)
+{
+    const __m256i transparent = _mm256_set1_epi32(int(TransparentPixel));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i clear = _mm256_and_si256(
+            _mm256_cmpeq_epi32(Load(pixels + i), transparent), _mm256_cmpeq_epi32(Load(pixels + i + 8), transparent));
+        if (uint32_t(_mm256_movemask_epi8(clear)) != 0xFFFFFFFFu)
+            break;
+    }
+    return i + Sse2::FirstOpaque(pixels + i, count - i);
+}
+
+__attribute__((target("avx2"))) size_t OpaqueEnd(const uint32_t* pixels, size_t count)
+{
+    const __m256i transparent = _mm256_set1_epi32(int(TransparentPixel));
+    for (; count >= 16; count -= 16) {
+        const __m256i clear = _mm256_and_si256(_mm256_cmpeq_epi32(Load(pixels + count - 16), transparent),
+            _mm256_cmpeq_epi32(Load(pixels + count - 8), transparent));
+        if (uint32_t(_mm256_movemask_epi8(clear)) != 0xFFFFFFFFu)
+            break;
+    }
+    return Sse2::OpaqueEnd(pixels, count);
+}
+
 }
 
 #endif
@@ -185,6 +250,8 @@ struct Kernels {
     void (*Copy)(uint32_t*, const uint32_t*, size_t, uint32_t) = CopyTail;
     void (*CopyOpaque)(uint32_t*, const uint32_t*, size_t, uint32_t) = CopyOpaqueTail;
     void (*CopyOverFill)(uint32_t*, const uint32_t*, size_t, uint32_t, uint32_t) = CopyOverFillTail;
+    size_t (*FirstOpaque)(const uint32_t*, size_t) = FirstOpaqueTail;
+    size_t (*OpaqueEnd)(const uint32_t*, size_t) = OpaqueEndTail;
 
     Kernels()
     {
@@ -194,11 +261,15 @@ struct Kernels {
             Copy = Avx2::Copy;
             CopyOpaque = Avx2::CopyOpaque;
             CopyOverFill = Avx2::CopyOverFill;
+            FirstOpaque = Avx2::FirstOpaque;
+            OpaqueEnd = Avx2::OpaqueEnd;
         } else {
             Fill = Sse2::Fill;
             Copy = Sse2::Copy;
             CopyOpaque = Sse2::CopyOpaque;
             CopyOverFill = Sse2::CopyOverFill;
+            FirstOpaque = Sse2::FirstOpaque;
+            OpaqueEnd = Sse2::OpaqueEnd;
         }
 #endif
     }
@@ -233,6 +304,16 @@ void CopyOpaque(uint32_t* dest, const uint32_t* source, size_t count, uint32_t a
 void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t fill, uint32_t alpha)
 {
     Best().CopyOverFill(dest, source, count, fill | alpha, alpha);
+}
+
+size_t FirstOpaque(const uint32_t* pixels, size_t count)
+{
+    return Best().FirstOpaque(pixels, count);
+}
+
+size_t OpaqueEnd(const uint32_t* pixels, size_t count)
+{
+    return Best().OpaqueEnd(pixels, count);
 }
 
 void Blend(uint32_t* dest, const uint32_t* source, size_t count, uint8_t opacity, uint32_t alpha)

@@ -20,6 +20,10 @@ void CopyOpaque(uint32_t* dest, const uint32_t* source, size_t count, uint32_t a
 // Copies the pixels that are not transparent and writes Fill for the others:
 // a fill followed by CopyOpaque in one pass.
 void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t fill, uint32_t alpha);
+// Where the first pixel that is not transparent lies (Count when none is).
+size_t FirstOpaque(const uint32_t* pixels, size_t count);
+// One past the last pixel that is not transparent (0 when none is).
+size_t OpaqueEnd(const uint32_t* pixels, size_t count);
 // Mixes the pixels that are not transparent into Dest by Opacity through the
 // blending table, keeping the source's fourth byte; 255 copies them as
 // CopyOpaque does.

@@ -2,6 +2,7 @@
 
 #include "platform/TForm.h"
 #include "sprites/TKVComposeTarget.h"
+#include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteSurface.h"
 
@@ -15,8 +16,10 @@ TKVSpriteBackground::TKVSpriteBackground(TKVSpriteControl* control)
 void TKVSpriteBackground::SetSize(int width, int height)
 {
     TBitmap::SetSize(width, height);
-    if (!Empty())
-        Image().fill(TransparentPixel);
+    // Written word by word: QImage::fill would make the pixels of a 32-bit
+    // RGB image opaque, turning the unpainted layer black.
+    for (int row = 0; row < Height(); ++row)
+        KVPixelSpans::Fill(ScanLine(row), size_t(Width()), TransparentPixel);
     m_rect = TKVRect(0, 0, Width(), Height());
 }
 
@@ -85,7 +88,7 @@ void TKVSpriteBackground::ComposeInto(TKVComposeTarget& target, const TKVRect& a
     // normal layers.
     if (m_control->SurfaceCount() > 0)
         renderSurface(m_control->Surface(0));
-    target.DrawFromBitmap(*this, area.Left, area.Top);
+    target.DrawFromBitmap(*this, area.Left, area.Top, &m_paintedRows);
     for (int i = 1; i < m_control->SurfaceCount(); ++i)
         renderSurface(m_control->Surface(i));
     target.Finish();

@@ -7,6 +7,7 @@
 // result to the form to be shown.
 
 #include "platform/TBitmap.h"
+#include "sprites/TKVPaintedRows.h"
 #include "sprites/TKVRect.h"
 #include "sprites/TKVSpriteBitmap.h"
 
@@ -48,6 +49,7 @@ private:
     TKVSpriteControl* m_control;
     TKVSpriteBitmap m_work;
     TKVSpriteBitmap m_blend;
+    TKVPaintedRows m_paintedRows;
     TKVRect m_rect;
     TKVRect m_dirty;
     int m_updateLock = 0;

@@ -3,6 +3,7 @@
 #include "sprites/TKVSpriteBitmap.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct Rows {
             source[i] = (clear != single) ? TransparentPixel : (random() & 0x00FFFFFFu);
             dest[i] = random();
         }
+        // Some rows open and close with long see-through runs, as the
+        // painting of a form does around its controls.
+        if (seed % 3 == 0) {
+            std::fill(source.begin(), source.begin() + 37, TransparentPixel);
+            std::fill(source.end() - 29, source.end(), TransparentPixel);
+        }
     }
 };
 
@@ -48,6 +55,14 @@ TEST(KVPixelSpans, EveryLengthAndOffsetMatchesThePixelRule)
                     KVPixelSpans::CopyOpaque(opaque.data() + offset, source, count, alpha);
                     KVPixelSpans::CopyOverFill(overFill.data() + offset, source, count, 0x00123456u, alpha);
                     KVPixelSpans::Fill(filled.data() + offset, count, 0x00ABCDEFu);
+                    size_t first = 0;
+                    while (first < count && source[first] == TransparentPixel)
+                        ++first;
+                    size_t end = count;
+                    while (end > 0 && source[end - 1] == TransparentPixel)
+                        --end;
+                    ASSERT_EQ(KVPixelSpans::FirstOpaque(source, count), first) << offset << " " << count;
+                    ASSERT_EQ(KVPixelSpans::OpaqueEnd(source, count), end) << offset << " " << count;
                     for (size_t i = 0; i < rows.dest.size(); ++i) {
                         const bool inside = i >= offset && i < offset + count;
                         const uint32_t s = inside ? rows.source[i] : 0;

@@ -8,6 +8,7 @@
 #include "sprites/TKVSpriteSurface.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -165,6 +166,80 @@ TEST_P(Composition, WholeAndPartialAreasMatchTheSpritesOwnDrawing)
             }
         }
     }
+}
+
+TEST(TKVSpriteBackground, PaintingChangedBetweenCompositionsIsSeenWhicheverWayItWasWritten)
+{
+    // Composing remembers where the form's painting lies; each way of writing
+    // into the painting must make it look again.
+    TKVSpriteForm form;
+    TKVSpriteControl* control = form.SpriteControl();
+    control->SetColor(clGreen);
+    new Block(&form, {10, 10, 20, 20}, clNavy);
+    form.Show();
+    form.Update();
+    TKVSpriteBackground* background = control->SpriteBackground();
+    const auto compose = [&] {
+        background->AddDirty(background->Rect());
+        background->Changed();
+    };
+    compose();
+    ASSERT_EQ(form.Surface().pixel(15, 15), ColorToQRgb(clNavy));
+    ASSERT_EQ(form.Surface().pixel(100, 100), ColorToQRgb(clGreen));
+
+    background->ScanLine(100)[100] = 0x00FF0000u;
+    compose();
+    EXPECT_EQ(form.Surface().pixel(100, 100), 0xFFFF0000u) << "a scan line";
+
+    TCanvas canvas(&background->Image());
+    canvas.Brush = TBrush {clYellow, TBrushStyle::bsSolid};
+    canvas.FillRect(QRect(200, 50, 3, 3));
+    compose();
+    EXPECT_EQ(form.Surface().pixel(201, 51), ColorToQRgb(clYellow)) << "a canvas";
+    canvas.SetPixel(210, 50, clRed);
+    compose();
+    EXPECT_EQ(form.Surface().pixel(210, 50), ColorToQRgb(clRed)) << "a canvas pixel";
+
+    reinterpret_cast<uint32_t*>(background->Image().bits())[300] = 0x000000FFu;
+    compose();
+    EXPECT_EQ(form.Surface().pixel(300, 0), 0xFF0000FFu) << "the image's bits";
+
+    background->Image().fill(Qt::magenta);
+    compose();
+    EXPECT_EQ(form.Surface().pixel(15, 15), qRgb(255, 0, 255)) << "a fill";
+    EXPECT_EQ(form.Surface().pixel(639, 479), qRgb(255, 0, 255));
+
+    QImage replacement(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < 480; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(replacement.scanLine(y)), 640, TransparentPixel);
+    reinterpret_cast<uint32_t*>(replacement.scanLine(479))[639] = 0x00123456u;
+    background->Image() = replacement;
+    compose();
+    EXPECT_EQ(form.Surface().pixel(639, 479), 0xFF123456u) << "a new image";
+    EXPECT_EQ(form.Surface().pixel(15, 15), ColorToQRgb(clGreen));
+
+    form.Invalidate();
+    form.Update();
+    EXPECT_EQ(form.Surface().pixel(15, 15), ColorToQRgb(clNavy)) << "the form's own paint";
+    EXPECT_EQ(form.Surface().pixel(639, 479), ColorToQRgb(clGreen));
+}
+
+TEST(TKVSpriteBackground, BeforeTheFirstPaintNothingCoversTheBackgroundLayer)
+{
+    // The painting layer starts unpainted, so a background picture changed
+    // before the form has ever painted shows rather than a black layer.
+    TKVSpriteForm form;
+    TKVSpriteControl* control = form.SpriteControl();
+    control->SetColor(clGreen);
+    control->SetSize(320, 240);
+    control->SetSize(640, 480);
+    auto* picture = new TKVSprite(control->Surface(0));
+    (new TKVSpriteElement(picture))->SetBitmap(Striped(40, 40, 7));
+    picture->MoveTo(10, 10);
+    ASSERT_NE(picture->GetPixel(10, 0), clTransparentPixel);
+    ASSERT_EQ(picture->GetPixel(1, 0), clTransparentPixel);
+    EXPECT_EQ(form.Surface().pixel(20, 10), ColorToQRgb(picture->GetPixel(10, 0)));
+    EXPECT_EQ(form.Surface().pixel(11, 10), ColorToQRgb(clGreen)) << "the control's colour shows through the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Composition, testing::ValuesIn(Scenes),

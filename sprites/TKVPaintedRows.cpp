@@ -1,0 +1,20 @@
+#include "sprites/TKVPaintedRows.h"
+
+#include "sprites/TKVPixelSpans.h"
+
+TKVPaintedRows::TSpan TKVPaintedRows::Row(const QImage& image, int32_t row)
+{
+    if (image.cacheKey() != m_cacheKey || image.size() != m_size) {
+        m_cacheKey = image.cacheKey();
+        m_size = image.size();
+        m_rows.assign(size_t(image.height()), TSpan {-1, -1});
+    }
+    TSpan& span = m_rows[size_t(row)];
+    if (span.First < 0) {
+        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(row));
+        const size_t width = size_t(image.width());
+        const size_t first = KVPixelSpans::FirstOpaque(line, width);
+        span = first == width ? TSpan {} : TSpan {int32_t(first), int32_t(KVPixelSpans::OpaqueEnd(line, width))};
+    }
+    return span;
+}
