@@ -25,7 +25,7 @@ QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
 QPushButton, QToolButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dcebff);
     border: 2px solid #3d78d8; border-radius: 10px; color: #123a80;
-    font-size: 15px; font-weight: bold; padding: 2px 6px;
+    font-size: 15px; font-weight: bold; padding: 2px 2px;
 }
 QPushButton:hover, QToolButton:hover {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #bfdcff);

@@ -126,13 +126,15 @@ template <class T> void WhenShown(std::function<void(T&)> act)
     QTimer::singleShot(0, *poll);
 }
 
-// Names the controls below Root whose text does not fit in them.
-inline QStringList ClippedTexts(QWidget* root)
+// Names the controls below Root whose text does not fit in them; empty when
+// all fit.
+inline std::string ClippedTexts(QWidget* root)
 {
     QStringList clipped;
     const auto check = [&](QWidget* widget, const QString& text, int room) {
-        if (widget->isVisibleTo(root) && widget->fontMetrics().horizontalAdvance(text) > room)
-            clipped << QStringLiteral("%1 \"%2\"").arg(widget->metaObject()->className(), text);
+        const int advance = widget->fontMetrics().horizontalAdvance(text);
+        if (widget->isVisibleTo(root) && advance > room)
+            clipped << QStringLiteral("%1 \"%2\" (%3 > %4)").arg(widget->metaObject()->className(), text).arg(advance).arg(room);
     };
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -142,7 +144,8 @@ inline QStringList ClippedTexts(QWidget* root)
             check(check_, check_->text(), check_->width() - 24);
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-            check(button, button->text(), button->width() - icon - 16);
+            // Borders and padding of the dialogs' button style take 8 pixels.
+            check(button, button->text(), button->width() - icon - 8);
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             check(group, group->title(), group->width() - 24);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -150,7 +153,7 @@ inline QStringList ClippedTexts(QWidget* root)
                 check(combo, combo->itemText(i), combo->width() - 30);
         }
     }
-    return clipped;
+    return clipped.join(QStringLiteral(", ")).toStdString();
 }
 
 // Saves a picture of the widget as <build>/screenshots/<name>.png.

@@ -88,7 +88,7 @@ TEST_F(TKVExitDialogTest, ScreenshotsInEveryLanguage)
         TKVExitDialogForm form;
         form.SetPicture(DialogTest::ShippedPicture("ExitQuestion.bmp"));
         form.show();
-        EXPECT_EQ(DialogTest::ClippedTexts(&form), QStringList()) << language.toStdString();
+        EXPECT_EQ(DialogTest::ClippedTexts(&form), "") << language.toStdString();
         DialogTest::SaveScreenshot(form, "exit-" + language);
         form.reject();
     }

@@ -252,7 +252,7 @@ TEST_F(TKVSetupDialogTest, ScreenshotsInEveryLanguage)
         form.SetDesktopSize({1280, 1024});
         form.show();
         EXPECT_EQ(form.ComboBoxLanguage->currentData().toString(), language);
-        EXPECT_EQ(DialogTest::ClippedTexts(&form), QStringList()) << language.toStdString();
+        EXPECT_EQ(DialogTest::ClippedTexts(&form), "") << language.toStdString();
         DialogTest::SaveScreenshot(form, "settings-" + language);
         form.reject();
     }

@@ -307,7 +307,7 @@ TEST_F(TKVSoundDialogTest, ScreenshotsInEveryLanguage)
         TKVSoundDialogForm form(store.Settings);
         form.SetPicture(DialogTest::ShippedPicture("Luistermannetje.bmp"));
         form.show();
-        EXPECT_EQ(DialogTest::ClippedTexts(&form), QStringList()) << language.toStdString();
+        EXPECT_EQ(DialogTest::ClippedTexts(&form), "") << language.toStdString();
         DialogTest::SaveScreenshot(form, "sound-" + language);
         form.reject();
     }
