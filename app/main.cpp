@@ -1,8 +1,10 @@
 // Entry point of the program.
+#include "app/TQuiloProgram.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    return TQuiloProgram::Run();
 }

@@ -1,0 +1,185 @@
+#include "app/TQuiloProgram.h"
+
+#include "activities/ActivityForms.h"
+#include "audio/TKVSoundLibrary.h"
+#include "data/TActionParams.h"
+#include "data/TDataSecrets.h"
+#include "data/TKVPersistent.h"
+#include "data/TQuiloFiles.h"
+#include "platform/Exception.h"
+#include "platform/TApplication.h"
+#include "platform/TDialogs.h"
+#include "platform/TMouse.h"
+#include "shell/ShellGlobals.h"
+#include "shell/TFormFactories.h"
+#include "shell/TKVCursors.h"
+#include "shell/TKVDisplaySystem.h"
+#include "shell/TKVSysReg.h"
+#include "shell/TMainForm.h"
+#include "shell/TProgramDictionaries.h"
+#include "shell/TSetupProgForm.h"
+#include "shell/TSingleInstance.h"
+#include "shell/TStartup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Quilo");
+// Set to 1, the program ends once its window has shown the main menu; the
+// start-up benchmark measures the time to that point.
+constexpr const char* ExitAfterFirstPaintVariable = "QUILO_EXIT_AFTER_FIRST_PAINT";
+
+void ReportError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(text, TMsgDlgType::mtError, mbOK);
+}
+
+// Watches the paints of the host's window and ends the program after the
+// first one that shows the main menu.
+class TFirstPaintWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen && CurrentHoofdscherm && MainForm) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget == CurrentHoofdscherm->Widget()) {
+                m_seen = true;
+                std::printf("quilo: first paint\n");
+                std::fflush(stdout);
+                // After the paint has finished, through the normal ending.
+                QTimer::singleShot(0, [] { Application().Terminate(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+}
+
+int TQuiloProgram::Run()
+{
+    AnswerMessageBoxesWhenHeadless();
+    // The lock is taken before anything else, so that a second start does as
+    // little as possible.
+    TSingleInstance instance(QCoreApplication::applicationName());
+    IsFirstInstance = instance.IsFirstInstance();
+    int exitCode = 0;
+    try {
+        InitialiseProcessWideObjects();
+        if (!IsFirstInstance)
+            instance.ForwardCommandLine(QCoreApplication::arguments());
+        else
+            exitCode = RunFirstInstance();
+    } catch (const Exception& error) {
+        ReportError(error.ClassName() + u' ' + error.Message());
+        exitCode = ErrorExitCode;
+    } catch (const std::exception& error) {
+        ReportError(QString::fromLocal8Bit(error.what()));
+        exitCode = ErrorExitCode;
+    }
+    FreeProcessWideObjects();
+    return exitCode;
+}
+
+void TQuiloProgram::InitialiseProcessWideObjects()
+{
+    TKVSysReg::Create(TKVSysReg::DefaultRootPath);
+    // The sound library would otherwise take over SIGTERM and SIGINT for
+    // events nobody reads, and the program could no longer be stopped.
+    qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
+    TKVSoundLibrary::Instance().Startup();
+    TKVCursors::Create();
+    QuiloFiles();
+    ActionParams = TKVPersistent::Create<TActionParams>();
+    SoundCardFound = TKVSoundLibrary::Instance().WaveOutputFound();
+    ExecDir = TStartup::ExecDirFor(QCoreApplication::applicationFilePath());
+    if (TStartup::CheckRequiredFiles(ExecDir))
+        SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
+    TKVDisplaySystem::Create();
+}
+
+int TQuiloProgram::RunFirstInstance()
+{
+    TMouse::ClipCursor(std::nullopt);
+    if (FileMissing)
+        return 0;
+    std::unique_ptr<TMainForm> host;
+    // Also when an error ends the start-up, the desktop is given back first.
+    const auto ending = qScopeGuard([&host] {
+        if (TKVDisplaySystem* display = TKVDisplaySystem::Instance())
+            display->RestoreDisplayMode();
+        delete SetupProgForm;
+        host.reset();
+    });
+    std::unique_ptr<TForm> splash(TFormFactories::Create(TFormFactories::Splash, nullptr));
+    if (splash) {
+        splash->Show();
+        splash->Update();
+    }
+    Application().SetTitle(ProgramTitle);
+    RegisterActivityForms();
+    TProgramDictionaries::Instance().Load(ExecDir);
+    host = std::make_unique<TMainForm>();
+    new TSetupProgForm(host->Widget());
+    QuiloFiles().LoadFiles(10);
+    TStartup::WaitForSplash(splash.get());
+    if (splash) {
+        splash->Hide();
+        splash.reset();
+    }
+    host->ApplyScreenMode();
+    ExitAfterFirstPaintWhenAsked();
+    host->Show();
+    Application().Run();
+    return 0;
+}
+
+void TQuiloProgram::FreeProcessWideObjects()
+{
+    // Forms released during the last messages are deleted now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Application().ProcessMessages();
+    ResetShellGlobals();
+    TKVDisplaySystem::Free();
+    TKVCursors::Free();
+    TKVSysReg::Free();
+    TKVSoundLibrary::Instance().Shutdown();
+}
+
+void TQuiloProgram::AnswerMessageBoxesWhenHeadless()
+{
+    // Without a screen nobody can see or answer a message box, so it must not
+    // wait: it is answered as if closed. The messages that end the program
+    // are written to standard error as well by those who show them.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return;
+    SetMessageDlgResponder([](const QString&, TMsgDlgType, TMsgDlgButtons buttons) -> TModalResult {
+        if (buttons & mbCancel)
+            return mrCancel;
+        if (buttons & mbNo)
+            return mrNo;
+        return mrOk;
+    });
+}
+
+void TQuiloProgram::ExitAfterFirstPaintWhenAsked()
+{
+    if (qgetenv(ExitAfterFirstPaintVariable) != "1")
+        return;
+    qApp->installEventFilter(new TFirstPaintWatcher(qApp));
+}
