@@ -1,0 +1,196 @@
+// Runs the real program from a copy of its folder, headless.
+
+#include "shell/TSingleInstance.h"
+#include "shell/TStartup.h"
+
+#include "../common/EventLoopWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+const QString BuiltProgramFolder = QStringLiteral(QUILO_BUILD_DIR "/bin");
+
+// A program folder of its own: the executable linked (or copied) in, the data
+// files and folders linked, so that single files can be left out. The
+// executable must really lie in the folder, since the program finds its data
+// beside its own resolved path.
+class TProgramFolder {
+public:
+    explicit TProgramFolder(const QStringList& leaveOut = {})
+        : m_dir(QStringLiteral(QUILO_BUILD_DIR "/app-test-XXXXXX"))
+    {
+        const QDir built(BuiltProgramFolder);
+        const QString program = built.filePath(QStringLiteral("quilo"));
+        m_valid = m_dir.isValid() && QFileInfo::exists(program);
+        if (!m_valid)
+            return;
+        if (::link(QFile::encodeName(program).constData(), QFile::encodeName(Executable()).constData()) != 0)
+            m_valid = QFile::copy(program, Executable());
+        QStringList data = TStartup::RequiredFiles();
+        data << QStringLiteral("Data") << QStringLiteral("Files") << QStringLiteral("secrets.ini");
+        for (const QString& name : data) {
+            if (leaveOut.contains(name) || !QFileInfo::exists(built.filePath(name)))
+                continue;
+            m_valid = m_valid && QFile::link(built.filePath(name), m_dir.filePath(name));
+        }
+        m_valid = m_valid && QDir(m_dir.path()).mkpath(QStringLiteral("runtime"))
+            && QFile::setPermissions(RuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            && QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+    }
+
+    bool IsValid() const { return m_valid; }
+    QString Path() const { return m_dir.path(); }
+    QString Executable() const { return m_dir.filePath(QStringLiteral("quilo")); }
+    QString RuntimeFolder() const { return m_dir.filePath(QStringLiteral("runtime")); }
+
+    // Sets the program up to run headless, with its settings, lock and
+    // socket inside this folder only.
+    void Prepare(QProcess& process, const QStringList& arguments = {}, bool exitAfterFirstPaint = false) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        if (exitAfterFirstPaint)
+            environment.insert(QStringLiteral("QUILO_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+        else
+            environment.remove(QStringLiteral("QUILO_EXIT_AFTER_FIRST_PAINT"));
+        process.setProcessEnvironment(environment);
+        process.setProgram(Executable());
+        process.setArguments(arguments);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+struct TRun {
+    bool Finished = false;
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TRun RunToEnd(QProcess& process, int limit = 30000)
+{
+    TRun run;
+    process.start();
+    if (!process.waitForStarted(limit))
+        return run;
+    run.Finished = process.waitForFinished(limit) && process.exitStatus() == QProcess::NormalExit;
+    if (!run.Finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.ExitCode = process.exitCode();
+    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+#define REQUIRE_PROGRAM_FOLDER(folder)                                                                  \
+    if (!(folder).IsValid())                                                                            \
+    GTEST_SKIP() << "the program and its data files are not built in " << BuiltProgramFolder.toStdString()
+
+}
+
+TEST(TQuiloProgramTest, EachMissingDataFileIsNamedAndEndsTheProgramNormally)
+{
+    for (const QString& name : TStartup::RequiredFiles()) {
+        TProgramFolder folder({ name });
+        REQUIRE_PROGRAM_FOLDER(folder);
+        QProcess process;
+        folder.Prepare(process);
+        const TRun run = RunToEnd(process);
+        ASSERT_TRUE(run.Finished) << name.toStdString();
+        EXPECT_EQ(run.ExitCode, 0) << name.toStdString();
+        const QString expected
+            = QStringLiteral("Program error \nMessage : File ") + folder.Path() + u'/' + name + QStringLiteral("  not found\n");
+        EXPECT_TRUE(run.Err.contains(expected)) << run.Err.toStdString();
+        EXPECT_EQ(run.Err.count(QStringLiteral("not found")), 1) << run.Err.toStdString();
+        EXPECT_FALSE(run.Out.contains(QStringLiteral("first paint")));
+    }
+}
+
+TEST(TQuiloProgramTest, TheFirstOfSeveralMissingFilesIsNamed)
+{
+    TProgramFolder folder({ QStringLiteral("Rizeve.mld"), QStringLiteral("P1Scen3.KRF") });
+    REQUIRE_PROGRAM_FOLDER(folder);
+    QProcess process;
+    folder.Prepare(process);
+    const TRun run = RunToEnd(process);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_TRUE(run.Err.contains(folder.Path() + QStringLiteral("/P1Scen3.KRF  not found")));
+    EXPECT_FALSE(run.Err.contains(QStringLiteral("Rizeve")));
+}
+
+TEST(TQuiloProgramTest, WithAllFilesTheProgramShowsItsMenu)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    QProcess process;
+    folder.Prepare(process, {}, true);
+    const TRun run = RunToEnd(process);
+    ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("quilo: first paint"))) << run.Err.toStdString();
+}
+
+TEST(TQuiloProgramTest, ASecondStartForwardsItsWholeCommandLineAndEnds)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    // This test plays the running first copy.
+    TSingleInstance first(QStringLiteral("quilo"), folder.RuntimeFolder());
+    ASSERT_TRUE(first.IsFirstInstance());
+    std::optional<QByteArray> received;
+    first.SetReceiver([&](const QByteArray& message) { received = message; });
+
+    const QString longArgument(2000, u'z');
+    QProcess second;
+    folder.Prepare(second, { QStringLiteral("/LF"), QStringLiteral("two words"), longArgument });
+    second.start();
+    ASSERT_TRUE(WaitUntil([&] { return received.has_value(); }, 30000)) << second.readAllStandardError().toStdString();
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString text = folder.Executable() + QStringLiteral(" /LF two words ") + longArgument;
+    EXPECT_EQ(*received, text.left(TSingleInstance::MaxTextLength).toUtf8() + '\0');
+    EXPECT_FALSE(QString::fromLocal8Bit(second.readAllStandardOutput()).contains(QStringLiteral("first paint")));
+}
+
+TEST(TQuiloProgramTest, TwoRealStartsLeaveOneRunningCopy)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    QProcess first;
+    folder.Prepare(first);
+    first.start();
+    ASSERT_TRUE(first.waitForStarted());
+    const QString socket = TSingleInstance::ServerName(QStringLiteral("quilo"), folder.RuntimeFolder());
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(socket); }, 30000));
+
+    QProcess second;
+    folder.Prepare(second, { QStringLiteral("/LN") });
+    const TRun run = RunToEnd(second);
+    EXPECT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
