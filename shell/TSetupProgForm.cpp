@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHideEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -36,12 +37,22 @@ namespace {
 // The ten paint colours the activities offer, as 0x00BBGGRR, in the order of
 // the colour options color1 to color10.
 constexpr std::array<TColor, 11> PaintColours = {
-    0, 0xFE3C00, 0x00FEFE, 0x0000FE, 0x008E00, 0x0096FE, 0x005592, 0xFEB238, 0x00E700, 0xC7C7FE, 0xB6B6B6,
+    0,
+    0xFE3C00,
+    0x00FEFE,
+    0x0000FE,
+    0x008E00,
+    0x0096FE,
+    0x005592,
+    0xFEB238,
+    0x00E700,
+    0xC7C7FE,
+    0xB6B6B6,
 };
 
 // Where the colour frames and the check boxes under them stand in their group.
-constexpr std::array<int, 11> ColourFrameX = {0, 12, 70, 128, 186, 244, 303, 361, 419, 477, 536};
-constexpr std::array<int, 11> ColourBoxX = {0, 30, 88, 149, 208, 263, 322, 383, 442, 500, 559};
+constexpr std::array<int, 11> ColourFrameX = { 0, 12, 70, 128, 186, 244, 303, 361, 419, 477, 536 };
+constexpr std::array<int, 11> ColourBoxX = { 0, 30, 88, 149, 208, 263, 322, 383, 442, 500, 559 };
 constexpr int ColourFrameY = 34;
 constexpr int ColourBoxY = 73;
 
@@ -54,10 +65,7 @@ constexpr int ButtonTextMargin = 14;
 
 const char* const OptionsFilter = "kestrova options files (*.ksf)|*.ksf|all files (*.*)|*.*";
 
-QString FontFamilies()
-{
-    return QStringLiteral("\"Verdana\", \"DejaVu Sans\", sans-serif");
-}
+QString FontFamilies() { return QStringLiteral("\"Verdana\", \"DejaVu Sans\", sans-serif"); }
 
 // Bright, rounded and roomy: the program's own windows are made for young
 // children, and this dialog, though meant for the teacher, should look like
@@ -78,8 +86,7 @@ QGroupBox { border: 2px solid #64B5F6; border-radius: 10px; margin-top: 10px; ba
             font-weight: bold; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 12px; padding: 0 6px;
                    color: #1565C0; background: #FFF8E1; border-radius: 4px; }
-QCheckBox, QRadioButton { spacing: 8px; font-weight: normal; background: transparent; }
-QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
+QCheckBox, QRadioButton { spacing: 8px; font-weight: normal; }
 QPushButton { font-size: %2px; font-weight: bold; color: #FFFFFF; background: #42A5F5;
               border: 2px solid #1E88E5; border-radius: 12px; }
 QPushButton:hover { background: #64B5F6; }
@@ -94,6 +101,26 @@ QFrame#ColourFrame { border: 2px solid #546E7A; border-radius: 6px; }
         .arg(ButtonFontPixels);
 }
 
+// Large tick boxes and option circles, easy to hit. The platform style draws
+// them at this size; a style sheet would draw them empty without pictures.
+class TLargeIndicatorStyle : public QProxyStyle {
+public:
+    static constexpr int IndicatorSize = 22;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return IndicatorSize;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
 QCursor CursorOfTable(int number, Qt::CursorShape standIn)
 {
     if (TKVCursors::Instance() == nullptr && !Application().Cursors().Contains(number))
@@ -101,23 +128,45 @@ QCursor CursorOfTable(int number, Qt::CursorShape standIn)
     return Application().Cursors().Cursor(number);
 }
 
-// A button's text must show whole in every language; a long translation gets
-// a smaller font rather than being cut off.
+// A button's text must show whole in every language. A long translation of
+// several words goes on two lines; only when that does not fit either does
+// the font get smaller.
 void FitButtonText(QPushButton* button)
 {
-    QFont font = button->font();
-    font.setPixelSize(ButtonFontPixels);
-    font.setBold(true);
+    const QString text = button->text().simplified();
     const int room = ButtonWidth - ButtonTextMargin;
-    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+    QFont font = button->font();
+    font.setBold(true);
+    auto widest = [&font](const QString& lines) {
+        int width = 0;
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            width = std::max(width, QFontMetrics(font).horizontalAdvance(line));
+        return width;
+    };
+    auto twoLines = [&text] {
+        // Break at the space nearest the middle.
+        int best = -1;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char(' ')
+                && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
+                best = i;
+        }
+        return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+    };
+    font.setPixelSize(ButtonFontPixels);
+    QString shown = text;
+    if (widest(shown) > room) {
+        shown = twoLines();
+        // Two lines need a slightly smaller font to stand inside the button's height.
+        font.setPixelSize(std::min(ButtonFontPixels, (ButtonHeight - 6) / 2));
+    }
+    while (font.pixelSize() > 9 && widest(shown) > room)
         font.setPixelSize(font.pixelSize() - 1);
+    button->setText(shown);
     button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
 }
 
-QString ErrorDetail(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
+QString ErrorDetail(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 }
 
@@ -151,10 +200,7 @@ TSetupProgForm::~TSetupProgForm()
         SetupProgForm = nullptr;
 }
 
-QString TSetupProgForm::CaptionText()
-{
-    return TranslateText(QStringLiteral("Options"));
-}
+QString TSetupProgForm::CaptionText() { return TranslateText(QStringLiteral("Options")); }
 
 void TSetupProgForm::CreateControls()
 {
@@ -196,7 +242,8 @@ QWidget* TSetupProgForm::CreateGlobalPage()
         frame->setStyleSheet(
             QStringLiteral("background: %1;").arg(QColor(ColorToQRgb(PaintColours[size_t(n)])).name()));
         m_colourFrames[size_t(n)] = frame;
-        QCheckBox* box = makeCheck(m_colourGroup, QStringLiteral("RzCheckBox%1").arg(n), ColourBoxX[size_t(n)], ColourBoxY);
+        QCheckBox* box
+            = makeCheck(m_colourGroup, QStringLiteral("RzCheckBox%1").arg(n), ColourBoxX[size_t(n)], ColourBoxY);
         box->resize(24, 24);
         connect(box, &QCheckBox::clicked, this, [this, box] { RzCheckBox1Click(box); });
         m_colourBoxes[size_t(n)] = box;
@@ -225,7 +272,7 @@ QWidget* TSetupProgForm::CreateGlobalPage()
     cb4x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x4"), 150, 34);
     cb4x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x5"), 14, 72);
     cb5x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb5x5"), 150, 72);
-    for (QCheckBox* box : {cb3x4, cb4x4, cb4x5, cb5x5}) {
+    for (QCheckBox* box : { cb3x4, cb4x4, cb4x5, cb5x5 }) {
         box->resize(132, 28);
         connect(box, &QCheckBox::clicked, this, [this, box] { cb3x4Click(box); });
     }
@@ -275,12 +322,18 @@ void TSetupProgForm::CreateButtons()
 void TSetupProgForm::ApplyStyle()
 {
     setStyleSheet(StyleSheet());
+    auto* indicatorStyle = new TLargeIndicatorStyle;
+    indicatorStyle->setParent(this);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            button->setStyle(indicatorStyle);
+    }
 }
 
 void TSetupProgForm::ApplyCursors()
 {
     const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
-    for (QPushButton* button : {SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton})
+    for (QPushButton* button : { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton })
         button->setCursor(hand);
     m_pages->tabBar()->setCursor(hand);
     if (TKVCursors* cursors = TKVCursors::Instance())
@@ -320,7 +373,7 @@ void TSetupProgForm::RetranslateTexts()
     LoadButton->setText(tr("Open"));
     CancelButton->setText(tr("Cancel"));
     OKButton->setText(tr("OK"));
-    for (QPushButton* button : {SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton})
+    for (QPushButton* button : { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton })
         FitButtonText(button);
 }
 
@@ -367,10 +420,7 @@ void TSetupProgForm::FormActivate()
     m_pages->setCurrentIndex(0);
 }
 
-void TSetupProgForm::FormDeactivate()
-{
-    m_workingOptions.reset();
-}
+void TSetupProgForm::FormDeactivate() { m_workingOptions.reset(); }
 
 void TSetupProgForm::ApplicationEvents1Idle()
 {
@@ -383,8 +433,8 @@ void TSetupProgForm::ApplicationEvents1Idle()
 void TSetupProgForm::ControlsToOptions()
 {
     TSessionParams& options = *m_workingOptions;
-    bool* colours[] = {&options.color1, &options.color2, &options.color3, &options.color4, &options.color5,
-                       &options.color6, &options.color7, &options.color8, &options.color9, &options.color10};
+    bool* colours[] = { &options.color1, &options.color2, &options.color3, &options.color4, &options.color5,
+        &options.color6, &options.color7, &options.color8, &options.color9, &options.color10 };
     for (int n = 1; n <= 10; ++n)
         *colours[n - 1] = m_colourBoxes[size_t(n)]->isChecked();
     options.opt_picturecolors = RzRadioButton7->isChecked();
@@ -401,8 +451,8 @@ void TSetupProgForm::ControlsToOptions()
 void TSetupProgForm::OptionsToControls()
 {
     const TSessionParams& options = *m_workingOptions;
-    const bool colours[] = {options.color1, options.color2, options.color3, options.color4, options.color5,
-                            options.color6, options.color7, options.color8, options.color9, options.color10};
+    const bool colours[] = { options.color1, options.color2, options.color3, options.color4, options.color5,
+        options.color6, options.color7, options.color8, options.color9, options.color10 };
     for (int n = 1; n <= 10; ++n)
         m_colourBoxes[size_t(n)]->setChecked(colours[n - 1]);
     RzRadioButton7->setChecked(options.opt_picturecolors);
@@ -451,18 +501,15 @@ bool TSetupProgForm::SaveWorkingOptions()
         SessionParams->SaveOptions(OptionsDir, OptionsFileName);
     } catch (const std::exception& error) {
         MessageDlg(TranslateText(QStringLiteral("The options could not be saved in the file %s."))
-                           .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName))
-                       + QStringLiteral("\n\n") + ErrorDetail(error),
-                   TMsgDlgType::mtError, mbOK);
+                       .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName))
+                + QStringLiteral("\n\n") + ErrorDetail(error),
+            TMsgDlgType::mtError, mbOK);
         return false;
     }
     return true;
 }
 
-void TSetupProgForm::SaveButtonClick()
-{
-    SaveWorkingOptions();
-}
+void TSetupProgForm::SaveButtonClick() { SaveWorkingOptions(); }
 
 void TSetupProgForm::SaveAsButtonClick()
 {
@@ -476,10 +523,10 @@ void TSetupProgForm::SaveAsButtonClick()
         fileName = ForceOptionsExtension(chosen);
         if (!QFileInfo::exists(fileName))
             break;
-        const TModalResult answer = MessageDlg(
-            TranslateText(QStringLiteral("A file named %s already exists. Do you want replace this file?"))
-                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)),
-            TMsgDlgType::mtWarning, mbYesNo);
+        const TModalResult answer
+            = MessageDlg(TranslateText(QStringLiteral("A file named %s already exists. Do you want replace this file?"))
+                             .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)),
+                TMsgDlgType::mtWarning, mbYesNo);
         if (answer == mrYes)
             break;
         if (answer != mrNo)
@@ -505,10 +552,11 @@ void TSetupProgForm::LoadButtonClick()
     try {
         loaded->LoadFromFile(chosen);
     } catch (const std::exception& error) {
-        MessageDlg(TranslateText(QStringLiteral("The file %s is not a usable options file. The options stay as they were."))
-                           .replace(QStringLiteral("%s"), QDir::toNativeSeparators(chosen))
-                       + QStringLiteral("\n\n") + ErrorDetail(error),
-                   TMsgDlgType::mtError, mbOK);
+        MessageDlg(
+            TranslateText(QStringLiteral("The file %s is not a usable options file. The options stay as they were."))
+                    .replace(QStringLiteral("%s"), QDir::toNativeSeparators(chosen))
+                + QStringLiteral("\n\n") + ErrorDetail(error),
+            TMsgDlgType::mtError, mbOK);
         return;
     }
     OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
@@ -519,10 +567,7 @@ void TSetupProgForm::LoadButtonClick()
     QuiloFiles().ApplySettings(*m_workingOptions->DataSettings);
 }
 
-void TSetupProgForm::SetFileChooser(TFileChooser chooser)
-{
-    m_fileChooser = std::move(chooser);
-}
+void TSetupProgForm::SetFileChooser(TFileChooser chooser) { m_fileChooser = std::move(chooser); }
 
 QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
 {
@@ -565,7 +610,7 @@ QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& 
 {
     const bool saving = kind == TFileDialogKind::fdSave;
     QFileDialog dialog(const_cast<TSetupProgForm*>(this),
-                       TranslateText(saving ? QStringLiteral("Save as") : QStringLiteral("Open")), folder);
+        TranslateText(saving ? QStringLiteral("Save as") : QStringLiteral("Open")), folder);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The form asks its own overwrite question once the extension is settled.

@@ -1,6 +1,5 @@
 #include "shell/TSetupProgForm.h"
 
-#include "tests/common/EventLoopWait.h"
 #include "data/TDataSettings.h"
 #include "data/TKVPersistent.h"
 #include "data/TKVStringList.h"
@@ -9,6 +8,7 @@
 #include "platform/TDialogs.h"
 #include "shell/ShellGlobals.h"
 #include "shell/TProgramDictionaries.h"
+#include "tests/common/EventLoopWait.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,24 +57,27 @@ protected:
         SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
         SessionParams->SetDefaults();
         // Three pictures, so that the picture selection travels with the options.
-        for (const char* name : {"boat", "cat", "house"})
-            QuiloFiles().AddItem(QString::fromLatin1(name), TKVPersistent::Create<TQuiloFile>(QString::fromLatin1(name)));
-        m_previousResponder = SetMessageDlgResponder([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-            m_messages.push_back({text, type, buttons});
-            const TModalResult answer = m_answers.empty() ? mrOk : m_answers.front();
-            if (!m_answers.empty())
-                m_answers.erase(m_answers.begin());
-            return answer;
-        });
+        for (const char* name : { "boat", "cat", "house" })
+            QuiloFiles().AddItem(
+                QString::fromLatin1(name), TKVPersistent::Create<TQuiloFile>(QString::fromLatin1(name)));
+        m_previousResponder
+            = SetMessageDlgResponder([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+                  m_messages.push_back({ text, type, buttons });
+                  const TModalResult answer = m_answers.empty() ? mrOk : m_answers.front();
+                  if (!m_answers.empty())
+                      m_answers.erase(m_answers.begin());
+                  return answer;
+              });
         m_form = std::make_unique<TSetupProgForm>();
-        m_form->SetFileChooser([this](TSetupProgForm::TFileDialogKind kind, const QString& folder, const QString& name) {
-            m_chooserCalls.push_back({kind, folder, name});
-            if (m_choices.empty())
-                return QString();
-            const QString choice = m_choices.front();
-            m_choices.erase(m_choices.begin());
-            return choice;
-        });
+        m_form->SetFileChooser(
+            [this](TSetupProgForm::TFileDialogKind kind, const QString& folder, const QString& name) {
+                m_chooserCalls.push_back({ kind, folder, name });
+                if (m_choices.empty())
+                    return QString();
+                const QString choice = m_choices.front();
+                m_choices.erase(m_choices.begin());
+                return choice;
+            });
     }
 
     void TearDown() override
@@ -101,7 +104,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_NE(m_form->WorkingOptions(), nullptr);
     }
-    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); }
+    void Click(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
     // Lets the application become idle, which brings the options in step with the controls.
     void Settle() { RunLoopFor(30); }
     QString Path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
@@ -126,7 +132,7 @@ protected:
 TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
 {
     EXPECT_EQ(SetupProgForm, m_form.get());
-    for (const TModalResult closing : {mrOk, mrCancel}) {
+    for (const TModalResult closing : { mrOk, mrCancel }) {
         QTimer::singleShot(0, m_form.get(), [&] {
             ASSERT_NE(m_form->WorkingOptions(), nullptr);
             EXPECT_NE(m_form->WorkingOptions(), SessionParams.get());
@@ -229,7 +235,7 @@ TEST_F(TSetupProgFormTest, SaveAndOpenCarryOptionsAndPictureSelection)
     QuiloFiles().ExcludeNone();
     Settle();
     EXPECT_FALSE(m_form->WorkingOptions()->opt_mirror);
-    m_choices = {saved};
+    m_choices = { saved };
     Click(Control<QPushButton>("LoadButton"));
     EXPECT_TRUE(m_messages.empty());
     ASSERT_EQ(m_chooserCalls.size(), 1u);
@@ -256,7 +262,7 @@ struct TSaveAsCase {
     const char* written; // the file written, or nullptr
 };
 
-class TSetupProgFormSaveAsTest : public TSetupProgFormTest, public ::testing::WithParamInterface<TSaveAsCase> {};
+class TSetupProgFormSaveAsTest : public TSetupProgFormTest, public ::testing::WithParamInterface<TSaveAsCase> { };
 
 TEST_P(TSetupProgFormSaveAsTest, ExtensionAndOverwriteQuestion)
 {
@@ -277,7 +283,8 @@ TEST_P(TSetupProgFormSaveAsTest, ExtensionAndOverwriteQuestion)
     if (row.questions > 0) {
         EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtWarning);
         EXPECT_EQ(m_messages[0].buttons, mbYesNo);
-        EXPECT_TRUE(m_messages[0].text.contains(QDir::toNativeSeparators(Path("lesson1.ksf")))) << m_messages[0].text.toStdString();
+        EXPECT_TRUE(m_messages[0].text.contains(QDir::toNativeSeparators(Path("lesson1.ksf"))))
+            << m_messages[0].text.toStdString();
     }
     if (row.written == nullptr) {
         EXPECT_EQ(ReadAll(Path("lesson1.ksf")), before);
@@ -293,21 +300,21 @@ TEST_P(TSetupProgFormSaveAsTest, ExtensionAndOverwriteQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TSetupProgFormSaveAsTest,
-                         ::testing::Values(TSaveAsCase {"TxtBecomesKsf", {"lesson2.txt"}, {}, 1, 0, "lesson2.ksf"},
-                                           TSaveAsCase {"NoExtensionGetsKsf", {"lesson2"}, {}, 1, 0, "lesson2.ksf"},
-                                           TSaveAsCase {"YesReplaces", {"lesson1.txt"}, {mrYes}, 1, 1, "lesson1.ksf"},
-                                           TSaveAsCase {"NoAsksAgain", {"lesson1.txt", "lesson2"}, {mrNo}, 2, 1, "lesson2.ksf"},
-                                           TSaveAsCase {"NoThenCancelledDialog", {"lesson1"}, {mrNo}, 2, 1, nullptr},
-                                           TSaveAsCase {"OtherAnswerStops", {"lesson1.ksf"}, {mrCancel}, 1, 1, nullptr},
-                                           TSaveAsCase {"CancelledDialog", {}, {}, 1, 0, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(TSaveAsCase { "TxtBecomesKsf", { "lesson2.txt" }, {}, 1, 0, "lesson2.ksf" },
+        TSaveAsCase { "NoExtensionGetsKsf", { "lesson2" }, {}, 1, 0, "lesson2.ksf" },
+        TSaveAsCase { "YesReplaces", { "lesson1.txt" }, { mrYes }, 1, 1, "lesson1.ksf" },
+        TSaveAsCase { "NoAsksAgain", { "lesson1.txt", "lesson2" }, { mrNo }, 2, 1, "lesson2.ksf" },
+        TSaveAsCase { "NoThenCancelledDialog", { "lesson1" }, { mrNo }, 2, 1, nullptr },
+        TSaveAsCase { "OtherAnswerStops", { "lesson1.ksf" }, { mrCancel }, 1, 1, nullptr },
+        TSaveAsCase { "CancelledDialog", {}, {}, 1, 0, nullptr }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TSetupProgFormTest, SaveAsIntoAnotherFolderMovesTheOptionsFolder)
 {
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("class2"));
     const QString other = Path("class2") + "/";
     ShowForm();
-    m_choices = {other + "week1.ksf"};
+    m_choices = { other + "week1.ksf" };
     m_form->SaveAsButtonClick();
     EXPECT_EQ(OptionsDir, other);
     EXPECT_EQ(OptionsFileName, "week1.ksf");
@@ -331,12 +338,13 @@ TEST_F(TSetupProgFormTest, SaveAsIntoAnotherFolderMovesTheOptionsFolder)
 TEST_F(TSetupProgFormTest, OpeningABadFileChangesNothing)
 {
     const std::pair<const char*, QByteArray> files[] = {
-        {"empty.ksf", QByteArray()},
-        {"notes.txt", "Shopping list: paint, brushes, paper\n"},
-        {"other.ksf", "<?xml version=\"1.0\"?><Collection Name=\"x\"/>"},
-        {"cut.ksf", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Settings Scenarios=\"[1,2]\" color1=\"Tr"},
-        {"badvalue.ksf", "<?xml version=\"1.0\"?><Settings color1=\"Perhaps\"/>"},
-        {"huge.ksf", "<?xml version=\"1.0\"?><Settings>" + QByteArray(TSessionParams::MaxFileSize + 10, ' ') + "</Settings>"},
+        { "empty.ksf", QByteArray() },
+        { "notes.txt", "Shopping list: paint, brushes, paper\n" },
+        { "other.ksf", "<?xml version=\"1.0\"?><Collection Name=\"x\"/>" },
+        { "cut.ksf", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Settings Scenarios=\"[1,2]\" color1=\"Tr" },
+        { "badvalue.ksf", "<?xml version=\"1.0\"?><Settings color1=\"Perhaps\"/>" },
+        { "huge.ksf",
+            "<?xml version=\"1.0\"?><Settings>" + QByteArray(TSessionParams::MaxFileSize + 10, ' ') + "</Settings>" },
     };
     ShowForm();
     Click(Box("RzCheckBox11"));
@@ -345,7 +353,7 @@ TEST_F(TSetupProgFormTest, OpeningABadFileChangesNothing)
         SCOPED_TRACE(name);
         WriteFile(Path(QString::fromLatin1(name)), bytes);
         m_messages.clear();
-        m_choices = {Path(QString::fromLatin1(name))};
+        m_choices = { Path(QString::fromLatin1(name)) };
         m_form->LoadButtonClick();
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
@@ -356,7 +364,7 @@ TEST_F(TSetupProgFormTest, OpeningABadFileChangesNothing)
         EXPECT_TRUE(Box("RzCheckBox11")->isChecked());
     }
     m_messages.clear();
-    m_choices = {Path("missing.ksf")};
+    m_choices = { Path("missing.ksf") };
     m_form->LoadButtonClick();
     EXPECT_EQ(m_messages.size(), 1u);
 }
@@ -388,7 +396,7 @@ TEST_F(TSetupProgFormTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE(m_messages[0].text.contains("default.ksf"));
     EXPECT_EQ(ReadAll(Path("default.ksf")), first);
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList {"default.ksf"});
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList { "default.ksf" });
     EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
 
     // A folder that is gone, or (for an ordinary user) one without write access.
@@ -410,12 +418,84 @@ TEST_F(TSetupProgFormTest, FailedSaveKeepsThePreviousFile)
 TEST(TSetupProgFormNames, ForceOptionsExtension)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"lesson1.txt", "lesson1.ksf"},
-        {"lesson2", "lesson2.ksf"},
-        {"/home/class.2/week", "/home/class.2/week.ksf"},
-        {"/home/class/WEEK.KSF", "/home/class/WEEK.ksf"},
-        {"a.b.c", "a.b.ksf"},
+        { "lesson1.txt", "lesson1.ksf" },
+        { "lesson2", "lesson2.ksf" },
+        { "/home/class.2/week", "/home/class.2/week.ksf" },
+        { "/home/class/WEEK.KSF", "/home/class/WEEK.ksf" },
+        { "a.b.c", "a.b.ksf" },
     };
     for (const auto& [given, expected] : rows)
-        EXPECT_EQ(TSetupProgForm::ForceOptionsExtension(QString::fromLatin1(given)), QString::fromLatin1(expected)) << given;
+        EXPECT_EQ(TSetupProgForm::ForceOptionsExtension(QString::fromLatin1(given)), QString::fromLatin1(expected))
+            << given;
+}
+
+// In every language the form shows translated texts that fit their controls;
+// the pictures it leaves in <build>/screenshots are for a look by eye.
+TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
+{
+    auto& dictionaries = TProgramDictionaries::Instance();
+    if (!dictionaries.Load(QStringLiteral(QUILO_BUILD_DIR "/bin")))
+        GTEST_SKIP() << "the program's dictionaries are not built (target data_files)";
+    const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    ShowForm();
+    auto* pages = Control<QTabWidget>("PageControl1");
+    const struct {
+        const char* language;
+        const char* file;
+        const char* saveAs;
+        // Dutch shares no word with the source texts, so any of them showing is untranslated.
+        bool checkUntranslated;
+    } rows[] = {
+        { "Nederlands", "setupprog-nl", "Bewaren als", true },
+        { "français", "setupprog-fr", "Enregistrer sous", false },
+        { "English", "setupprog-en", "Save as", false },
+    };
+    const QStringList sources
+        = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools", "Puzzle", "Scenario 3",
+              "following color selection", "following picture colors", "use mirror", "use zoom", "score", "puzzle 3x4",
+              "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save", "Save as", "Open", "Cancel" };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        dictionaries.SelectLanguage(QString::fromUtf8(row.language));
+        EXPECT_EQ(Control<QPushButton>("SaveAsButton")->text().simplified(), QString::fromUtf8(row.saveAs));
+        EXPECT_EQ(m_form->windowTitle(), TranslateText("Options"));
+        auto expectTranslated = [&](const QString& text) {
+            EXPECT_TRUE(!row.checkUntranslated || !sources.contains(text)) << text.toStdString();
+        };
+        for (int tab = 0; tab < pages->count(); ++tab)
+            expectTranslated(pages->tabText(tab));
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            RunLoopFor(20);
+            for (QAbstractButton* button : m_form->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                expectTranslated(button->text().simplified());
+                // A push button's text may take two lines; each must fit.
+                int needed = button->sizeHint().width();
+                if (qobject_cast<QPushButton*>(button)) {
+                    needed = 0;
+                    for (const QString& line : button->text().split('\n'))
+                        needed = std::max(needed, QFontMetrics(button->font()).horizontalAdvance(line) + 8);
+                    EXPECT_LE(QFontMetrics(button->font()).lineSpacing() * button->text().count('\n')
+                            + QFontMetrics(button->font()).height(),
+                        button->height());
+                }
+                EXPECT_LE(needed, button->width())
+                    << button->objectName().toStdString() << ": " << button->text().toStdString();
+            }
+            for (QGroupBox* group : m_form->findChildren<QGroupBox*>()) {
+                if (!group->isVisible())
+                    continue;
+                expectTranslated(group->title());
+                EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()) + 40, group->width())
+                    << group->title().toStdString();
+            }
+            EXPECT_TRUE(m_form->grab().save(
+                QStringLiteral("%1/%2-page%3.png").arg(shots, QString::fromLatin1(row.file)).arg(page + 1)));
+        }
+        pages->setCurrentIndex(0);
+    }
+    dictionaries.SelectLanguage(QStringLiteral("English"));
 }
