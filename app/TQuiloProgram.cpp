@@ -168,13 +168,16 @@ void TQuiloProgram::AnswerMessageBoxesWhenHeadless()
     // are written to standard error as well by those who show them.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         return;
-    SetMessageDlgResponder([](const QString&, TMsgDlgType, TMsgDlgButtons buttons) -> TModalResult {
+    auto previous = SetMessageDlgResponder([](const QString&, TMsgDlgType, TMsgDlgButtons buttons) -> TModalResult {
         if (buttons & mbCancel)
             return mrCancel;
         if (buttons & mbNo)
             return mrNo;
         return mrOk;
     });
+    // A responder already installed (a test running the program) answers instead.
+    if (previous)
+        SetMessageDlgResponder(std::move(previous));
 }
 
 void TQuiloProgram::ExitAfterFirstPaintWhenAsked()

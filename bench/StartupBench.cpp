@@ -1,0 +1,142 @@
+// Start-up of the program: from process start to the first paint of the host
+// window showing the main menu, headless, with the data files of the build's
+// program folder, and the peak memory of the process at that point.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path ProgramFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+// The environment of a headless start whose settings, lock and socket live in
+// a private temporary folder, so that no running copy interferes.
+std::vector<std::string> StartEnvironment(const std::string& scratch)
+{
+    const auto replaced = [](const std::string& entry) {
+        for (const char* name : { "QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
+                 "QUILO_EXIT_AFTER_FIRST_PAINT=" })
+            if (entry.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry))
+            environment.push_back(*entry);
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.push_back("XDG_RUNTIME_DIR=" + scratch + "/runtime");
+    environment.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
+    environment.push_back("QUILO_EXIT_AFTER_FIRST_PAINT=1");
+    return environment;
+}
+
+struct TStartResult {
+    bool Ok = false;
+    double Seconds = 0;
+    long PeakKilobytes = 0;
+};
+
+TStartResult StartOnce(const std::string& program, const std::vector<std::string>& environment)
+{
+    TStartResult result;
+    int output[2];
+    if (pipe(output) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::vector<char*> argv { const_cast<char*>(program.c_str()), nullptr };
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0) {
+        close(output[0]);
+        return result;
+    }
+    // The program prints its marker right after the paint.
+    std::string seen;
+    char buffer[256];
+    bool marked = false;
+    ssize_t count = 0;
+    while (!marked && (count = read(output[0], buffer, sizeof buffer)) > 0) {
+        seen.append(buffer, size_t(count));
+        if (seen.find("quilo: first paint") != std::string::npos) {
+            marked = true;
+            result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    close(output[0]);
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    result.PeakKilobytes = usage.ru_maxrss;
+    result.Ok = marked && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+void BM_StartupToFirstPaint(benchmark::State& state)
+{
+    const std::filesystem::path program = ProgramFolder() / "quilo";
+    char scratchTemplate[] = "/tmp/quilo-startup-XXXXXX";
+    const char* scratch = mkdtemp(scratchTemplate);
+    if (!scratch || !std::filesystem::exists(program)) {
+        state.SkipWithError("the program or a scratch folder is missing");
+        return;
+    }
+    std::filesystem::create_directories(std::string(scratch) + "/runtime");
+    std::filesystem::permissions(std::string(scratch) + "/runtime", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(std::string(scratch) + "/config");
+    const std::vector<std::string> environment = StartEnvironment(scratch);
+
+    long peak = 0;
+    for (auto _ : state) {
+        const TStartResult result = StartOnce(program.string(), environment);
+        if (!result.Ok) {
+            state.SkipWithError("the program did not reach its first paint");
+            break;
+        }
+        state.SetIterationTime(result.Seconds);
+        peak = std::max(peak, result.PeakKilobytes);
+    }
+    state.counters["peak_rss_MB"] = double(peak) / 1024.0;
+    std::filesystem::remove_all(scratch);
+}
+
+}
+
+BENCHMARK(BM_StartupToFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ComputeStatistics("max", [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    });
+
+BENCHMARK_MAIN();
