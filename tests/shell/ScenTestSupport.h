@@ -1,0 +1,93 @@
+#pragma once
+
+// What the activity form tests share: the program folder of the build (with
+// its data files), a stand-in host that records the messages an activity
+// posts to it, and the session values an activity reads, set up fresh for
+// each test and put back afterwards.
+
+#include "data/TActionParams.h"
+#include "data/TDataSecrets.h"
+#include "data/TKVProjectId.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TForm.h"
+#include "platform/TMouse.h"
+#include "shell/ShellGlobals.h"
+#include "shell/TScenGlobals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <vector>
+
+// Stands in for the host: records the user messages it receives.
+class RecordingHost : public TForm {
+public:
+    struct Posted {
+        uint32_t Msg;
+        intptr_t WParam;
+        intptr_t LParam;
+    };
+    std::vector<Posted> Messages;
+
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg >= WM_USER) {
+            Messages.push_back({ message.Msg, message.WParam, message.LParam });
+            return;
+        }
+        TForm::WndProc(message);
+    }
+    int Count(uint32_t msg) const
+    {
+        int count = 0;
+        for (const Posted& posted : Messages)
+            count += posted.Msg == msg ? 1 : 0;
+        return count;
+    }
+};
+
+class ScenFormTest : public ::testing::Test {
+protected:
+    static QString ProgramFolder() { return QDir(QStringLiteral(QUILO_BUILD_DIR "/bin")).absolutePath() + u'/'; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(ProgramFolder() + QStringLiteral("P1Scenall.KRF")))
+            << "build the target data_files first";
+        ExecDir = ProgramFolder();
+        TKVProjectId::SetStartFolder(ExecDir);
+        ResetScenGlobals();
+        SessionParams = TKVPersistent::Create<TSessionParams>();
+        SessionParams->SetDefaults();
+        SessionParams->opt_zoom = false;
+        SessionParams->Scenarios = TKVSessionParams::Bit(1);
+        SessionParams->Random().Seed(7);
+        ActionParams = TKVPersistent::Create<TActionParams>();
+        ActionParams->Scenario = 1;
+        if (QuiloFiles().ItemCount() == 0)
+            QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ExecDir + QStringLiteral("Data/Pictures.zip"),
+                TDataSecrets::Current().PicturePassword());
+        ASSERT_GT(QuiloFiles().ItemCount(), 2);
+        host = new RecordingHost();
+        host->SetClientSize(640, 480);
+        host->Show();
+        MainForm = host;
+    }
+
+    void TearDown() override
+    {
+        MainForm = nullptr;
+        delete host;
+        host = nullptr;
+        SessionParams.reset();
+        ActionParams.reset();
+        TMouse::ClipCursor(std::nullopt);
+        while (TMouse::CursorCount() < 0)
+            TMouse::ShowCursor(true);
+    }
+
+    static bool PointerFree() { return !TMouse::ClipRect().has_value() && TMouse::CursorCount() >= 0; }
+
+    RecordingHost* host = nullptr;
+};
