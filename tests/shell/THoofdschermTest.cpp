@@ -1,6 +1,8 @@
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/PersistentClasses.h"
+#include "audio/TKVAudioClip.h"
+#include "audio/TKVSoundLibrary.h"
 #include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
 #include "data/TDataSettings.h"
@@ -18,6 +20,7 @@
 #include "shell/TKVProgramSettings.h"
 #include "shell/TProgramDictionaries.h"
 #include "shell/TScenGlobals.h"
+#include "shell/TStartup.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/common/EventLoopWait.h"
@@ -387,6 +390,35 @@ TEST_F(THoofdschermTest, SessionSoundsDraw)
     }
     EXPECT_EQ(FailureSounds[4], QStringLiteral("before"));
     EXPECT_TRUE(FailureSounds[1].isEmpty());
+}
+
+// The menu's sounds are deciphered from the sound archive and play only when
+// sounds are on; Alt+F10 switches them and greets with the "sound on" sound.
+TEST_F(THoofdschermTest, MenuSoundsFollowTheSoundSwitch)
+{
+    if (!TKVSoundLibrary::Instance().Startup())
+        GTEST_SKIP() << "no audio output device";
+    SoundCardFound = true;
+    SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
+    THoofdscherm& menu = CreateMenu();
+
+    Settings->SetActionSoundsEnabled(false);
+    menu.PlayMenuSound(THoofdscherm::msTimeEnd);
+    EXPECT_EQ(menu.GameSoundPlayer->Length(), 0) << "sounds are off";
+
+    Key(Qt::Key_F10, Qt::AltModifier);
+    EXPECT_TRUE(Settings->ActionSoundsEnabled());
+    EXPECT_GT(menu.GameSoundPlayer->Length(), 0) << "the sound-on entry deciphers to a playable sound";
+    menu.PlayMenuSound(7);
+    EXPECT_GT(menu.GameSoundPlayer->Length(), 0) << "an unknown kind leaves the last sound";
+    Key(Qt::Key_F10, Qt::AltModifier);
+    EXPECT_FALSE(Settings->ActionSoundsEnabled());
+    EXPECT_TRUE(Host->Messages.empty()) << "Alt+F10 is not the exit key";
+
+    SoundCardFound = false;
+    Key(Qt::Key_F10, Qt::AltModifier);
+    EXPECT_FALSE(Settings->ActionSoundsEnabled()) << "without a sound card the switch stays off";
+    menu.GameSoundPlayer->Close();
 }
 
 // The preview shows the selected picture coloured by its colour points: its
