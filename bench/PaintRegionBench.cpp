@@ -1,0 +1,136 @@
+// Painting one region of activity 1: from the click on the work picture to
+// the changed area on the window, on the program's real 300 x 280 pictures,
+// reported with its ratio to composing the whole activity form once in the
+// same run. A child must see a region fill within 10 ms of the click.
+
+#include "activities/Tscen1.h"
+#include "data/TActionParams.h"
+#include "data/TDataSecrets.h"
+#include "data/TKVProjectId.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TApplication.h"
+#include "shell/ShellGlobals.h"
+#include "shell/TScenGlobals.h"
+#include "shell/TScenPicture.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBackground.h"
+#include "sprites/TKVSpriteControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Activity 1 on the first picture, shown and ready for the child.
+struct Activity {
+    std::unique_ptr<Tscen1> form;
+    QPoint region;
+
+    Activity()
+    {
+        ExecDir = QCoreApplication::applicationDirPath() + u'/';
+        TKVProjectId::SetStartFolder(ExecDir);
+        SessionParams = TKVPersistent::Create<TSessionParams>();
+        SessionParams->SetDefaults();
+        SessionParams->opt_zoom = false;
+        SessionParams->Scenarios = TKVSessionParams::Bit(1);
+        ActionParams = TKVPersistent::Create<TActionParams>();
+        ActionParams->Scenario = 1;
+        QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ExecDir + QStringLiteral("Data/Pictures.zip"),
+            TDataSecrets::Current().PicturePassword());
+        form = std::make_unique<Tscen1>();
+        form->Show();
+        for (int i = 0; i < 200 && !(form->Widget()->windowHandle() && form->Widget()->windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Application().ProcessMessagesFor(200);
+        // The largest region: the one a child's click makes redraw most.
+        int largest = -1;
+        for (int i = 0; i < ColorPointCount; ++i) {
+            const TQuiloPoint& point = ColorPoints[size_t(i)];
+            const int64_t size = TScenPicture::RegionAt(*form->WorkPicture(), point.X, point.Y).PixelCount();
+            if (size > largest) {
+                largest = int(size);
+                region = form->WorkPicturePoint(point.X, point.Y);
+            }
+        }
+    }
+    ~Activity()
+    {
+        form.reset();
+        SessionParams.reset();
+        ActionParams.reset();
+    }
+    void Click()
+    {
+        SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(region.x(), region.y()));
+        SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(region.x(), region.y()));
+        QCoreApplication::sendPostedEvents();
+    }
+    void ComposeWholeForm()
+    {
+        TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
+        background->AddDirty(background->Rect());
+        background->Changed();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+void BM_PaintRegion(benchmark::State& state)
+{
+    Activity activity;
+    if (!activity.form->WorkPicture()->Enabled()) {
+        state.SkipWithError("the activity did not get ready (data files missing?)");
+        return;
+    }
+    std::vector<double> baselineNs;
+    std::vector<double> workNs;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        activity.ComposeWholeForm();
+        const auto middle = Clock::now();
+        // Each click fills the region: in the pot's colour, then white again.
+        activity.Click();
+        const auto end = Clock::now();
+        baselineNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
+        workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    const double baseline = Median(baselineNs);
+    state.counters["compose_form_us"] = baseline / 1000;
+    state.counters["paint_region_us"] = Median(workNs) / 1000;
+    state.counters["x_compose_form"] = Median(workNs) / baseline;
+}
+
+}
+
+BENCHMARK(BM_PaintRegion)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
