@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstring>
 
 QEvent::Type TPostedMessageEvent::EventType()
 {
@@ -141,11 +143,37 @@ void TFormWidget::paintEvent(QPaintEvent* event)
     for (const QRect& r : event->region() & margin)
         painter.fillRect(r, marginColor);
     const QImage& surface = m_form->Surface();
+    const int factor = int(presentation.Scale());
+    const bool enlarge = factor >= 2 && double(factor) == presentation.Scale()
+        && surface.format() == QImage::Format_RGB32;
     for (const QRect& r : event->region() & QRegion(target)) {
         const QRect logical = presentation.DeviceToLogical(r);
-        if (!logical.isEmpty())
+        if (logical.isEmpty())
+            continue;
+        if (enlarge)
+            DrawEnlarged(painter, surface, logical, factor, target.topLeft());
+        else
             painter.drawImage(presentation.LogicalToDevice(logical), surface, logical);
     }
+}
+
+void TFormWidget::DrawEnlarged(QPainter& painter, const QImage& surface, const QRect& logical, int factor, QPoint origin)
+{
+    const QSize size = surface.size() * factor;
+    if (m_enlarged.size() != size || m_enlarged.format() != surface.format())
+        m_enlarged = QImage(size, surface.format());
+    const int width = logical.width() * factor;
+    for (int y = logical.top(); y <= logical.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(surface.constScanLine(y)) + logical.left();
+        auto* first = reinterpret_cast<uint32_t*>(m_enlarged.scanLine(y * factor)) + logical.left() * factor;
+        for (int x = 0; x < logical.width(); ++x)
+            std::fill_n(first + x * factor, factor, from[x]);
+        for (int copy = 1; copy < factor; ++copy)
+            std::memcpy(reinterpret_cast<uint32_t*>(m_enlarged.scanLine(y * factor + copy)) + logical.left() * factor,
+                first, size_t(width) * sizeof(uint32_t));
+    }
+    const QRect enlarged(logical.topLeft() * factor, logical.size() * factor);
+    painter.drawImage(origin + enlarged.topLeft(), m_enlarged, enlarged);
 }
 
 void TFormWidget::resizeEvent(QResizeEvent* event)

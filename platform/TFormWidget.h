@@ -9,8 +9,10 @@
 #include "platform/TMessages.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QWidget>
 
+class QPainter;
 class TForm;
 
 // A message queued by PostMessage.
@@ -57,9 +59,15 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Shows a logical rectangle of the surface enlarged by a whole factor:
+    // each pixel repeated into a square of the window image kept here, then
+    // put on the window unscaled. Qt's general scaler takes several times as
+    // long for the same nearest-pixel result.
+    void DrawEnlarged(QPainter& painter, const QImage& surface, const QRect& logical, int factor, QPoint origin);
     void SendMouse(uint32_t msg, QMouseEvent* event);
     intptr_t Send(uint32_t msg, intptr_t wparam, intptr_t lparam);
 
     TForm* m_form;
     QPoint m_lastMouse;
+    QImage m_enlarged;
 };
