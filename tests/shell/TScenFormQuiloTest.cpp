@@ -17,6 +17,7 @@
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
 
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -202,6 +203,17 @@ TEST_F(TScenFormQuiloTest, EscFocusLossAndDestructionLeaveThePointerVisibleAndFr
     ASSERT_FALSE(PointerFree());
     form.reset();
     EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(TScenFormQuiloTest, DelayKeepsTimersRunningUntilItsDeadline)
+{
+    auto form = NewForm();
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    const uint64_t start = GetTickCount64();
+    EXPECT_EQ(form->delay(120), 0);
+    EXPECT_GE(GetTickCount64() - start, 120u);
+    EXPECT_TRUE(fired);
 }
 
 class TScenFormQuiloSoundTest : public TScenFormQuiloTest {
