@@ -145,6 +145,10 @@ void TMainForm::RestoreMouseSpeed()
 
 void TMainForm::FormShow()
 {
+    // The menu works on a copy of the session's options, so they must exist
+    // before it does, even when the window system has not activated us yet.
+    if (m_firstActivation)
+        FirstActivation();
     if (m_firstShow) {
         CreateHoofdscherm();
         if (TForm* logo = TFormFactories::Create(TFormFactories::Logo, nullptr)) {
@@ -164,16 +168,20 @@ void TMainForm::FormActivate()
     const QString title = TranslateText(ProgramTitle);
     SetCaption(title);
     Application().SetTitle(title);
-    if (m_firstActivation) {
-        m_settings->SelectLanguage(m_settings->ProgramLanguage());
-        SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
-        SessionParams->SetDefaults();
-        if (SessionParams->DataSettings)
-            QuiloFiles().ApplySettings(*SessionParams->DataSettings);
-        m_firstActivation = false;
-    }
+    if (m_firstActivation)
+        FirstActivation();
     if (TKVCursors* cursors = TKVCursors::Instance())
         SetCursor(cursors->CurrentCursor());
+}
+
+void TMainForm::FirstActivation()
+{
+    m_settings->SelectLanguage(m_settings->ProgramLanguage());
+    SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    SessionParams->SetDefaults();
+    if (SessionParams->DataSettings)
+        QuiloFiles().ApplySettings(*SessionParams->DataSettings);
+    m_firstActivation = false;
 }
 
 void TMainForm::FormCloseQuery(bool& canClose)

@@ -69,6 +69,8 @@ protected:
 
 private:
     void FormCreate();
+    // Creates the session's options; runs once, at the first activation or show.
+    void FirstActivation();
     void ReadOptionsDir();
     void ScanSoundArchive();
     void SaveMouseSpeed();

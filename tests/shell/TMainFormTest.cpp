@@ -107,6 +107,22 @@ TEST_F(TMainFormTest, CreationPreparesTheProcessWideValues)
     ASSERT_TRUE(ActionParams);
 }
 
+TEST_F(TMainFormTest, SessionOptionsExistBeforeTheMenuEvenWithoutActivation)
+{
+    m_host.reset();
+    ResetShellGlobals();
+    ASSERT_TRUE(WaitUntil([] { return TStandInForm::Alive().empty(); }));
+    TMainForm host;
+    host.MenuFactory = [](TMainForm&) {
+        // The real menu copies the session's options when it is created.
+        EXPECT_TRUE(SessionParams);
+        return new TStandInForm(0);
+    };
+    host.Show();
+    ASSERT_TRUE(WaitUntil([] { return CurrentHoofdscherm != nullptr; }));
+    EXPECT_TRUE(SessionParams);
+}
+
 TEST_F(TMainFormTest, FirstShowPutsTheMenuInsideTheHost)
 {
     EXPECT_EQ(Number(CurrentHoofdscherm), 0);
