@@ -1,0 +1,210 @@
+// Runs the whole program in-process, headless, on the real data files, and
+// plays it as a teacher and a child would: the menu, a session of colouring
+// after a model, a right and a wrong answer, back to the menu and out.
+
+#include "activities/Tscen1.h"
+#include "app/TQuiloProgram.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/TActionParams.h"
+#include "data/TKVProjectId.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TApplication.h"
+#include "platform/TMouse.h"
+#include "shell/ShellGlobals.h"
+#include "shell/THoofdscherm.h"
+#include "shell/THoofdschermPictureList.h"
+#include "shell/TKVExitDialog.h"
+#include "shell/TKVExitDialogForm.h"
+#include "shell/TKVGameStateSequencer.h"
+#include "shell/TMainForm.h"
+#include "shell/TScenGlobals.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteCreator.h"
+
+#include "../common/EventLoopWait.h"
+#include "../platform/FormTestSupport.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// Generous limits: the machine may be busy with other builds.
+constexpr int StateLimit = 15000;
+
+// A click where the child points: the pointer moves there first, so that
+// what follows the pointer (the wait-mouse) is where a real pointer would be.
+void ClickAt(TForm& form, QPoint logical)
+{
+    TMouse::SetCursorPos(form, logical);
+    Click(form, form.Presentation().LogicalToDevice(logical));
+}
+
+void ClickControl(TForm& form, TGraphicControl& control) { ClickAt(form, control.BoundsRect().center()); }
+
+// The colour of a sprite's pixel under a form point.
+TColor ColourAt(const TKVSprite& sprite, QPoint formPoint) { return sprite.GetPixel(formPoint.x() - sprite.X(), formPoint.y() - sprite.Y()); }
+
+QPoint SpriteCentre(const TKVSprite& sprite)
+{
+    return { sprite.Left() + sprite.Width() / 2, sprite.Top() + sprite.Height() / 2 };
+}
+
+Tscen1* ActivityForm() { return dynamic_cast<Tscen1*>(CurrentScenForm); }
+
+THoofdscherm* Menu() { return dynamic_cast<THoofdscherm*>(CurrentHoofdscherm); }
+
+TGameState State(Tscen1& form) { return form.KVGameStateSequencer->GetCurrentGameState(); }
+
+// The exercise waits for the child once the sequencer has entered the state
+// and enabled the work picture.
+bool WaitForInput(Tscen1& form)
+{
+    return WaitUntil([&] { return State(form) == gstWaitOnInput && form.WorkPicture()->Enabled(); }, StateLimit);
+}
+
+// Colours every region of the work picture after the model: for each colour
+// point whose region differs, the pot of the model's colour, then the region.
+void ColourLikeTheModel(Tscen1& form)
+{
+    for (int i = 0; i < ColorPointCount; ++i) {
+        const TQuiloPoint point = ColorPoints[size_t(i)];
+        const TColor wanted = ColourAt(*form.Model(), form.ModelPicturePoint(point.X, point.Y));
+        const QPoint target = form.WorkPicturePoint(point.X, point.Y);
+        if (ColourAt(*form.WorkPicture(), target) == wanted)
+            continue;
+        const int pot = form.PotOfColor(wanted);
+        ASSERT_GT(pot, 0) << "no pot has the model's colour at point " << i;
+        ClickAt(form, SpriteCentre(*form.Pot(pot)));
+        ASSERT_EQ(CurrentPot, pot);
+        ClickAt(form, target);
+        ASSERT_EQ(ColourAt(*form.WorkPicture(), target), wanted) << "point " << i;
+    }
+}
+
+// Paints the region of the first coloured point with a pot of another colour.
+void ColourOneRegionWrong(Tscen1& form)
+{
+    for (int i = 0; i < ColorPointCount; ++i) {
+        const TQuiloPoint point = ColorPoints[size_t(i)];
+        const TColor wanted = ColourAt(*form.Model(), form.ModelPicturePoint(point.X, point.Y));
+        if (wanted == Tscen1::White)
+            continue;
+        int wrongPot = 0;
+        for (int pot = 1; pot <= PotCount && !wrongPot; ++pot)
+            if (PotColor(pot) != wanted)
+                wrongPot = pot;
+        ASSERT_GT(wrongPot, 0);
+        ClickAt(form, SpriteCentre(*form.Pot(wrongPot)));
+        ClickAt(form, form.WorkPicturePoint(point.X, point.Y));
+        return;
+    }
+    FAIL() << "the picture has no coloured region";
+}
+
+// The session, played inside the program's own message loop.
+void PlaySession()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    THoofdscherm& menu = *Menu();
+
+    // A new user: the default options, no activity yet.
+    EXPECT_TRUE(menu.SessionCopy().opt_picturecolors);
+    EXPECT_EQ(menu.SessionCopy().CountAllowed(), 0);
+    ASSERT_GT(menu.CheckListPictures->Count(), 0) << "the pictures are listed";
+    ClickControl(menu, *menu.ScenarioButtonFor(1));
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+
+    ASSERT_TRUE(WaitUntil([] { return ActivityForm() != nullptr; }, StateLimit)) << "Start opens activity 1";
+    EXPECT_EQ(CurrentHoofdscherm, nullptr);
+    Tscen1& form = *ActivityForm();
+    ASSERT_TRUE(WaitForInput(form));
+    const QString firstPicture = ActionParams->CurrPictureName;
+    ASSERT_GT(ColorPointCount, 0);
+
+    // A right answer: the success state, then the wait-mouse.
+    ColourLikeTheModel(form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult == 1; }, StateLimit)) << "the answer is judged right";
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit))
+        << "the wait-mouse shows";
+
+    // Its click starts the next exercise in the same form (only activity 1 runs).
+    ClickAt(form, SpriteCentre(*form.wachtmuis->Sprite()));
+    ASSERT_TRUE(WaitUntil([&] { return !form.wachtmuis->SpriteVisible(); }, StateLimit));
+    ASSERT_TRUE(WaitForInput(form));
+    EXPECT_EQ(ActivityForm(), &form);
+    EXPECT_NE(ActionParams->CurrPictureName, firstPicture) << "a new exercise draws another picture";
+
+    // A wrong answer blinks the region and the child tries again.
+    ColourOneRegionWrong(form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult == 2; }, StateLimit)) << "the answer is judged wrong";
+    ASSERT_TRUE(WaitForInput(form));
+    EXPECT_GE(form.BlinkCount(), 1);
+    EXPECT_FALSE(form.wachtmuis->SpriteVisible());
+    EXPECT_EQ(ActivityForm(), &form);
+
+    // Esc goes back to the menu.
+    SendKey(form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && CurrentScenForm == nullptr; }, StateLimit));
+    EXPECT_TRUE(Menu()->ScenarioButtonFor(1)->Down()) << "the menu keeps the session's activities";
+
+    // F10 asks the exit question; OK ends the program. The dialog runs its own
+    // loop, so a separate timer answers it.
+    auto* host = dynamic_cast<TMainForm*>(MainForm);
+    ASSERT_NE(host, nullptr);
+    auto* answer = new QTimer(QCoreApplication::instance());
+    QObject::connect(answer, &QTimer::timeout, [host, answer] {
+        TKVExitDialogForm* dialog = host->ExitDialog() ? host->ExitDialog()->Form() : nullptr;
+        if (dialog && dialog->isVisible()) {
+            answer->stop();
+            answer->deleteLater();
+            dialog->ButtonOK->click();
+        }
+    });
+    answer->start(20);
+    SendKey(*Menu(), Qt::Key_F10, Qt::NoModifier, QString());
+    EXPECT_TRUE(WaitUntil([] { return Application().Terminated(); }, StateLimit)) << "OK ends the program";
+}
+
+}
+
+TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
+    // The program's archives are found below the start folder.
+    TKVProjectId::SetStartFolder(QStringLiteral(QUILO_BUILD_DIR "/bin/"));
+
+    bool played = false;
+    // The script starts once the menu shows (the start-up is then done);
+    // whatever happens, the program is ended afterwards so that the test
+    // cannot hang.
+    QTimer start;
+    QObject::connect(&start, &QTimer::timeout, [&played, &start] {
+        if (!Menu() || !Menu()->Visible())
+            return;
+        start.stop();
+        PlaySession();
+        played = !::testing::Test::HasFailure();
+        Application().Terminate();
+    });
+    start.start(20);
+    const int exitCode = TQuiloProgram::Run();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(played);
+}
