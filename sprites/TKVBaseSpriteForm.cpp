@@ -3,6 +3,7 @@
 #include "platform/TApplication.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVPalette.h"
+#include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteSurface.h"
@@ -265,7 +266,7 @@ void TKVBaseSpriteForm::PaintHandler(const QRect& dirty)
             QImage& image = background->Image();
             for (int row = area.top(); row <= area.bottom(); ++row) {
                 auto* line = reinterpret_cast<uint32_t*>(image.scanLine(row)) + area.left();
-                std::fill(line, line + area.width(), TransparentPixel);
+                KVPixelSpans::Fill(line, size_t(area.width()), TransparentPixel);
             }
             background->Changed();
             TCanvas canvas(&image);
