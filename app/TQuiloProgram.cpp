@@ -5,6 +5,7 @@
 #include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVPersistent.h"
+#include "data/TKVProjectId.h"
 #include "data/TQuiloFiles.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
@@ -108,6 +109,9 @@ void TQuiloProgram::InitialiseProcessWideObjects()
     ActionParams = TKVPersistent::Create<TActionParams>();
     SoundCardFound = TKVSoundLibrary::Instance().WaveOutputFound();
     ExecDir = TStartup::ExecDirFor(QCoreApplication::applicationFilePath());
+    // The forms find their archives below the project folder: the program
+    // folder, wherever the program was started from.
+    TKVProjectId::SetStartFolder(ExecDir);
     if (TStartup::CheckRequiredFiles(ExecDir))
         SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
     TKVDisplaySystem::Create();

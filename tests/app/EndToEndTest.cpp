@@ -6,7 +6,6 @@
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
-#include "data/TKVProjectId.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
@@ -26,7 +25,9 @@
 #include "../platform/FormTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -187,8 +188,10 @@ TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
-    // The program's archives are found below the start folder.
-    TKVProjectId::SetStartFolder(QStringLiteral(QUILO_BUILD_DIR "/bin/"));
+    // The program finds its archives in its own folder, not the current one.
+    const QString startedIn = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
 
     bool played = false;
     // The script starts once the menu shows (the start-up is then done);

@@ -170,6 +170,9 @@ TEST_F(TKVSoundDialogTest, OkSaveAndCancel)
     store.Settings.SetActionSoundsEnabled(true);
     store.Settings.SetActionVolume(250);
     store.Settings.SetMusicEnabled(false);
+    // The default music volume is the system's; switching music on from
+    // volume 0 must give the middle of the bar, whatever the system says.
+    store.Settings.SetMusicVolume(0);
     TKVSoundDialog dialog;
 
     WhenShown<TKVSoundDialogForm>([](TKVSoundDialogForm& form) {
