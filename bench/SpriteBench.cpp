@@ -117,8 +117,9 @@ void BM_FrameCopyBaseline(benchmark::State& state)
 // the same machine load and cache state. The reported time is Work's alone;
 // the ratio is that of the two medians, which a busy machine disturbs far
 // less than means or a best-of round measured apart.
+// Work may do Repeats equal steps; the figures are per step.
 template <typename Baseline, typename Work>
-void RunAgainst(benchmark::State& state, Baseline baseline, Work work)
+void RunAgainst(benchmark::State& state, Baseline baseline, Work work, int repeats = 1)
 {
     std::vector<double> baselineNs;
     std::vector<double> workNs;
@@ -129,8 +130,8 @@ void RunAgainst(benchmark::State& state, Baseline baseline, Work work)
         work();
         const auto end = Clock::now();
         baselineNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
-        workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
-        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+        workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count() / repeats);
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count() / repeats);
     }
     const double baselineMedian = Median(baselineNs);
     state.counters["baseline_us"] = baselineMedian / 1000;
@@ -181,14 +182,20 @@ void BM_RepaintWholeForm(benchmark::State& state)
 
 void BM_DragStep(benchmark::State& state)
 {
+    // A drag is a run of steps, one for each pointer move, so a sample is a
+    // stroke of several steps: they then find the caches as a real drag
+    // leaves them, not as the baseline's frame copy left them.
+    constexpr int StrokeSteps = 10;
     PuzzleForm puzzle;
     FrameCopy frameCopy;
     int step = 0;
     RunAgainst(state, frameCopy, [&] {
-        const int dx = (step++ / 20) % 2 ? -1 : 1;
-        puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
-        ShowPending();
-    });
+        for (int i = 0; i < StrokeSteps; ++i) {
+            const int dx = (step++ / 20) % 2 ? -1 : 1;
+            puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
+            ShowPending();
+        }
+    }, StrokeSteps);
 }
 
 // One copy of the 300 x 280 picture, the baseline of the picture cases.
