@@ -46,7 +46,7 @@ TKVRefPtr<TKVSpriteBitmap> Striped(int width, int height, uint32_t seed)
     return TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap));
 }
 
-struct SpriteSpec {
+struct SpriteLayout {
     int surface;
     QRect bounds;
     uint8_t opacity = 255;
@@ -58,7 +58,7 @@ struct SpriteSpec {
 
 struct Scene {
     const char* name;
-    std::vector<SpriteSpec> sprites;
+    std::vector<SpriteLayout> sprites;
     std::vector<QRect> blocks;
 };
 
@@ -91,19 +91,19 @@ protected:
         control->SetColor(clGreen);
         control->EnsureSurfaces(3);
         uint32_t seed = 1;
-        for (const SpriteSpec& spec : GetParam().sprites) {
-            auto* sprite = new TKVSprite(control->Surface(spec.surface));
+        for (const SpriteLayout& layout : GetParam().sprites) {
+            auto* sprite = new TKVSprite(control->Surface(layout.surface));
             auto* element = new TKVSpriteElement(sprite);
-            element->SetBitmap(Striped(spec.bounds.width(), spec.bounds.height(), seed++));
-            element->SetOpacity(spec.opacity);
-            if (spec.secondElement) {
+            element->SetBitmap(Striped(layout.bounds.width(), layout.bounds.height(), seed++));
+            element->SetOpacity(layout.opacity);
+            if (layout.secondElement) {
                 auto* second = new TKVSpriteElement(sprite);
-                second->SetBitmap(Striped(spec.bounds.width() / 2, spec.bounds.height() / 2, seed++));
-                second->MoveBy(spec.bounds.width() / 3, -7);
-                second->SetVisible(spec.secondVisible);
+                second->SetBitmap(Striped(layout.bounds.width() / 2, layout.bounds.height() / 2, seed++));
+                second->MoveBy(layout.bounds.width() / 3, -7);
+                second->SetVisible(layout.secondVisible);
             }
-            sprite->MoveTo(spec.bounds.left(), spec.bounds.top());
-            sprite->SetVisible(spec.visible);
+            sprite->MoveTo(layout.bounds.left(), layout.bounds.top());
+            sprite->SetVisible(layout.visible);
         }
         for (const QRect& block : GetParam().blocks)
             new Block(&form, block, clNavy);
