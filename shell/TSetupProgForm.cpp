@@ -12,6 +12,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/TKVCursors.h"
 #include "shell/TProgramDictionaries.h"
+#include "shell/TScenGlobals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -33,22 +34,6 @@ QString OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
 TSetupProgForm* SetupProgForm = nullptr;
 
 namespace {
-
-// The ten paint colours the activities offer, as 0x00BBGGRR, in the order of
-// the colour options color1 to color10.
-constexpr std::array<TColor, 11> PaintColours = {
-    0,
-    0xFE3C00,
-    0x00FEFE,
-    0x0000FE,
-    0x008E00,
-    0x0096FE,
-    0x005592,
-    0xFEB238,
-    0x00E700,
-    0xC7C7FE,
-    0xB6B6B6,
-};
 
 // Where the colour frames and the check boxes under them stand in their group.
 constexpr std::array<int, 11> ColourFrameX = { 0, 12, 70, 128, 186, 244, 303, 361, 419, 477, 536 };
@@ -240,7 +225,7 @@ QWidget* TSetupProgForm::CreateGlobalPage()
         frame->setObjectName(QStringLiteral("ColourFrame"));
         frame->setGeometry(ColourFrameX[size_t(n)], ColourFrameY, 55, 33);
         frame->setStyleSheet(
-            QStringLiteral("background: %1;").arg(QColor(ColorToQRgb(PaintColours[size_t(n)])).name()));
+            QStringLiteral("background: %1;").arg(QColor(ColorToQRgb(TableColor(n))).name()));
         m_colourFrames[size_t(n)] = frame;
         QCheckBox* box
             = makeCheck(m_colourGroup, QStringLiteral("RzCheckBox%1").arg(n), ColourBoxX[size_t(n)], ColourBoxY);
