@@ -92,6 +92,22 @@ void TKVSpeedButton::SetAllowAllUp(bool allowAllUp)
     NotifyGroup();
 }
 
+void TKVSpeedButton::HoldDown(int groupIndex)
+{
+    SetGroupIndex(groupIndex);
+    SetAllowAllUp(true);
+    SetDown(true);
+}
+
+void TKVSpeedButton::ReleaseHeld()
+{
+    SetDown(false);
+    SetAllowAllUp(false);
+    SetGroupIndex(0);
+    if (OnClick)
+        OnClick(this);
+}
+
 void TKVSpeedButton::NotifyGroup()
 {
     if (m_groupIndex == 0 || !Parent())

@@ -46,6 +46,12 @@ public:
     bool AllowAllUp() const { return m_allowAllUp; }
     void SetAllowAllUp(bool allowAllUp);
 
+    // The animated press of a button by the program (a key that stands for
+    // it): HoldDown shows it pressed in a group of its own, ReleaseHeld lets
+    // it up again, leaves the group and runs OnClick.
+    void HoldDown(int groupIndex);
+    void ReleaseHeld();
+
     bool Flat() const { return m_flat; }
     void SetFlat(bool flat);
     TButtonLayout Layout() const { return m_layout; }

@@ -518,9 +518,7 @@ void THoofdscherm::PressButton(TKVSpeedButton* button, int milliseconds)
     if (!button || PushTimer->Enabled())
         return;
     m_pushedButton = button;
-    button->SetGroupIndex(100);
-    button->SetAllowAllUp(true);
-    button->SetDown(true);
+    button->HoldDown(100);
     PushTimer->SetInterval(milliseconds);
     PushTimer->SetEnabled(true);
 }
@@ -532,11 +530,7 @@ void THoofdscherm::PushTimerTimer()
     m_pushedButton = nullptr;
     if (!button)
         return;
-    button->SetDown(false);
-    button->SetAllowAllUp(false);
-    button->SetGroupIndex(0);
-    if (button->OnClick)
-        button->OnClick(button);
+    button->ReleaseHeld();
 }
 
 void THoofdscherm::ScenarioButtonClick(TKVSpeedButton* sender)

@@ -518,9 +518,7 @@ void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds)
     if (!button || PushTimer->Enabled())
         return;
     PushedButton = button;
-    button->SetGroupIndex(1);
-    button->SetAllowAllUp(true);
-    button->SetDown(true);
+    button->HoldDown(1);
     PushTimer->SetInterval(milliseconds);
     PushTimer->SetEnabled(true);
 }
@@ -531,11 +529,7 @@ void TScenFormQuilo::PushTimerTimer(TTimer*)
     TKVSpeedButton* button = std::exchange(PushedButton, nullptr);
     if (!button)
         return;
-    button->SetDown(false);
-    button->SetAllowAllUp(false);
-    button->SetGroupIndex(0);
-    if (button->OnClick)
-        button->OnClick(button);
+    button->ReleaseHeld();
 }
 
 int TScenFormQuilo::delay(int milliseconds)
