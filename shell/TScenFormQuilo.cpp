@@ -221,10 +221,12 @@ void TScenFormQuilo::FormCreate()
 
 void TScenFormQuilo::OpenSoundArchive()
 {
+    // Opened once for the form's life: every click may play a sound, and the
+    // program folder does not change meanwhile.
+    if (ScenFormUnZipper.IsOpen())
+        return;
     const QString fileName = FindFileIgnoringCase(ExecDir + SoundArchiveName);
     if (!QFileInfo::exists(fileName))
-        return;
-    if (ScenFormUnZipper.IsOpen() && ScenFormUnZipper.FileName() == fileName)
         return;
     try {
         ScenFormUnZipper.Open(fileName);
