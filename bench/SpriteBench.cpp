@@ -1,7 +1,8 @@
 // Speed of the sprite engine's hot paths, each printed with its ratio to a
-// baseline measured in the same run: composing a whole form and one drag step
-// against copying one 640 x 480 frame, and the colouring and puzzle work on a
-// 300 x 280 picture against copying that picture once.
+// baseline measured in the same run: composing a whole form against copying
+// one 640 x 480 frame, one drag step against composing the whole form, and
+// the colouring and puzzle work on a 300 x 280 picture against copying that
+// picture once.
 
 #include "platform/TGraphicControl.h"
 #include "sprites/TKVFloodFill.h"
@@ -184,12 +185,19 @@ void BM_DragStep(benchmark::State& state)
 {
     // A drag is a run of steps, one for each pointer move, so a sample is a
     // stroke of several steps: they then find the caches as a real drag
-    // leaves them, not as the baseline's frame copy left them.
+    // leaves them, not as the baseline left them. The baseline is a whole
+    // composition of the same form, so the figure that matters, the step's
+    // share of it, comes from one run.
     constexpr int StrokeSteps = 10;
     PuzzleForm puzzle;
-    FrameCopy frameCopy;
+    TKVSpriteBackground* background = puzzle.control->SpriteBackground();
+    const auto composeWholeForm = [&] {
+        background->AddDirty(background->Rect());
+        background->Changed();
+        ShowPending();
+    };
     int step = 0;
-    RunAgainst(state, frameCopy, [&] {
+    RunAgainst(state, composeWholeForm, [&] {
         for (int i = 0; i < StrokeSteps; ++i) {
             const int dx = (step++ / 20) % 2 ? -1 : 1;
             puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));

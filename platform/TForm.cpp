@@ -1,6 +1,7 @@
 #include "platform/TForm.h"
 
 #include "platform/TApplication.h"
+#include "platform/TDirectPresenter.h"
 #include "platform/TFormWidget.h"
 #include "platform/TGraphicControl.h"
 #include "platform/TMouse.h"
@@ -477,7 +478,10 @@ void TForm::UpdateRect(const QRect& rect, bool now)
 {
     if (!m_widget || rect.isEmpty())
         return;
-    const QRect device = m_presentation.LogicalToDevice(rect.intersected(ClientRect()));
+    const QRect logical = rect.intersected(ClientRect());
+    if (now && TDirectPresenter::Present(*m_widget, m_surface, m_presentation, logical))
+        return;
+    const QRect device = m_presentation.LogicalToDevice(logical);
     if (now)
         m_widget->repaint(device);
     else

@@ -6,6 +6,7 @@
 #include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSpriteBitmap.h"
 
+#include <QImage>
 #include <algorithm>
 
 TKVComposeTarget::TKVComposeTarget(uint32_t* bits, ptrdiff_t stride, int32_t width, int32_t height, uint32_t alpha)
@@ -29,9 +30,15 @@ void TKVComposeTarget::SetBackground(uint32_t pixel)
 
 void TKVComposeTarget::DrawBitmap(const TKVSpriteBitmap& bitmap, int32_t x, int32_t y, uint8_t opacity)
 {
-    if (opacity == 0 || !m_bounds.IsValid() || !bitmap.BoundsRect().IsValid())
+    const TKVRect& bounds = bitmap.BoundsRect();
+    if (opacity == 0 || !m_bounds.IsValid() || !bounds.IsValid())
         return;
-    TKVRect placed = bitmap.BoundsRect();
+    // Most sprites of a layer lie away from a small dirty area; they are
+    // passed over in wide arithmetic, before any checked step.
+    if (int64_t(x) + bounds.Right <= m_bounds.Left || int64_t(x) + bounds.Left >= m_bounds.Right
+        || int64_t(y) + bounds.Bottom <= m_bounds.Top || int64_t(y) + bounds.Top >= m_bounds.Bottom)
+        return;
+    TKVRect placed = bounds;
     placed.Offset(x, y);
     TKVRect clip = m_bounds;
     if (!placed.Intersects(clip) || !clip.Intersect(placed))
@@ -74,16 +81,21 @@ void TKVComposeTarget::DrawFromBitmap(const TBitmap& bitmap, int32_t x, int32_t 
     m_backgroundPending = false;
 
     const uint32_t filled = m_background | m_alpha;
+    const QImage& image = bitmap.Image();
+    if (rows)
+        rows->Follow(image);
+    const uchar* bits = image.constBits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (int32_t row = 0; row < drawn.Height(); ++row) {
         // The columns of this row that may hold painting, in bitmap space.
         int32_t first = clip.Left;
         int32_t last = clip.Right;
         if (rows) {
-            const TKVPaintedRows::TSpan span = rows->Row(bitmap.Image(), clip.Top + row);
+            const TKVPaintedRows::TSpan span = rows->Row(clip.Top + row);
             first = std::clamp(span.First, clip.Left, clip.Right);
             last = std::clamp(span.Last, first, clip.Right);
         }
-        const uint32_t* source = bitmap.ScanLine(clip.Top + row) + first;
+        const uint32_t* source = reinterpret_cast<const uint32_t*>(bits + (clip.Top + row) * bytesPerLine) + first;
         // Where a column of the bitmap lands in this row.
         uint32_t* line = Pixel(drawn.Left, drawn.Top + row);
         const auto dest = [&](int32_t column) { return line + (column - clip.Left); };

@@ -20,12 +20,18 @@ public:
         int32_t Last = 0;
     };
 
-    // The painted span of a row of a 32-bit image; Row must lie inside it.
-    TSpan Row(const QImage& image, int32_t row);
+    // Makes the rows those of a 32-bit image, forgetting the spans known if
+    // it changed since the last call. The image must stay unchanged while
+    // its rows are asked for.
+    void Follow(const QImage& image);
+    // The painted span of a row of the image followed; Row must lie inside it.
+    TSpan Row(int32_t row);
 
 private:
     qint64 m_cacheKey = 0;
     QSize m_size;
+    const uchar* m_bits = nullptr;
+    qsizetype m_bytesPerLine = 0;
     // First is -1 for a row not worked out yet.
     std::vector<TSpan> m_rows;
 };

@@ -136,7 +136,9 @@ void TKVSpriteControl::Present(const TKVSpriteBitmap& image, int32_t x, int32_t 
 
 void TKVSpriteControl::Presented(const QRect& target)
 {
-    m_form->UpdateRect(target);
+    // On the window before the change returns, as a drag needs: waiting for
+    // the next refresh would add a posted event and a repaint to every step.
+    m_form->UpdateRect(target, true);
     if (OnPresented)
         OnPresented(TKVRect::FromQRect(target));
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -80,7 +81,10 @@ TEST_P(SoundSynthPitchTest, EveryWaveSoundsAtItsFrequency)
 
 INSTANTIATE_TEST_SUITE_P(Waves, SoundSynthPitchTest,
     ::testing::Values(PitchCase { "sine", 22050 }, PitchCase { "triangle", 22050 }, PitchCase { "square", 22050 },
-        PitchCase { "saw", 22050 }, PitchCase { "sine", 44100 }, PitchCase { "square", 44100 }));
+        PitchCase { "saw", 22050 }, PitchCase { "sine", 44100 }, PitchCase { "square", 44100 }),
+    [](const ::testing::TestParamInfo<PitchCase>& info) {
+        return std::string(info.param.Wave) + "_" + std::to_string(info.param.SampleRate);
+    });
 
 TEST(SoundSynthTest, GlideMovesThePitchAndHoldsItAfterTheGlideTime)
 {
