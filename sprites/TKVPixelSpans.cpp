@@ -148,7 +148,9 @@ size_t OpaqueEnd(const uint32_t* pixels, size_t count)
 }
 
 // Eight pixels a step on processors that have them (nearly every one since
-// 2013); what is left over goes through the four-pixel loops.
+// 2013). The last few pixels of a row go through masked loads and stores:
+// composed rows are short (a dragged piece is some 75 pixels wide), and a
+// plain loop over the leftovers cost as much as the rest of the row.
 namespace Avx2 {
 
 __attribute__((target("avx2"))) __m256i Load(const uint32_t* pixels)
@@ -161,13 +163,32 @@ __attribute__((target("avx2"))) void Store(uint32_t* pixels, __m256i value)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), value);
 }
 
+// Lanes 0 to Count - 1 set, for Count below 8.
+__attribute__((target("avx2"))) __m256i FirstLanes(size_t count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Masked-off lanes read as 0 and are never touched, so nothing past the
+// row's end is read or written.
+__attribute__((target("avx2"))) __m256i LoadFirst(const uint32_t* pixels, __m256i lanes)
+{
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), lanes);
+}
+
+__attribute__((target("avx2"))) void StoreFirst(uint32_t* pixels, __m256i lanes, __m256i value)
+{
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), lanes, value);
+}
+
 __attribute__((target("avx2"))) void Fill(uint32_t* dest, size_t count, uint32_t value)
 {
     const __m256i fill = _mm256_set1_epi32(int(value));
     size_t i = 0;
     for (; i + 8 <= count; i += 8)
         Store(dest + i, fill);
-    Sse2::Fill(dest + i, count - i, value);
+    if (i < count)
+        StoreFirst(dest + i, FirstLanes(count - i), fill);
 }
 
 __attribute__((target("avx2"))) void Copy(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
@@ -176,7 +197,10 @@ __attribute__((target("avx2"))) void Copy(uint32_t* dest, const uint32_t* source
     size_t i = 0;
     for (; i + 8 <= count; i += 8)
         Store(dest + i, _mm256_or_si256(Load(source + i), alphas));
-    Sse2::Copy(dest + i, source + i, count - i, alpha);
+    if (i < count) {
+        const __m256i lanes = FirstLanes(count - i);
+        StoreFirst(dest + i, lanes, _mm256_or_si256(LoadFirst(source + i, lanes), alphas));
+    }
 }
 
 __attribute__((target("avx2"))) void CopyOpaque(uint32_t* dest, const uint32_t* source, size_t count, uint32_t alpha)
@@ -199,7 +223,14 @@ __attribute__((target("avx2"))) void CopyOpaque(uint32_t* dest, const uint32_t* 
         Store(dest + i, _mm256_blendv_epi8(_mm256_or_si256(low, alphas), Load(dest + i), lowClear));
         Store(dest + i + 8, _mm256_blendv_epi8(_mm256_or_si256(high, alphas), Load(dest + i + 8), highClear));
     }
-    Sse2::CopyOpaque(dest + i, source + i, count - i, alpha);
+    // At most 15 left: a full step of eight, then the masked rest. The
+    // store skips the lanes that are see-through as well as those past the end.
+    for (; i < count; i += 8) {
+        const __m256i lanes = count - i >= 8 ? _mm256_set1_epi32(-1) : FirstLanes(count - i);
+        const __m256i pixels = LoadFirst(source + i, lanes);
+        StoreFirst(dest + i, _mm256_andnot_si256(_mm256_cmpeq_epi32(pixels, transparent), lanes),
+            _mm256_or_si256(pixels, alphas));
+    }
 }
 
 __attribute__((target("avx2"))) void CopyOverFill(uint32_t* dest, const uint32_t* source, size_t count, uint32_t filled, uint32_t alpha)
@@ -212,7 +243,12 @@ __attribute__((target("avx2"))) void CopyOverFill(uint32_t* dest, const uint32_t
         const __m256i pixels = Load(source + i);
         Store(dest + i, _mm256_blendv_epi8(_mm256_or_si256(pixels, alphas), fills, _mm256_cmpeq_epi32(pixels, transparent)));
     }
-    Sse2::CopyOverFill(dest + i, source + i, count - i, filled, alpha);
+    if (i < count) {
+        const __m256i lanes = FirstLanes(count - i);
+        const __m256i pixels = LoadFirst(source + i, lanes);
+        StoreFirst(dest + i, lanes,
+            _mm256_blendv_epi8(_mm256_or_si256(pixels, alphas), fills, _mm256_cmpeq_epi32(pixels, transparent)));
+    }
 }
 
 __attribute__((target("avx2"))) size_t FirstOpaque(const uint32_t* pixels, size_t count)
@@ -253,17 +289,17 @@ struct Kernels {
     size_t (*FirstOpaque)(const uint32_t*, size_t) = FirstOpaqueTail;
     size_t (*OpaqueEnd)(const uint32_t*, size_t) = OpaqueEndTail;
 
-    Kernels()
+    explicit Kernels(TWidth width)
     {
 #if defined(KV_PIXEL_SPANS_X86)
-        if (__builtin_cpu_supports("avx2")) {
+        if (width == TWidth::Avx2) {
             Fill = Avx2::Fill;
             Copy = Avx2::Copy;
             CopyOpaque = Avx2::CopyOpaque;
             CopyOverFill = Avx2::CopyOverFill;
             FirstOpaque = Avx2::FirstOpaque;
             OpaqueEnd = Avx2::OpaqueEnd;
-        } else {
+        } else if (width == TWidth::Sse2) {
             Fill = Sse2::Fill;
             Copy = Sse2::Copy;
             CopyOpaque = Sse2::CopyOpaque;
@@ -271,16 +307,45 @@ struct Kernels {
             FirstOpaque = Sse2::FirstOpaque;
             OpaqueEnd = Sse2::OpaqueEnd;
         }
+#else
+        (void)width;
 #endif
     }
 };
 
-const Kernels& Best()
+bool Runs(TWidth width)
 {
-    static const Kernels kernels;
+#if defined(KV_PIXEL_SPANS_X86)
+    return width != TWidth::Avx2 || __builtin_cpu_supports("avx2");
+#else
+    return width == TWidth::Plain;
+#endif
+}
+
+TWidth Widest()
+{
+    return Runs(TWidth::Avx2) ? TWidth::Avx2 : Runs(TWidth::Sse2) ? TWidth::Sse2 : TWidth::Plain;
+}
+
+Kernels& Best()
+{
+    static Kernels kernels(Widest());
     return kernels;
 }
 
+}
+
+bool UseWidth(TWidth width)
+{
+    if (!Runs(width))
+        return false;
+    Best() = Kernels(width);
+    return true;
+}
+
+void UseWidest()
+{
+    Best() = Kernels(Widest());
 }
 
 void Fill(uint32_t* dest, size_t count, uint32_t value)

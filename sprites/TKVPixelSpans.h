@@ -2,8 +2,9 @@
 
 // Row operations of the compositor on 32-bit pixel words, where the one word
 // TransparentPixel is see-through. They take any count and any alignment;
-// on x86-64 they work four pixels at a time, so a run of opaque pixels costs
-// about what copying it costs and a transparent run only its reading.
+// on x86-64 they work eight (or four) pixels at a time, so a run of opaque
+// pixels costs about what copying it costs and a transparent run only its
+// reading.
 // Alpha is OR-ed into every word written, so a form surface receives the
 // opaque pixels the window system expects (0 leaves pixels as they are).
 
@@ -11,6 +12,13 @@
 #include <cstdint>
 
 namespace KVPixelSpans {
+
+// The widths of loop there are; the widest this processor runs is used.
+enum class TWidth { Plain, Sse2, Avx2 };
+// Switches to loops of the given width, so tests can check every kind this
+// processor runs; false, changing nothing, when it cannot run them.
+bool UseWidth(TWidth width);
+void UseWidest();
 
 void Fill(uint32_t* dest, size_t count, uint32_t value);
 // Copies every pixel.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,7 +40,17 @@ struct Rows {
 
 constexpr uint32_t Alphas[] = {0u, 0xFF000000u};
 
-TEST(KVPixelSpans, EveryLengthAndOffsetMatchesThePixelRule)
+class KVPixelSpansWidthTest : public ::testing::TestWithParam<KVPixelSpans::TWidth> {
+protected:
+    void SetUp() override
+    {
+        if (!KVPixelSpans::UseWidth(GetParam()))
+            GTEST_SKIP() << "this processor cannot run these loops";
+    }
+    void TearDown() override { KVPixelSpans::UseWidest(); }
+};
+
+TEST_P(KVPixelSpansWidthTest, EveryLengthAndOffsetMatchesThePixelRule)
 {
     for (unsigned seed = 0; seed < 12; ++seed) {
         for (const uint32_t alpha : Alphas) {
@@ -80,6 +91,21 @@ TEST(KVPixelSpans, EveryLengthAndOffsetMatchesThePixelRule)
         }
     }
 }
+
+std::string WidthName(const ::testing::TestParamInfo<KVPixelSpans::TWidth>& info)
+{
+    switch (info.param) {
+    case KVPixelSpans::TWidth::Sse2:
+        return "Sse2";
+    case KVPixelSpans::TWidth::Avx2:
+        return "Avx2";
+    default:
+        return "Plain";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, KVPixelSpansWidthTest,
+    ::testing::Values(KVPixelSpans::TWidth::Plain, KVPixelSpans::TWidth::Sse2, KVPixelSpans::TWidth::Avx2), WidthName);
 
 TEST(KVPixelSpans, BlendMixesThroughTheTableAndCopiesAtFullOpacity)
 {
