@@ -183,12 +183,12 @@ void BM_RepaintWholeForm(benchmark::State& state)
 
 void BM_DragStep(benchmark::State& state)
 {
-    // A drag is a run of steps, one for each pointer move, so a sample is a
-    // stroke of several steps: they then find the caches as a real drag
-    // leaves them, not as the baseline left them. The baseline is a whole
-    // composition of the same form, so the figure that matters, the step's
-    // share of it, comes from one run.
-    constexpr int StrokeSteps = 10;
+    // A drag is a run of steps, one for each pointer move (a second's drag
+    // is some 60 to 120 of them), so a sample is a stroke of 50 steps: they
+    // then find the caches as a real drag leaves them, not as the baseline
+    // left them. The baseline is a whole composition of the same form, so
+    // the figure that matters, the step's share of it, comes from one run.
+    constexpr int StrokeSteps = 50;
     PuzzleForm puzzle;
     TKVSpriteBackground* background = puzzle.control->SpriteBackground();
     const auto composeWholeForm = [&] {
