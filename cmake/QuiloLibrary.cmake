@@ -35,6 +35,8 @@ function(quilo_add_test_folder folder)
     QUILO_BUILD_DIR="${CMAKE_BINARY_DIR}"
     QUILO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   quilo_set_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  # Parameterised cases keep their index or given name: a printed value
+  # would put pointer bytes, different on every build, into test names.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
