@@ -19,10 +19,11 @@ bool TakesOpaquePixels(QImage::Format format)
         || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// True when a visible widget that Qt draws after this one (a child, or a
-// sibling of it or of one of its parents stacked above) overlaps Rect, given
-// in Widget's coordinates.
-bool CouldBeCovered(const QWidget& widget, const QRect& rect)
+// True when part of Rect, given in Widget's coordinates, may not show on the
+// window: a visible widget that Qt draws after this one (a child, or a
+// sibling of it or of one of its parents stacked above) overlaps it, or a
+// parent cuts it off.
+bool MightBeHidden(const QWidget& widget, const QRect& rect)
 {
     for (const QObject* child : widget.children()) {
         const auto* other = qobject_cast<const QWidget*>(child);
@@ -36,6 +37,8 @@ bool CouldBeCovered(const QWidget& widget, const QRect& rect)
         if (!parent)
             return true;
         area.translate(level->pos());
+        if (!parent->rect().contains(area))
+            return true;
         const QObjectList& siblings = parent->children();
         const auto self = std::find(siblings.begin(), siblings.end(), level);
         for (auto it = self == siblings.end() ? siblings.end() : self + 1; it != siblings.end(); ++it) {
@@ -92,7 +95,7 @@ bool TDirectPresenter::Present(QWidget& widget, const QImage& surface, const TPr
         return false;
 
     const QRect device = presentation.LogicalToDevice(shown);
-    if (device.size() != shown.size() * factor || !widget.rect().contains(device) || CouldBeCovered(widget, device))
+    if (device.size() != shown.size() * factor || !widget.rect().contains(device) || MightBeHidden(widget, device))
         return false;
     const QRect inWindow = device.translated(widget.mapTo(top, QPoint()));
     if (!QRect(QPoint(), store->size()).contains(inWindow))

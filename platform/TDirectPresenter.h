@@ -7,9 +7,9 @@
 // piece shows such an area on every pointer move.
 //
 // It only takes the plain cases: a window drawn at one device pixel per
-// pixel, the surface shown one to one or enlarged by a whole factor, and no
-// other widget that could lie over the area. Everything else is left to a
-// normal repaint, which draws the same pixels.
+// pixel, the surface shown one to one or enlarged by a whole factor, and an
+// area that no other widget could lie over and no parent cuts off.
+// Everything else is left to a normal repaint, which draws the same pixels.
 
 #include <QRect>
 

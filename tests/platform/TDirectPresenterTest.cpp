@@ -5,6 +5,7 @@
 #include "tests/common/EventLoopWait.h"
 #include "platform/TColor.h"
 #include "platform/TForm.h"
+#include "platform/TPresentation.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -156,6 +157,24 @@ TEST_F(DirectPresenterChildTest, NeverDrawsOverAWidgetStackedAbove)
     ShowBlue(QRect(0, 0, 64, 48));
     EXPECT_EQ(Shown(50, 30), qRgb(0, 255, 0));
     EXPECT_EQ(Shown(20, 30), qRgb(0, 0, 255));
+}
+
+TEST(DirectPresenterTest, TakesNothingAParentCutsOff)
+{
+    TForm host;
+    host.SetBorderStyle(TBorderStyle::bsNone);
+    host.SetClientSize(120, 90);
+    auto* panel = new QWidget(host.Widget());
+    panel->setGeometry(10, 10, 40, 40);
+    // Sticks out of the panel on the right and at the bottom.
+    auto* inner = new QWidget(panel);
+    inner->setGeometry(20, 20, 64, 48);
+    ShowAndSettle(host);
+    const QImage surface(64, 48, QImage::Format_RGB32);
+    const TPresentation presentation(QSize(64, 48), QSize(64, 48));
+
+    EXPECT_TRUE(TDirectPresenter::Present(*inner, surface, presentation, QRect(0, 0, 20, 20)));
+    EXPECT_FALSE(TDirectPresenter::Present(*inner, surface, presentation, QRect(0, 0, 64, 48)));
 }
 
 TEST(DirectPresenterTest, TakesNothingFromAHiddenForm)
