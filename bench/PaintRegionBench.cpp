@@ -3,6 +3,7 @@
 // reported with its ratio to composing the whole activity form once in the
 // same run. A child must see a region fill within 10 ms of the click.
 
+#include "bench/BenchSupport.h"
 #include "activities/Tscen1.h"
 #include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
@@ -17,28 +18,12 @@
 #include "sprites/TKVSpriteBackground.h"
 #include "sprites/TKVSpriteControl.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QWidget>
-#include <QWindow>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 // Activity 1 on the first picture, shown and ready for the child.
 struct Activity {
@@ -59,8 +44,7 @@ struct Activity {
             TDataSecrets::Current().PicturePassword());
         form = std::make_unique<Tscen1>();
         form->Show();
-        for (int i = 0; i < 200 && !(form->Widget()->windowHandle() && form->Widget()->windowHandle()->isExposed()); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        BenchSupport::WaitUntilExposed(*form);
         Application().ProcessMessagesFor(200);
         // The largest region: the one a child's click makes redraw most.
         int largest = -1;
@@ -101,23 +85,12 @@ void BM_PaintRegion(benchmark::State& state)
         state.SkipWithError("the activity did not get ready (data files missing?)");
         return;
     }
-    std::vector<double> baselineNs;
-    std::vector<double> workNs;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        activity.ComposeWholeForm();
-        const auto middle = Clock::now();
-        // Each click fills the region: in the pot's colour, then white again.
-        activity.Click();
-        const auto end = Clock::now();
-        baselineNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
-        workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
-        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
-    }
-    const double baseline = Median(baselineNs);
-    state.counters["compose_form_us"] = baseline / 1000;
-    state.counters["paint_region_us"] = Median(workNs) / 1000;
-    state.counters["x_compose_form"] = Median(workNs) / baseline;
+    // Each click fills the region: in the pot's colour, then white again.
+    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
+        state, [&] { activity.ComposeWholeForm(); }, [&] { activity.Click(); });
+    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
+    state.counters["paint_region_us"] = medians.WorkNs / 1000;
+    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
 }
 
 }
@@ -126,11 +99,5 @@ BENCHMARK(BM_PaintRegion)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithApplication(argc, argv);
 }

@@ -4,6 +4,7 @@
 // the colouring and puzzle work on a 300 x 280 picture against copying that
 // picture once.
 
+#include "bench/BenchSupport.h"
 #include "platform/TGraphicControl.h"
 #include "sprites/TKVFloodFill.h"
 #include "sprites/TKVSprite.h"
@@ -12,27 +13,11 @@
 #include "sprites/TKVSpriteForm.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <QApplication>
-#include <QWidget>
-#include <QWindow>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 TKVSpriteBitmap Picture()
 {
@@ -86,9 +71,7 @@ struct PuzzleForm {
             piece = AddSprite(control->Surface(1), 20 + (i % 6) * 100, 60 + (i / 6) * 80, 75, 70, RGBColor(i * 8, 100, 200));
         form.Show();
         form.Update();
-        // The window paints only once the window system has shown it.
-        for (int i = 0; i < 200 && !(form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed()); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        BenchSupport::WaitUntilExposed(form);
         QCoreApplication::processEvents();
     }
 };
@@ -114,29 +97,14 @@ void BM_FrameCopyBaseline(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(frameCopy.from.size() * 4));
 }
 
-// Times Work against Baseline, one run of each per iteration, so both meet
-// the same machine load and cache state. The reported time is Work's alone;
-// the ratio is that of the two medians, which a busy machine disturbs far
-// less than means or a best-of round measured apart.
-// Work may do Repeats equal steps; the figures are per step.
+// Times Work against Baseline (see BenchSupport::RunAgainst) and reports the
+// baseline and the ratio of the medians.
 template <typename Baseline, typename Work>
 void RunAgainst(benchmark::State& state, Baseline baseline, Work work, int repeats = 1)
 {
-    std::vector<double> baselineNs;
-    std::vector<double> workNs;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        baseline();
-        const auto middle = Clock::now();
-        work();
-        const auto end = Clock::now();
-        baselineNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
-        workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count() / repeats);
-        state.SetIterationTime(std::chrono::duration<double>(end - middle).count() / repeats);
-    }
-    const double baselineMedian = Median(baselineNs);
-    state.counters["baseline_us"] = baselineMedian / 1000;
-    state.counters["x_baseline"] = Median(workNs) / baselineMedian;
+    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(state, baseline, work, repeats);
+    state.counters["baseline_us"] = medians.BaselineNs / 1000;
+    state.counters["x_baseline"] = medians.WorkNs / medians.BaselineNs;
 }
 
 // Lets the window paint what the form asked to show: the composition is
@@ -281,11 +249,5 @@ BENCHMARK(BM_BlurSigma2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithApplication(argc, argv);
 }
