@@ -1,4 +1,3 @@
-#include "data/PersistentClasses.h"
 #include "data/TDataSecrets.h"
 #include "data/TDataSettings.h"
 #include "data/TKVFilter.h"
@@ -8,11 +7,11 @@
 #include "data/TQuiloFiles.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
+#include "tests/common/ColourFiles.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
 
@@ -30,26 +29,6 @@ QByteArray Bitmap(int variant)
     TMemoryStream stream;
     bitmap.SaveToStream(stream);
     return stream.Bytes();
-}
-
-uint32_t Crc(const QByteArray& bytes)
-{
-    return uint32_t(crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-}
-
-QByteArray ColourFile(uint32_t crc, const std::vector<TQuiloPoint>& points)
-{
-    RegisterPersistentClasses();
-    auto file = TKVPersistent::Create<TQuiloFile>(QString(), 1);
-    file->BmpCrc32 = int32_t(crc);
-    for (const TQuiloPoint& p : points) {
-        auto element = TKVPersistent::Create<TQuiloXmlElement>();
-        element->X = p.X;
-        element->Y = p.Y;
-        element->Color = p.Color;
-        file->AddItem(QString(), std::move(element));
-    }
-    return file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
 }
 
 // Pads a colour file with blanks inside its root to exactly Size bytes.
@@ -166,16 +145,16 @@ TEST(TKVFilterTest, AddFilesMatchesPatternsAndReplacesEqualNames)
 TEST(TQuiloFilesTest, KeepsGoodPicturesAndReportsBadOnes)
 {
     QByteArray negative;
-    for (int v = 1; Crc(negative = Bitmap(v)) < 0x80000000u; ++v) {
+    for (int v = 1; BitmapCrc32(negative = Bitmap(v)) < 0x80000000u; ++v) {
     }
     const QByteArray cat = Bitmap(0);
-    const QByteArray crcFile = ColourFile(Crc(cat), kPoints);
+    const QByteArray crcFile = ColourFileBytes(BitmapCrc32(cat), kPoints);
     std::vector<TQuiloPoint> many(257, TQuiloPoint{1, 1, 1});
     const std::vector<Entry> entries = {
         {"cat.bmp", cat},
         {"cat.pci.xml", crcFile},
         {"wrongcrc.bmp", cat},
-        {"wrongcrc.pci.xml", ColourFile(Crc(cat) ^ 1, kPoints)},
+        {"wrongcrc.pci.xml", ColourFileBytes(BitmapCrc32(cat) ^ 1, kPoints)},
         {"nopci.bmp", cat},
         {"Dog.BMP", cat},
         {"Dog.pci.xml", crcFile},
@@ -184,17 +163,17 @@ TEST(TQuiloFilesTest, KeepsGoodPicturesAndReportsBadOnes)
         {"toolong.bmp", cat},
         {"toolong.pci.xml", Padded(crcFile, 10001)},
         {"negcrc.bmp", negative},
-        {"negcrc.pci.xml", ColourFile(Crc(negative), kPoints)},
+        {"negcrc.pci.xml", ColourFileBytes(BitmapCrc32(negative), kPoints)},
         {"outside.bmp", cat},
-        {"outside.pci.xml", ColourFile(Crc(cat), {{300, 10, 1}})},
+        {"outside.pci.xml", ColourFileBytes(BitmapCrc32(cat), {{300, 10, 1}})},
         {"malformed.bmp", cat},
         {"malformed.pci.xml", "<?xml version=\"1.0\"?><QuiloPCI BmpCrc32=\"1\">"},
         {"wrongroot.bmp", cat},
         {"wrongroot.pci.xml", "<?xml version=\"1.0\"?><Settings/>"},
         {"many.bmp", cat},
-        {"many.pci.xml", ColourFile(Crc(cat), many)},
+        {"many.pci.xml", ColourFileBytes(BitmapCrc32(cat), many)},
         {"foreign.bmp", cat},
-        {"foreign.pci.xml", "<QuiloPCI BmpCrc32=\"" + QByteArray::number(int32_t(Crc(cat))) +
+        {"foreign.pci.xml", "<QuiloPCI BmpCrc32=\"" + QByteArray::number(int32_t(BitmapCrc32(cat))) +
                                 "\"><Elements><TSessionParams/></Elements></QuiloPCI>"},
         {"sub/hidden.bmp", cat},
         {"sub/hidden.pci.xml", crcFile},
@@ -202,7 +181,7 @@ TEST(TQuiloFilesTest, KeepsGoodPicturesAndReportsBadOnes)
     QTemporaryDir dir;
     auto files = Load(MakeArchive(dir, entries, Password()));
     EXPECT_EQ(Names(*files), (QStringList{"cat", "Dog", "exact", "negcrc"}));
-    EXPECT_TRUE(ColourFile(Crc(negative), {}).contains("BmpCrc32=\"-"));
+    EXPECT_TRUE(ColourFileBytes(BitmapCrc32(negative), {}).contains("BmpCrc32=\"-"));
 
     QStringList failed;
     for (const QString& error : files->LoadErrors()) {
@@ -240,7 +219,7 @@ TEST(TQuiloFilesTest, ArchiveFailures)
 {
     QTemporaryDir dir;
     const QByteArray cat = Bitmap(0);
-    const QString archive = MakeArchive(dir, {{"cat.bmp", cat}, {"cat.pci.xml", ColourFile(Crc(cat), kPoints)}}, "other");
+    const QString archive = MakeArchive(dir, {{"cat.bmp", cat}, {"cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints)}}, "other");
     auto files = Load(archive);
     EXPECT_EQ(files->ItemCount(), 0);
     EXPECT_FALSE(files->LoadErrors().isEmpty());
@@ -275,7 +254,7 @@ TEST(TQuiloFilesTest, SelectionStateExclusionsAndChoice)
     const QByteArray bitmap = Bitmap(3);
     for (const QString& name : names) {
         entries.push_back({name + ".bmp", bitmap});
-        entries.push_back({name + ".pci.xml", ColourFile(Crc(bitmap), kPoints)});
+        entries.push_back({name + ".pci.xml", ColourFileBytes(BitmapCrc32(bitmap), kPoints)});
     }
     auto files = Load(MakeArchive(dir, entries, Password()));
     ASSERT_EQ(Names(*files), names);

@@ -13,39 +13,13 @@
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
 #include "shell/ShellGlobals.h"
+#include "tests/shell/RecordingHost.h"
 #include "shell/TScenGlobals.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <vector>
-
-// Stands in for the host: records the user messages it receives.
-class RecordingHost : public TForm {
-public:
-    struct Posted {
-        uint32_t Msg;
-        intptr_t WParam;
-        intptr_t LParam;
-    };
-    std::vector<Posted> Messages;
-
-    void WndProc(TMessage& message) override
-    {
-        if (message.Msg >= WM_USER) {
-            Messages.push_back({ message.Msg, message.WParam, message.LParam });
-            return;
-        }
-        TForm::WndProc(message);
-    }
-    int Count(uint32_t msg) const
-    {
-        int count = 0;
-        for (const Posted& posted : Messages)
-            count += posted.Msg == msg ? 1 : 0;
-        return count;
-    }
-};
 
 class ScenFormTest : public ::testing::Test {
 protected:

@@ -1,6 +1,5 @@
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
-#include "data/PersistentClasses.h"
 #include "audio/TKVAudioClip.h"
 #include "audio/TKVSoundLibrary.h"
 #include "data/TActionParams.h"
@@ -23,8 +22,10 @@
 #include "shell/TStartup.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
+#include "tests/common/ColourFiles.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
+#include "tests/shell/RecordingHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,37 +33,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
 
 const QString ProgramFolder = QStringLiteral(QUILO_BUILD_DIR "/bin/");
-
-// Stands in for the host: it records the host messages the menu posts.
-class RecordingHost : public TForm {
-public:
-    struct Posted {
-        uint32_t Msg;
-        intptr_t WParam;
-        intptr_t LParam;
-    };
-    std::vector<Posted> Messages;
-
-    RecordingHost()
-    {
-        SetClientSize(640, 480);
-        Show();
-    }
-
-    void WndProc(TMessage& message) override
-    {
-        if (message.Msg == WM_KIESSCENARIO || message.Msg == WM_SLUITSCENARIO) {
-            Messages.push_back({ message.Msg, message.WParam, message.LParam });
-            return;
-        }
-        TForm::WndProc(message);
-    }
-};
 
 QByteArray PictureBitmap()
 {
@@ -78,22 +52,6 @@ QByteArray PictureBitmap()
     return stream.Bytes();
 }
 
-QByteArray ColourFile(const QByteArray& bitmap, const std::vector<TQuiloPoint>& points)
-{
-    RegisterPersistentClasses();
-    auto file = TKVPersistent::Create<TQuiloFile>(QString(), 1);
-    file->BmpCrc32 = int32_t(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()), uInt(bitmap.size())));
-    for (const TQuiloPoint& p : points) {
-        auto element = TKVPersistent::Create<TQuiloXmlElement>();
-        element->X = p.X;
-        element->Y = p.Y;
-        element->Color = p.Color;
-        file->AddItem(QString(), std::move(element));
-    }
-    return file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
-}
-
 // Writes a picture archive of named pictures, each with the same drawing and
 // its own colour points; the bitmap of TruncatedBitmapOf keeps only its
 // header, so the picture loads but its bitmap cannot be read.
@@ -106,7 +64,7 @@ void WritePictureArchive(const QString& fileName, const std::vector<std::pair<QS
     for (const auto& [name, points] : pictures) {
         const QByteArray bytes = name == truncatedBitmapOf ? bitmap.left(120) : bitmap;
         writer.AddEntry(name + QStringLiteral(".bmp"), bytes, password);
-        writer.AddEntry(name + QStringLiteral(".pci.xml"), ColourFile(bytes, points), password);
+        writer.AddEntry(name + QStringLiteral(".pci.xml"), ColourFileBytes(BitmapCrc32(bytes), points), password);
     }
     writer.Commit();
 }
@@ -135,6 +93,8 @@ protected:
         Settings = std::make_unique<TKVProgramSettings>();
         ProgramSettings = Settings.get();
         Host = std::make_unique<RecordingHost>();
+        Host->SetClientSize(640, 480);
+        Host->Show();
         MainForm = Host.get();
         TFormFactories::Clear();
     }
@@ -171,11 +131,7 @@ protected:
         SendKey(*Menu, key, modifiers, text);
     }
 
-    int PostedCount(uint32_t msg) const
-    {
-        return int(std::count_if(
-            Host->Messages.begin(), Host->Messages.end(), [msg](const auto& posted) { return posted.Msg == msg; }));
-    }
+    int PostedCount(uint32_t msg) const { return Host->Count(msg); }
 
     // The LEDs follow their buttons when the buttons are painted.
     void Repaint()

@@ -9,29 +9,12 @@
 #include "sprites/TKVSpriteSurface.h"
 
 #include "platform/TGraphicControl.h"
+#include "tests/platform/FormTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-// A graphic control that paints a solid block, standing for the form's
-// labels and frames.
-class Block : public TGraphicControl {
-public:
-    Block(TForm* form, QRect bounds, TColor color) : TGraphicControl(form), m_color(color)
-    {
-        SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-    }
-    void Paint(TCanvas& canvas) override
-    {
-        canvas.Brush = TBrush {m_color, TBrushStyle::bsSolid};
-        canvas.FillRect(ClientRect());
-    }
-
-private:
-    TColor m_color;
-};
 
 // Collects what happened to sprites, in order.
 struct Journal {
@@ -108,7 +91,7 @@ protected:
 TEST_F(SpriteFormTest, LayersStackColourBackgroundFormPaintingAndSprites)
 {
     NewSprite(0, {0, 0, 100, 100}, clRed);
-    new Block(form, {50, 50, 100, 100}, clYellow);
+    new ColourControl(form, clYellow, {50, 50, 100, 100});
     NewSprite(1, {80, 80, 50, 50}, clBlue);
     ShowAndPaint();
     const struct {
@@ -135,8 +118,8 @@ TEST_F(SpriteFormTest, PiecewiseUpdatesMatchAWholeRepaint)
     for (int y = 0; y < 480; y += 7)
         for (int x = 0; x < 640; ++x)
             picture->Element(0)->Bitmap().ScanLine(y)[x] = uint32_t(x * 0x010203 + y);
-    new Block(form, {100, 100, 120, 40}, clNavy);
-    new Block(form, {400, 300, 60, 60}, clTeal);
+    new ColourControl(form, clNavy, {100, 100, 120, 40});
+    new ColourControl(form, clTeal, {400, 300, 60, 60});
     TKVSprite* a = NewSprite(1, {10, 10, 75, 70}, clRed);
     TKVSprite* b = NewSprite(1, {300, 200, 75, 70}, clBlue);
     a->Element(0)->Bitmap().ScanLine(5)[5] = TransparentPixel;

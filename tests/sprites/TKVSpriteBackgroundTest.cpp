@@ -1,6 +1,7 @@
 #include "sprites/TKVSpriteBackground.h"
 
 #include "platform/TGraphicControl.h"
+#include "tests/platform/FormTestSupport.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteElement.h"
@@ -15,22 +16,6 @@
 #include <vector>
 
 namespace {
-
-class Block : public TGraphicControl {
-public:
-    Block(TForm* form, QRect bounds, TColor color) : TGraphicControl(form), m_color(color)
-    {
-        SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
-    }
-    void Paint(TCanvas& canvas) override
-    {
-        canvas.Brush = TBrush {m_color, TBrushStyle::bsSolid};
-        canvas.FillRect(ClientRect());
-    }
-
-private:
-    TColor m_color;
-};
 
 // A picture with a see-through pattern: diagonal stripes and a hole, so
 // every row has opaque and transparent runs of many lengths.
@@ -106,7 +91,7 @@ protected:
             sprite->SetVisible(layout.visible);
         }
         for (const QRect& block : GetParam().blocks)
-            new Block(&form, block, clNavy);
+            new ColourControl(&form, clNavy, block);
         form.Show();
         form.Invalidate();
         form.Update();
@@ -175,7 +160,7 @@ TEST(TKVSpriteBackground, PaintingChangedBetweenCompositionsIsSeenWhicheverWayIt
     TKVSpriteForm form;
     TKVSpriteControl* control = form.SpriteControl();
     control->SetColor(clGreen);
-    new Block(&form, {10, 10, 20, 20}, clNavy);
+    new ColourControl(&form, clNavy, {10, 10, 20, 20});
     form.Show();
     form.Update();
     TKVSpriteBackground* background = control->SpriteBackground();
