@@ -51,32 +51,6 @@ bool MightBeHidden(const QWidget& widget, const QRect& rect)
     return false;
 }
 
-// Writes the logical rectangle into the window image, each pixel as a
-// Factor x Factor square, Place being where the rectangle's top-left lands.
-void WriteScaled(QImage& window, const QImage& surface, const QRect& logical, int factor, QPoint place)
-{
-    const size_t width = size_t(logical.width()) * size_t(factor);
-    // One writable access: every scanLine() call checks whether to detach.
-    uchar* bits = window.bits();
-    const qsizetype bytesPerLine = window.bytesPerLine();
-    const auto windowRow = [&](int row) { return reinterpret_cast<uint32_t*>(bits + row * bytesPerLine) + place.x(); };
-    const uchar* surfaceBits = surface.constBits();
-    const qsizetype surfaceBytesPerLine = surface.bytesPerLine();
-    for (int y = logical.top(); y <= logical.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(surfaceBits + y * surfaceBytesPerLine) + logical.left();
-        const int firstRow = place.y() + (y - logical.top()) * factor;
-        uint32_t* first = windowRow(firstRow);
-        if (factor == 1) {
-            std::memcpy(first, from, width * sizeof(uint32_t));
-            continue;
-        }
-        for (int x = 0; x < logical.width(); ++x)
-            std::fill_n(first + x * factor, factor, from[x]);
-        for (int copy = 1; copy < factor; ++copy)
-            std::memcpy(windowRow(firstRow + copy), first, width * sizeof(uint32_t));
-    }
-}
-
 }
 
 bool TDirectPresenter::Present(QWidget& widget, const QImage& surface, const TPresentation& presentation,
@@ -108,10 +82,34 @@ bool TDirectPresenter::Present(QWidget& widget, const QImage& surface, const TPr
     const bool fits = image && TakesOpaquePixels(image->format()) && image->devicePixelRatio() == 1.0
         && image->rect().contains(inWindow);
     if (fits)
-        WriteScaled(*image, surface, shown, factor, inWindow.topLeft());
+        WriteEnlarged(*image, surface, shown, factor, inWindow.topLeft());
     store->endPaint();
     if (!fits)
         return false;
     store->flush(region, handle);
     return true;
+}
+
+void TDirectPresenter::WriteEnlarged(QImage& window, const QImage& surface, const QRect& logical, int factor, QPoint place)
+{
+    const size_t width = size_t(logical.width()) * size_t(factor);
+    // One writable access: every scanLine() call checks whether to detach.
+    uchar* bits = window.bits();
+    const qsizetype bytesPerLine = window.bytesPerLine();
+    const auto windowRow = [&](int row) { return reinterpret_cast<uint32_t*>(bits + row * bytesPerLine) + place.x(); };
+    const uchar* surfaceBits = surface.constBits();
+    const qsizetype surfaceBytesPerLine = surface.bytesPerLine();
+    for (int y = logical.top(); y <= logical.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(surfaceBits + y * surfaceBytesPerLine) + logical.left();
+        const int firstRow = place.y() + (y - logical.top()) * factor;
+        uint32_t* first = windowRow(firstRow);
+        if (factor == 1) {
+            std::memcpy(first, from, width * sizeof(uint32_t));
+            continue;
+        }
+        for (int x = 0; x < logical.width(); ++x)
+            std::fill_n(first + x * factor, factor, from[x]);
+        for (int copy = 1; copy < factor; ++copy)
+            std::memcpy(windowRow(firstRow + copy), first, width * sizeof(uint32_t));
+    }
 }

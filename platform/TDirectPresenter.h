@@ -11,6 +11,7 @@
 // area that no other widget could lie over and no parent cuts off.
 // Everything else is left to a normal repaint, which draws the same pixels.
 
+#include <QPoint>
 #include <QRect>
 
 class QImage;
@@ -22,4 +23,8 @@ public:
     // Shows the logical rectangle of Surface in Widget, which presents it
     // as Presentation says; false when this case is not one it takes.
     static bool Present(QWidget& widget, const QImage& surface, const TPresentation& presentation, const QRect& logical);
+    // Writes the logical rectangle of a 32-bit Surface into Window, each
+    // pixel as a Factor x Factor square, Place being where the rectangle's
+    // top-left lands.
+    static void WriteEnlarged(QImage& window, const QImage& surface, const QRect& logical, int factor, QPoint place);
 };

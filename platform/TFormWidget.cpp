@@ -1,6 +1,7 @@
 #include "platform/TFormWidget.h"
 
 #include "platform/TColor.h"
+#include "platform/TDirectPresenter.h"
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
 
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cstring>
 
 QEvent::Type TPostedMessageEvent::EventType()
 {
@@ -162,16 +161,7 @@ void TFormWidget::DrawEnlarged(QPainter& painter, const QImage& surface, const Q
     const QSize size = surface.size() * factor;
     if (m_enlarged.size() != size || m_enlarged.format() != surface.format())
         m_enlarged = QImage(size, surface.format());
-    const int width = logical.width() * factor;
-    for (int y = logical.top(); y <= logical.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(surface.constScanLine(y)) + logical.left();
-        auto* first = reinterpret_cast<uint32_t*>(m_enlarged.scanLine(y * factor)) + logical.left() * factor;
-        for (int x = 0; x < logical.width(); ++x)
-            std::fill_n(first + x * factor, factor, from[x]);
-        for (int copy = 1; copy < factor; ++copy)
-            std::memcpy(reinterpret_cast<uint32_t*>(m_enlarged.scanLine(y * factor + copy)) + logical.left() * factor,
-                first, size_t(width) * sizeof(uint32_t));
-    }
+    TDirectPresenter::WriteEnlarged(m_enlarged, surface, logical, factor, logical.topLeft() * factor);
     const QRect enlarged(logical.topLeft() * factor, logical.size() * factor);
     painter.drawImage(origin + enlarged.topLeft(), m_enlarged, enlarged);
 }
