@@ -10,12 +10,12 @@
 #include "data/TQuiloFiles.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
+#include "tests/common/ColourFiles.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 namespace {
 
@@ -39,17 +39,7 @@ QByteArray Picture(int n)
 
 QByteArray ColourFile(const QByteArray& bmp)
 {
-    auto file = TKVPersistent::Create<TQuiloFile>(QString(), 1);
-    file->BmpCrc32 = int32_t(crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(bmp.constData()), uInt(bmp.size())));
-    const TQuiloPoint points[] = {{60, 50, 1}, {200, 100, 2}, {70, 230, 3}, {250, 250, 4}, {5, 5, 0}};
-    for (const TQuiloPoint& p : points) {
-        auto element = TKVPersistent::Create<TQuiloXmlElement>();
-        element->X = p.X;
-        element->Y = p.Y;
-        element->Color = p.Color;
-        file->AddItem(QString(), std::move(element));
-    }
-    return file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
+    return ColourFileBytes(BitmapCrc32(bmp), {{60, 50, 1}, {200, 100, 2}, {70, 230, 3}, {250, 250, 4}, {5, 5, 0}});
 }
 
 struct Archive {
