@@ -1,6 +1,6 @@
 #include "activities/ActivityForms.h"
 
-#include "activities/Tscen1.h"
+#include "activities/colour_after_model/Tscen1.h"
 #include "shell/TFormFactories.h"
 
 void RegisterActivityForms()

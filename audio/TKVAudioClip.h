@@ -7,8 +7,8 @@
 
 #include "audio/TKVAudioEvents.h"
 #include "audio/TKVFmodStream.h"
-#include "platform/TKVRefPtr.h"
 #include "platform/TComponent.h"
+#include "platform/TKVRefPtr.h"
 
 #include <QString>
 #include <atomic>

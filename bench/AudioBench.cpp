@@ -5,8 +5,8 @@
 
 #include "audio/TKVFmodStream.h"
 #include "audio/TKVMixer.h"
-#include "platform/TKVRefPtr.h"
 #include "audio/TKVSoundLibrary.h"
+#include "platform/TKVRefPtr.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>

@@ -53,7 +53,7 @@ TMedians RunAgainst(benchmark::State& state, Baseline baseline, Work work, int r
         workNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count() / repeats);
         state.SetIterationTime(std::chrono::duration<double>(end - middle).count() / repeats);
     }
-    return TMedians {Median(std::move(baselineNs)), Median(std::move(workNs))};
+    return TMedians { Median(std::move(baselineNs)), Median(std::move(workNs)) };
 }
 
 // The window paints only once the window system has shown it.

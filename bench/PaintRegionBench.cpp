@@ -3,8 +3,10 @@
 // reported with its ratio to composing the whole activity form once in the
 // same run. A child must see a region fill within 10 ms of the click.
 
+#include "activities/colour_after_model/Tscen1.h"
+#include "activities/common/TScenGlobals.h"
+#include "activities/common/TScenPicture.h"
 #include "bench/BenchSupport.h"
-#include "activities/Tscen1.h"
 #include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
@@ -12,8 +14,6 @@
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
 #include "shell/ShellGlobals.h"
-#include "shell/TScenGlobals.h"
-#include "shell/TScenPicture.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBackground.h"
 #include "sprites/TKVSpriteControl.h"
@@ -97,7 +97,4 @@ void BM_PaintRegion(benchmark::State& state)
 
 BENCHMARK(BM_PaintRegion)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    return BenchSupport::RunWithApplication(argc, argv);
-}
+int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

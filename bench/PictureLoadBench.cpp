@@ -30,7 +30,7 @@ QByteArray Picture(int n)
     painter.drawRect(10 + n, 10, 120, 90);
     painter.drawEllipse(150, 40 + n, 110, 130);
     painter.drawLine(0, 220, 299, 180 + n);
-    painter.drawPolygon(QPolygon({QPoint(40, 150), QPoint(120, 260), QPoint(20, 270)}));
+    painter.drawPolygon(QPolygon({ QPoint(40, 150), QPoint(120, 260), QPoint(20, 270) }));
     painter.end();
     TMemoryStream stream;
     bitmap.SaveToStream(stream);
@@ -39,7 +39,8 @@ QByteArray Picture(int n)
 
 QByteArray ColourFile(const QByteArray& bmp)
 {
-    return ColourFileBytes(BitmapCrc32(bmp), {{60, 50, 1}, {200, 100, 2}, {70, 230, 3}, {250, 250, 4}, {5, 5, 0}});
+    return ColourFileBytes(
+        BitmapCrc32(bmp), { { 60, 50, 1 }, { 200, 100, 2 }, { 70, 230, 3 }, { 250, 250, 4 }, { 5, 5, 0 } });
 }
 
 struct Archive {
@@ -77,7 +78,8 @@ void BM_LoadFiles(benchmark::State& state)
         if (files->ItemCount() != kPictures)
             state.SkipWithError("not every picture loaded");
     }
-    state.counters["per_picture"] = benchmark::Counter(double(kPictures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_picture"] = benchmark::Counter(
+        double(kPictures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_InflateOnly(benchmark::State& state)
@@ -92,7 +94,8 @@ void BM_InflateOnly(benchmark::State& state)
             benchmark::DoNotOptimize(bytes.data());
         }
     }
-    state.counters["per_picture"] = benchmark::Counter(double(kPictures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_picture"] = benchmark::Counter(
+        double(kPictures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }
@@ -105,7 +108,7 @@ int main(int argc, char** argv)
     QGuiApplication* app = nullptr;
     int qtArgc = 1;
     static char name[] = "PictureLoadBench";
-    char* qtArgv[] = {name, nullptr};
+    char* qtArgv[] = { name, nullptr };
     if (!QGuiApplication::instance())
         app = new QGuiApplication(qtArgc, qtArgv);
     benchmark::Initialize(&argc, argv);

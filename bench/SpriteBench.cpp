@@ -33,10 +33,14 @@ TKVSpriteBitmap Picture()
 
 class Block : public TGraphicControl {
 public:
-    Block(TForm* form, QRect bounds) : TGraphicControl(form) { SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height()); }
+    Block(TForm* form, QRect bounds)
+        : TGraphicControl(form)
+    {
+        SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    }
     void Paint(TCanvas& canvas) override
     {
-        canvas.Brush = TBrush {clNavy, TBrushStyle::bsSolid};
+        canvas.Brush = TBrush { clNavy, TBrushStyle::bsSolid };
         canvas.FillRect(ClientRect());
     }
 };
@@ -65,10 +69,11 @@ struct PuzzleForm {
     {
         control = form.SpriteControl();
         AddSprite(control->Surface(0), 0, 0, 640, 480, clSilver);
-        new Block(&form, {10, 10, 200, 40});
-        new Block(&form, {500, 400, 120, 60});
+        new Block(&form, { 10, 10, 200, 40 });
+        new Block(&form, { 500, 400, 120, 60 });
         for (int i = 0; i < 30; ++i)
-            piece = AddSprite(control->Surface(1), 20 + (i % 6) * 100, 60 + (i / 6) * 80, 75, 70, RGBColor(i * 8, 100, 200));
+            piece = AddSprite(
+                control->Surface(1), 20 + (i % 6) * 100, 60 + (i / 6) * 80, 75, 70, RGBColor(i * 8, 100, 200));
         form.Show();
         form.Update();
         BenchSupport::WaitUntilExposed(form);
@@ -109,10 +114,7 @@ void RunAgainst(benchmark::State& state, Baseline baseline, Work work, int repea
 
 // Lets the window paint what the form asked to show: the composition is
 // only done once it is on the window's backing store.
-void ShowPending()
-{
-    QCoreApplication::sendPostedEvents();
-}
+void ShowPending() { QCoreApplication::sendPostedEvents(); }
 
 void BM_ComposeWholeForm(benchmark::State& state)
 {
@@ -165,13 +167,16 @@ void BM_DragStep(benchmark::State& state)
         ShowPending();
     };
     int step = 0;
-    RunAgainst(state, composeWholeForm, [&] {
-        for (int i = 0; i < StrokeSteps; ++i) {
-            const int dx = (step++ / 20) % 2 ? -1 : 1;
-            puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
-            ShowPending();
-        }
-    }, StrokeSteps);
+    RunAgainst(
+        state, composeWholeForm,
+        [&] {
+            for (int i = 0; i < StrokeSteps; ++i) {
+                const int dx = (step++ / 20) % 2 ? -1 : 1;
+                puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
+                ShowPending();
+            }
+        },
+        StrokeSteps);
 }
 
 // One copy of the 300 x 280 picture, the baseline of the picture cases.
@@ -247,7 +252,4 @@ BENCHMARK(BM_FloodFillPicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutTwentyFivePieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlurSigma2)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return BenchSupport::RunWithApplication(argc, argv);
-}
+int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

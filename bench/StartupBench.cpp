@@ -2,9 +2,8 @@
 // window showing the main menu, headless, with the data files of the build's
 // program folder, and the peak memory of the process at that point.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +19,7 @@ extern char** environ;
 
 namespace {
 
-std::filesystem::path ProgramFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
 // The environment of a headless start whose settings, lock and socket live in
 // a private temporary folder, so that no running copy interferes.

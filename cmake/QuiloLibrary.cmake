@@ -20,14 +20,15 @@ function(quilo_add_library name)
   quilo_set_warnings(${name})
 endfunction()
 
-# One GoogleTest executable per test folder: tests/<folder>/*Test.cpp.
+# One GoogleTest executable per test folder: tests/<folder>/*Test.cpp. A nested
+# folder such as activities/common gives the executable activities_common_tests.
 function(quilo_add_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  set(target ${folder}_tests)
+  string(REPLACE "/" "_" target ${folder}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE quilo_test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE

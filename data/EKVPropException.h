@@ -22,13 +22,19 @@ public:
 
 protected:
     // Derived errors that carry a plain message text.
-    struct PlainText {};
-    EKVPropException(PlainText, const QString& message) : Exception(message) {}
+    struct PlainText { };
+    EKVPropException(PlainText, const QString& message)
+        : Exception(message)
+    {
+    }
 };
 
 // An error of the XML persistence; it carries a plain message.
 class EKVXmlException : public EKVPropException {
 public:
-    explicit EKVXmlException(const QString& message) : EKVPropException(PlainText{}, message) {}
+    explicit EKVXmlException(const QString& message)
+        : EKVPropException(PlainText {}, message)
+    {
+    }
     QString ClassName() const override { return QStringLiteral("EKVXmlException"); }
 };

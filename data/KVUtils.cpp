@@ -96,10 +96,7 @@ QString ExtractWord(int n, const QString& text, const QString& delimiters)
     return text.mid(position - 1, end - (position - 1));
 }
 
-bool IsPathDelimiter(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
+bool IsPathDelimiter(QChar c) { return c == u'/' || c == u'\\'; }
 
 QString AddPathDelimiter(const QString& path)
 {
@@ -113,10 +110,7 @@ QString ExtractPathWithDelimiter(const QString& fileName)
     return AddPathDelimiter(fileName.left(LastDelimiter(fileName) + 1));
 }
 
-QString ExtractFileName(const QString& fileName)
-{
-    return fileName.mid(LastDelimiter(fileName) + 1);
-}
+QString ExtractFileName(const QString& fileName) { return fileName.mid(LastDelimiter(fileName) + 1); }
 
 QString ExtractFileExt(const QString& fileName)
 {

@@ -18,8 +18,7 @@ QString ExtractWord(int n, const QString& text, const QString& delimiters);
 
 // The first component owned by Form, in component order, of class T or derived
 // from it; nullptr when there is none.
-template <class T>
-T* FindComponentByClass(const TComponent* form)
+template <class T> T* FindComponentByClass(const TComponent* form)
 {
     return form == nullptr ? nullptr : form->template FindComponentOfType<T>();
 }

@@ -7,11 +7,10 @@
 
 void RegisterPersistentClasses()
 {
-    for (const TKVClass* cls : {&TKVPersistent::StaticClass(), &TKVStringList::StaticClass(),
-                                &TKVParamDesc::StaticClass(), &TKVParamDescList::StaticClass(),
-                                &TKVActionParams::StaticClass(), &TKVEnumParamDesc::StaticClass(),
-                                &TKVRangeParamDesc::StaticClass(), &TKVEnumValueDesc::StaticClass(),
-                                &TKVBooleanParamDesc::StaticClass(), &TSessionParams::StaticClass(),
-                                &TActionParams::StaticClass(), &TQuiloXmlElement::StaticClass()})
+    for (const TKVClass* cls :
+        { &TKVPersistent::StaticClass(), &TKVStringList::StaticClass(), &TKVParamDesc::StaticClass(),
+            &TKVParamDescList::StaticClass(), &TKVActionParams::StaticClass(), &TKVEnumParamDesc::StaticClass(),
+            &TKVRangeParamDesc::StaticClass(), &TKVEnumValueDesc::StaticClass(), &TKVBooleanParamDesc::StaticClass(),
+            &TSessionParams::StaticClass(), &TActionParams::StaticClass(), &TQuiloXmlElement::StaticClass() })
         TKVClass::Register(*cls);
 }

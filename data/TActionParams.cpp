@@ -4,7 +4,8 @@ const TKVClass& TKVActionParams::StaticClass()
 {
     static const TKVClass cls = TKVClass::Make<TKVActionParams>(
         QStringLiteral("TKVActionParams"), &TKVXmlPersistent::StaticClass(), [] { return Create<TKVActionParams>(); },
-        TKVPropertyTable<TKVActionParams>().Range(QStringLiteral("Scenario"), &TKVActionParams::Scenario, 0, MaxScenario));
+        TKVPropertyTable<TKVActionParams>().Range(
+            QStringLiteral("Scenario"), &TKVActionParams::Scenario, 0, MaxScenario));
     return cls;
 }
 

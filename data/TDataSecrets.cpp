@@ -15,20 +15,11 @@ bool AllOf(const QByteArray& value, const std::function<bool(char)>& test)
     return std::all_of(value.begin(), value.end(), test);
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsBase64(char c)
-{
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
-}
+bool IsBase64(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '='; }
 
 struct SecretForm {
     const char* Name;
@@ -112,8 +103,8 @@ void TDataSecrets::Apply(const QByteArray& text, const QString& origin)
         if (form == nullptr)
             throw EInvalidFormat(QStringLiteral("%1: unknown name \"%2\"").arg(where, QString::fromLatin1(name)));
         if (!form->Accepts(value))
-            throw EInvalidFormat(
-                QStringLiteral("%1: %2 must be %3").arg(where, QString::fromLatin1(name), QLatin1String(form->Description)));
+            throw EInvalidFormat(QStringLiteral("%1: %2 must be %3")
+                                     .arg(where, QString::fromLatin1(name), QLatin1String(form->Description)));
         m_values[name] = value;
     }
 }
@@ -131,10 +122,7 @@ QByteArray TDataSecrets::SoundPassphrase() const
     return cipher.DecryptString(EncipheredSoundPassphrase());
 }
 
-QByteArray TDataSecrets::PicturePassword() const
-{
-    return XorText(PicturePasswordData(), PicturePasswordKey());
-}
+QByteArray TDataSecrets::PicturePassword() const { return XorText(PicturePasswordData(), PicturePasswordKey()); }
 
 QByteArray XorText(const QByteArray& data, const QByteArray& key)
 {

@@ -4,15 +4,9 @@
 
 #include <QHash>
 
-QString TPersistent::ClassName() const
-{
-    return ClassType().Name();
-}
+QString TPersistent::ClassName() const { return ClassType().Name(); }
 
-bool TPersistent::InheritsFrom(const TKVClass& cls) const
-{
-    return ClassType().InheritsFrom(cls);
-}
+bool TPersistent::InheritsFrom(const TKVClass& cls) const { return ClassType().InheritsFrom(cls); }
 
 void TPersistent::Assign(const TPersistent* source)
 {
@@ -71,16 +65,12 @@ const TKVPropInfo* TKVClass::FindProperty(const QString& name) const
     return nullptr;
 }
 
-std::unique_ptr<TPersistent> TKVClass::Create() const
-{
-    return m_factory ? m_factory() : nullptr;
-}
+std::unique_ptr<TPersistent> TKVClass::Create() const { return m_factory ? m_factory() : nullptr; }
 
 QString TKVClass::KindName(int kind)
 {
-    static const char* const names[] = {"Unknown", "Integer", "Char", "Enumeration", "Float", "String",
-                                        "Set", "Class", "Method", "WChar", "LString", "WString",
-                                        "Variant", "Array", "Record", "Interface", "Int64", "DynArray"};
+    static const char* const names[] = { "Unknown", "Integer", "Char", "Enumeration", "Float", "String", "Set", "Class",
+        "Method", "WChar", "LString", "WString", "Variant", "Array", "Record", "Interface", "Int64", "DynArray" };
     if (kind < 0 || kind >= int(std::size(names)))
         return QStringLiteral("Unknown");
     return QString::fromLatin1(names[kind]);
@@ -94,12 +84,6 @@ QHash<QString, const TKVClass*>& Registry()
 }
 }
 
-void TKVClass::Register(const TKVClass& cls)
-{
-    Registry().insert(cls.Name().toUpper(), &cls);
-}
+void TKVClass::Register(const TKVClass& cls) { Registry().insert(cls.Name().toUpper(), &cls); }
 
-const TKVClass* TKVClass::Find(const QString& name)
-{
-    return Registry().value(name.toUpper(), nullptr);
-}
+const TKVClass* TKVClass::Find(const QString& name) { return Registry().value(name.toUpper(), nullptr); }

@@ -39,8 +39,24 @@ protected:
 
 // Property kinds by ordinal; the names used in messages are TKVClass::KindName.
 enum TKVTypeKind {
-    tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-    tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
+    tkUnknown,
+    tkInteger,
+    tkChar,
+    tkEnumeration,
+    tkFloat,
+    tkString,
+    tkSet,
+    tkClass,
+    tkMethod,
+    tkWChar,
+    tkLString,
+    tkWString,
+    tkVariant,
+    tkArray,
+    tkRecord,
+    tkInterface,
+    tkInt64,
+    tkDynArray
 };
 
 struct TKVPropInfo {
@@ -119,22 +135,21 @@ private:
 // objects need an after-construction step, so their constructors are protected
 // and instances come from TKVPersistent::Create<T>(...) (the macro makes that a
 // friend).
-#define KV_DECLARE_CLASS(Name)                               \
-public:                                                      \
-    static const TKVClass& StaticClass();                    \
-    const TKVClass& ClassType() const override { return StaticClass(); } \
-                                                             \
-private:                                                     \
+#define KV_DECLARE_CLASS(Name)                                                                                         \
+public:                                                                                                                \
+    static const TKVClass& StaticClass();                                                                              \
+    const TKVClass& ClassType() const override { return StaticClass(); }                                               \
+                                                                                                                       \
+private:                                                                                                               \
     friend class TKVPersistent;
 
 // Builds the property table of class T (a TKVPersistent descendant) from
 // pointers to its members, so that each property is declared in one line.
-template <class T>
-class TKVPropertyTable {
+template <class T> class TKVPropertyTable {
 public:
     template <class M>
-    TKVPropertyTable& Integer(const QString& name, M T::*member, int64_t def = TKVPropInfo::NoDefault,
-                              bool stored = true)
+    TKVPropertyTable& Integer(
+        const QString& name, M T::*member, int64_t def = TKVPropInfo::NoDefault, bool stored = true)
     {
         TKVPropInfo p = Base(name, tkInteger, stored);
         p.Default = def;
@@ -146,20 +161,19 @@ public:
         return *this;
     }
     // An Integer property limited to Min..Max.
-    template <class M>
-    TKVPropertyTable& Range(const QString& name, M T::*member, int64_t min, int64_t max)
+    template <class M> TKVPropertyTable& Range(const QString& name, M T::*member, int64_t min, int64_t max)
     {
         Integer(name, member);
         m_props.back().MinValue = min;
         m_props.back().MaxValue = max;
         return *this;
     }
-    TKVPropertyTable& Boolean(const QString& name, bool T::*member, int64_t def = TKVPropInfo::NoDefault,
-                              bool stored = true)
+    TKVPropertyTable& Boolean(
+        const QString& name, bool T::*member, int64_t def = TKVPropInfo::NoDefault, bool stored = true)
     {
         TKVPropInfo p = Base(name, tkEnumeration, stored);
         p.Default = def;
-        p.EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
+        p.EnumNames = { QStringLiteral("False"), QStringLiteral("True") };
         p.GetOrd = [member](const TKVPersistent& o) { return int64_t(static_cast<const T&>(o).*member); };
         p.SetOrd = [member](TKVPersistent& o, int64_t v) { static_cast<T&>(o).*member = v != 0; };
         m_props.push_back(std::move(p));
@@ -167,8 +181,8 @@ public:
     }
     // An enumeration held as an integer member; Names gives the identifiers.
     template <class M>
-    TKVPropertyTable& Enumeration(const QString& name, M T::*member, QStringList names,
-                                  int64_t def = TKVPropInfo::NoDefault, bool stored = true)
+    TKVPropertyTable& Enumeration(
+        const QString& name, M T::*member, QStringList names, int64_t def = TKVPropInfo::NoDefault, bool stored = true)
     {
         TKVPropInfo p = Base(name, tkEnumeration, stored);
         p.Default = def;
@@ -206,12 +220,12 @@ public:
         return *this;
     }
     // An embedded object owned by the holder, of declared class U.
-    template <class U>
-    TKVPropertyTable& Object(const QString& name, std::unique_ptr<U> T::*member, bool stored = true)
+    template <class U> TKVPropertyTable& Object(const QString& name, std::unique_ptr<U> T::*member, bool stored = true)
     {
         TKVPropInfo p = Base(name, tkClass, stored);
         p.PropClass = &U::StaticClass();
-        p.GetObj = [member](const TKVPersistent& o) -> TPersistent* { return (static_cast<const T&>(o).*member).get(); };
+        p.GetObj
+            = [member](const TKVPersistent& o) -> TPersistent* { return (static_cast<const T&>(o).*member).get(); };
         p.SetObj = [member, name](TKVPersistent& o, std::unique_ptr<TPersistent> v) {
             auto& slot = static_cast<T&>(o).*member;
             if (v.get() == slot.get()) {
@@ -248,7 +262,7 @@ public:
     // flag; it keeps its base-class place.
     TKVPropertyTable& Redeclare(const QString& name, bool stored)
     {
-        m_redeclared.push_back({name, stored});
+        m_redeclared.push_back({ name, stored });
         return *this;
     }
 
@@ -268,8 +282,7 @@ private:
     std::vector<std::pair<QString, bool>> m_redeclared;
 };
 
-template <class T>
-std::vector<TKVPropInfo> TKVPropertyTable<T>::Props(const TKVClass* parent) const
+template <class T> std::vector<TKVPropInfo> TKVPropertyTable<T>::Props(const TKVClass* parent) const
 {
     std::vector<TKVPropInfo> all;
     if (parent)

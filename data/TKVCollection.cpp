@@ -60,30 +60,15 @@ void TKVCollection::ClearItems()
     m_excludedCount = 0;
 }
 
-int TKVCollection::ItemCount() const
-{
-    return ItemList->Count();
-}
+int TKVCollection::ItemCount() const { return ItemList->Count(); }
 
-QString TKVCollection::ItemName(int index) const
-{
-    return ItemList->Strings(index);
-}
+QString TKVCollection::ItemName(int index) const { return ItemList->Strings(index); }
 
-TKVCollItem* TKVCollection::Item(int index) const
-{
-    return dynamic_cast<TKVCollItem*>(ItemList->Object(index));
-}
+TKVCollItem* TKVCollection::Item(int index) const { return dynamic_cast<TKVCollItem*>(ItemList->Object(index)); }
 
-TKVCollItem* TKVCollection::ItemByName(const QString& name) const
-{
-    return Item(IndexOfName(name));
-}
+TKVCollItem* TKVCollection::ItemByName(const QString& name) const { return Item(IndexOfName(name)); }
 
-int TKVCollection::IndexOfName(const QString& name) const
-{
-    return ItemList->IndexOf(name);
-}
+int TKVCollection::IndexOfName(const QString& name) const { return ItemList->IndexOf(name); }
 
 bool TKVCollection::FindName(const QString& name, int& index) const
 {

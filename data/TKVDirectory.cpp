@@ -57,10 +57,7 @@ void TKVDirectory::EnsureRead()
         ReadDirectory();
 }
 
-TKVFileElement* TKVDirectory::GetFile(int index)
-{
-    return GetFiles()[index];
-}
+TKVFileElement* TKVDirectory::GetFile(int index) { return GetFiles()[index]; }
 
 TKVElementList<TKVFileElement>& TKVDirectory::GetFiles()
 {
@@ -68,15 +65,9 @@ TKVElementList<TKVFileElement>& TKVDirectory::GetFiles()
     return *m_files;
 }
 
-TKVFileElement* TKVDirectory::FindFile(const QString& name)
-{
-    return GetFiles().Find(name);
-}
+TKVFileElement* TKVDirectory::FindFile(const QString& name) { return GetFiles().Find(name); }
 
-TKVDirectory* TKVDirectory::GetSubDir(int index)
-{
-    return GetSubDirs()[index];
-}
+TKVDirectory* TKVDirectory::GetSubDir(int index) { return GetSubDirs()[index]; }
 
 TKVElementList<TKVDirectory>& TKVDirectory::GetSubDirs()
 {
@@ -84,7 +75,4 @@ TKVElementList<TKVDirectory>& TKVDirectory::GetSubDirs()
     return *m_subDirs;
 }
 
-TKVDirectory* TKVDirectory::FindSubDir(const QString& name)
-{
-    return GetSubDirs().Find(name);
-}
+TKVDirectory* TKVDirectory::FindSubDir(const QString& name) { return GetSubDirs().Find(name); }

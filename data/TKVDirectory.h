@@ -21,7 +21,10 @@ int CompareElementNames(const QString& a, const QString& b);
 
 class TKVBaseElement {
 public:
-    explicit TKVBaseElement(QString name = {}) : m_name(std::move(name)) {}
+    explicit TKVBaseElement(QString name = {})
+        : m_name(std::move(name))
+    {
+    }
     virtual ~TKVBaseElement() = default;
     TKVBaseElement(const TKVBaseElement&) = delete;
     TKVBaseElement& operator=(const TKVBaseElement&) = delete;
@@ -38,8 +41,7 @@ protected:
 
 // An owning list of elements kept sorted by name; an added element goes after
 // any of equal name, and Find gives the first of equal names.
-template <class T>
-class TKVElementList {
+template <class T> class TKVElementList {
 public:
     int Count() const { return int(m_items.size()); }
     T* operator[](int index) const
@@ -109,7 +111,11 @@ private:
 
 class TKVFileElement : public TKVBaseElement {
 public:
-    TKVFileElement(QString name, TKVDirectory* parent) : TKVBaseElement(std::move(name)), Parent(parent) {}
+    TKVFileElement(QString name, TKVDirectory* parent)
+        : TKVBaseElement(std::move(name))
+        , Parent(parent)
+    {
+    }
 
     // A new stream of the file's content, positioned at 0.
     virtual std::unique_ptr<TStream> CreateStream() const;

@@ -2,8 +2,8 @@
 
 #include "data/KVUtils.h"
 
-int TKVFilter::AddFiles(TKVDirectory& directory, const QString& patterns, const TCreateElement& createElement,
-                        int32_t data)
+int TKVFilter::AddFiles(
+    TKVDirectory& directory, const QString& patterns, const TCreateElement& createElement, int32_t data)
 {
     int added = 0;
     auto& files = directory.GetFiles();

@@ -10,7 +10,10 @@
 
 class TKVFilterElement : public TKVBaseElement {
 public:
-    explicit TKVFilterElement(QString name = {}) : TKVBaseElement(std::move(name)) {}
+    explicit TKVFilterElement(QString name = {})
+        : TKVBaseElement(std::move(name))
+    {
+    }
     // The file this element was made from (not owned).
     TKVFileElement* File = nullptr;
 };
@@ -30,8 +33,8 @@ public:
     // matching Patterns ("|"-separated wildcards, letter case ignored; empty
     // matches all). An element whose name the filter already holds replaces the
     // last such element. Returns the number of elements added or replaced.
-    int AddFiles(TKVDirectory& directory, const QString& patterns, const TCreateElement& createElement = {},
-                 int32_t data = 0);
+    int AddFiles(
+        TKVDirectory& directory, const QString& patterns, const TCreateElement& createElement = {}, int32_t data = 0);
 
 private:
     TKVElementList<TKVFilterElement> m_list;

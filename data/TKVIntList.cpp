@@ -56,7 +56,7 @@ int TKVIntList::AddObject(int64_t value, TPersistent* object)
     Changing();
     if (Count() == m_capacity)
         Grow();
-    m_items.push_back({value, object});
+    m_items.push_back({ value, object });
     Changed();
     return Count() - 1;
 }
@@ -217,14 +217,11 @@ void TKVIntList::Assign(const TPersistent* source)
 const TKVClass& TKVIntObjectList::StaticClass()
 {
     static const TKVClass cls(QStringLiteral("TKVIntObjectList"), &TKVIntList::StaticClass(),
-                              [] { return std::make_unique<TKVIntObjectList>(); }, {});
+        [] { return std::make_unique<TKVIntObjectList>(); }, {});
     return cls;
 }
 
-TKVIntObjectList::~TKVIntObjectList()
-{
-    Clear();
-}
+TKVIntObjectList::~TKVIntObjectList() { Clear(); }
 
 int TKVIntObjectList::AddOwned(int64_t value, std::unique_ptr<TPersistent> object)
 {

@@ -32,8 +32,8 @@ const TKVClass& TKVRangeParamDesc::StaticClass()
 const TKVClass& TKVBooleanParamDesc::StaticClass()
 {
     static const TKVClass cls = TKVClass::Make<TKVBooleanParamDesc>(
-        QStringLiteral("TKVBooleanParamDesc"), &TKVParamDesc::StaticClass(), [] { return Create<TKVBooleanParamDesc>(); },
-        TKVPropertyTable<TKVBooleanParamDesc>());
+        QStringLiteral("TKVBooleanParamDesc"), &TKVParamDesc::StaticClass(),
+        [] { return Create<TKVBooleanParamDesc>(); }, TKVPropertyTable<TKVBooleanParamDesc>());
     return cls;
 }
 

@@ -72,8 +72,8 @@ int64_t TextToInteger(const TKVPropInfo& prop, const QString& text)
 
 const TKVClass& TKVPersistent::StaticClass()
 {
-    static const TKVClass cls(QStringLiteral("TKVPersistent"), nullptr,
-                              [] { return TKVPersistent::Create<TKVPersistent>(); }, {});
+    static const TKVClass cls(
+        QStringLiteral("TKVPersistent"), nullptr, [] { return TKVPersistent::Create<TKVPersistent>(); }, {});
     return cls;
 }
 
@@ -110,17 +110,11 @@ void TKVPersistent::AllocateEmbeddedObjects()
     }
 }
 
-bool TKVPersistent::HandlesProperty(const QString&) const
-{
-    return true;
-}
+bool TKVPersistent::HandlesProperty(const QString&) const { return true; }
 
-void TKVPersistent::SetEmbeddingName(const QString&) {}
+void TKVPersistent::SetEmbeddingName(const QString&) { }
 
-bool TKVPersistent::Audit()
-{
-    return true;
-}
+bool TKVPersistent::Audit() { return true; }
 
 bool TKVPersistent::IsDefault() const
 {
@@ -158,7 +152,7 @@ bool TKVPersistent::IsEqual(const TKVPersistent& other) const
                 return false;
         } else {
             Raise(QStringLiteral("TKVPersistent.IsEqual_"), prop.Name,
-                  QStringLiteral("Embedded Class \"%1\" not handled.").arg(mine->ClassName()));
+                QStringLiteral("Embedded Class \"%1\" not handled.").arg(mine->ClassName()));
         }
     }
     return true;
@@ -236,7 +230,8 @@ QString TKVPersistent::GetDefaultValue(const QString& propName) const
     case tkLString:
         return QString();
     default:
-        Raise(QStringLiteral("TKVPersistent.GetDefaultValue"), propName, kNotHandled.arg(TKVClass::KindName(prop.Kind)));
+        Raise(
+            QStringLiteral("TKVPersistent.GetDefaultValue"), propName, kNotHandled.arg(TKVClass::KindName(prop.Kind)));
     }
 }
 
@@ -247,7 +242,8 @@ bool TKVPersistent::SetPropertyValue(const QString& propName, const QString& tex
     if (!prop)
         return false;
     if (!prop->HasSetter())
-        Raise(method, prop->Name, KindDetail(prop->Kind, QStringLiteral(" no set procedure defined (read only property).")));
+        Raise(method, prop->Name,
+            KindDetail(prop->Kind, QStringLiteral(" no set procedure defined (read only property).")));
     switch (prop->Kind) {
     case tkInteger:
         prop->SetOrd(*this, TextToInteger(*prop, text));
@@ -263,7 +259,8 @@ bool TKVPersistent::SetPropertyValue(const QString& propName, const QString& tex
                 return true;
             }
         }
-        Raise(method, prop->Name, QStringLiteral("Property Type \"Enumeration\", invalid property value \"%1\".").arg(text));
+        Raise(method, prop->Name,
+            QStringLiteral("Property Type \"Enumeration\", invalid property value \"%1\".").arg(text));
     case tkFloat: {
         bool ok = false;
         const double value = text.trimmed().toDouble(&ok);
@@ -346,7 +343,7 @@ void TKVPersistent::CopyFromTemplate(const TKVPersistent& tmpl)
         const TPersistent* source = tmpl.GetObjectProperty(prop.Name);
         if (!source)
             Raise(QStringLiteral("TKVPersistent.AllocateEmbeddedObjects"), prop.Name,
-                  QStringLiteral("Property Type \"Class\" class not assigned."));
+                QStringLiteral("Property Type \"Class\" class not assigned."));
         auto copy = source->ClassType().Create();
         copy->Assign(source);
         auto* persistent = dynamic_cast<TKVPersistent*>(copy.get());

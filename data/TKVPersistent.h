@@ -19,8 +19,7 @@ public:
 
     // Makes a T and runs its after-construction step (filling the embedded
     // objects). Every persistent object is made this way.
-    template <class T, class... Args>
-    static std::unique_ptr<T> Create(Args&&... args)
+    template <class T, class... Args> static std::unique_ptr<T> Create(Args&&... args)
     {
         std::unique_ptr<T> obj(new T(std::forward<Args>(args)...));
         obj->AllocateEmbeddedObjects();
@@ -28,8 +27,7 @@ public:
     }
     // Makes a T whose properties are copied from Template (embedded objects are
     // fresh copies of Template's).
-    template <class T, class... Args>
-    static std::unique_ptr<T> CreateCopy(const TKVPersistent& tmpl, Args&&... args)
+    template <class T, class... Args> static std::unique_ptr<T> CreateCopy(const TKVPersistent& tmpl, Args&&... args)
     {
         std::unique_ptr<T> obj(new T(std::forward<Args>(args)...));
         obj->CopyFromTemplate(tmpl);

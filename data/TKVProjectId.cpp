@@ -70,12 +70,6 @@ void TKVProjectId::ReopenResourceHelpers()
         helper->OpenResourceLib();
 }
 
-QString TKVProjectId::StartFolder()
-{
-    return StartFolderValue();
-}
+QString TKVProjectId::StartFolder() { return StartFolderValue(); }
 
-void TKVProjectId::SetStartFolder(const QString& folder)
-{
-    StartFolderValue() = AddPathDelimiter(folder);
-}
+void TKVProjectId::SetStartFolder(const QString& folder) { StartFolderValue() = AddPathDelimiter(folder); }

@@ -9,7 +9,4 @@ void TKVRandom::Randomize()
     m_engine.seed(device() ^ uint32_t(ticks) ^ uint32_t(uint64_t(ticks) >> 32));
 }
 
-int TKVRandom::Below(int count)
-{
-    return std::uniform_int_distribution<int>(0, count - 1)(m_engine);
-}
+int TKVRandom::Below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_engine); }

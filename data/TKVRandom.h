@@ -9,7 +9,10 @@
 class TKVRandom {
 public:
     TKVRandom() { Randomize(); }
-    explicit TKVRandom(uint32_t seed) : m_engine(seed) {}
+    explicit TKVRandom(uint32_t seed)
+        : m_engine(seed)
+    {
+    }
 
     void Seed(uint32_t seed) { m_engine.seed(seed); }
     // Seeds from the clock and the system's entropy source.

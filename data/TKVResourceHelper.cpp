@@ -55,10 +55,7 @@ void TKVResourceHelper::SetProjectId(TKVProjectId* projectId)
     OpenResourceLib();
 }
 
-QString TKVResourceHelper::ProjectPath() const
-{
-    return TKVProjectId::StartFolder();
-}
+QString TKVResourceHelper::ProjectPath() const { return TKVProjectId::StartFolder(); }
 
 void TKVResourceHelper::SetResourcePath(const QString& resourcePath)
 {
@@ -224,10 +221,7 @@ std::unique_ptr<TBitmap> TKVResourceHelper::CreateResourceObject(const QString& 
     return nullptr;
 }
 
-void TKVResourceHelper::SetErrorReporter(TErrorReporter reporter)
-{
-    ErrorReporter() = std::move(reporter);
-}
+void TKVResourceHelper::SetErrorReporter(TErrorReporter reporter) { ErrorReporter() = std::move(reporter); }
 
 void TKVResourceHelper::ReportError(const QString& message) const
 {

@@ -28,10 +28,7 @@ TKVSessionParams::TKVScenarios TKVSessionParams::AllowedScenarios() const
     return Scenarios & oneToCount;
 }
 
-int TKVSessionParams::CountAllowed() const
-{
-    return std::popcount(AllowedScenarios());
-}
+int TKVSessionParams::CountAllowed() const { return std::popcount(AllowedScenarios()); }
 
 void TKVSessionParams::ResetChoice()
 {

@@ -7,8 +7,8 @@
 
 const TKVClass& TKVStringList::StaticClass()
 {
-    static const TKVClass cls(QStringLiteral("TKVStringList"), nullptr,
-                              [] { return std::make_unique<TKVStringList>(); }, {});
+    static const TKVClass cls(
+        QStringLiteral("TKVStringList"), nullptr, [] { return std::make_unique<TKVStringList>(); }, {});
     return cls;
 }
 
@@ -131,9 +131,8 @@ void TKVStringList::SetSorted(bool sorted)
     if (sorted && !m_sorted) {
         std::vector<int> order(static_cast<size_t>(Count()));
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            return m_strings[a].compare(m_strings[b], Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(),
+            [this](int a, int b) { return m_strings[a].compare(m_strings[b], Qt::CaseInsensitive) < 0; });
         QStringList strings;
         std::vector<TPersistent*> objects;
         for (int i : order) {
@@ -154,15 +153,9 @@ QString TKVStringList::Text() const
     return text;
 }
 
-bool TKVStringList::IsEmpty() const
-{
-    return Text().isEmpty();
-}
+bool TKVStringList::IsEmpty() const { return Text().isEmpty(); }
 
-bool TKVStringList::Equals(const TKVStringList& other) const
-{
-    return m_strings == other.m_strings;
-}
+bool TKVStringList::Equals(const TKVStringList& other) const { return m_strings == other.m_strings; }
 
 int TKVStringList::AddNonEmpty(const QString& s)
 {
@@ -199,14 +192,11 @@ void TKVStringList::Assign(const TPersistent* source)
 const TKVClass& TKVStringObjectList::StaticClass()
 {
     static const TKVClass cls(QStringLiteral("TKVStringObjectList"), &TKVStringList::StaticClass(),
-                              [] { return std::make_unique<TKVStringObjectList>(); }, {});
+        [] { return std::make_unique<TKVStringObjectList>(); }, {});
     return cls;
 }
 
-TKVStringObjectList::~TKVStringObjectList()
-{
-    Clear();
-}
+TKVStringObjectList::~TKVStringObjectList() { Clear(); }
 
 int TKVStringObjectList::AddObject(const QString& s, TPersistent* object)
 {

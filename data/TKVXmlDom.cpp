@@ -14,9 +14,10 @@ void CheckWritable(const char* utf8, const char* what)
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u > 0xFF || (u < 0x20 && u != '\t' && u != '\n' && u != '\r'))
-            throw EKVXmlException(QStringLiteral("Character U+%1 in %2 \"%3\" cannot be written to an ISO-8859-1 XML file")
-                                      .arg(u, 4, 16, QLatin1Char('0'))
-                                      .arg(QString::fromLatin1(what), text));
+            throw EKVXmlException(
+                QStringLiteral("Character U+%1 in %2 \"%3\" cannot be written to an ISO-8859-1 XML file")
+                    .arg(u, 4, 16, QLatin1Char('0'))
+                    .arg(QString::fromLatin1(what), text));
     }
 }
 
@@ -27,7 +28,8 @@ public:
         CheckWritable(node.name(), "element name");
         CheckWritable(node.value(), "text");
         if (node.type() == pugi::node_cdata && std::strstr(node.value(), "]]>"))
-            throw EKVXmlException(QStringLiteral("Text \"%1\" cannot be written as a CDATA section").arg(QString::fromUtf8(node.value())));
+            throw EKVXmlException(QStringLiteral("Text \"%1\" cannot be written as a CDATA section")
+                                      .arg(QString::fromUtf8(node.value())));
         for (pugi::xml_attribute a : node.attributes()) {
             CheckWritable(a.name(), "attribute name");
             CheckWritable(a.value(), "attribute value");
@@ -39,7 +41,10 @@ public:
 class ByteWriter : public pugi::xml_writer {
 public:
     QByteArray Bytes;
-    void write(const void* data, size_t size) override { Bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override
+    {
+        Bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
 };
 
 }
@@ -73,7 +78,8 @@ void TKVXmlDom::NewDocument(const QString& prefix, const QString& rootName)
 void TKVXmlDom::LoadFromStream(TStream& stream, const QString& prefix, const QString& rootName)
 {
     if (stream.Size() > MaxDocumentSize)
-        throw EKVXmlException(QStringLiteral("TKVXmlDom.LoadFromStream: document too large (%1 bytes)").arg(stream.Size()));
+        throw EKVXmlException(
+            QStringLiteral("TKVXmlDom.LoadFromStream: document too large (%1 bytes)").arg(stream.Size()));
     stream.SetPosition(0);
     LoadFromBytes(stream.ReadAll(), prefix, rootName);
 }
@@ -81,9 +87,10 @@ void TKVXmlDom::LoadFromStream(TStream& stream, const QString& prefix, const QSt
 void TKVXmlDom::LoadFromBytes(const QByteArray& bytes, const QString& prefix, const QString& rootName)
 {
     if (bytes.size() > MaxDocumentSize)
-        throw EKVXmlException(QStringLiteral("TKVXmlDom.LoadFromStream: document too large (%1 bytes)").arg(bytes.size()));
-    const pugi::xml_parse_result result = m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default,
-                                                            pugi::encoding_auto);
+        throw EKVXmlException(
+            QStringLiteral("TKVXmlDom.LoadFromStream: document too large (%1 bytes)").arg(bytes.size()));
+    const pugi::xml_parse_result result
+        = m_doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto);
     if (!result)
         throw EKVXmlException(QStringLiteral("XML parse error: %1 at offset %2")
                                   .arg(QString::fromLatin1(result.description()))
@@ -95,7 +102,8 @@ void TKVXmlDom::CheckRoot(const QString& prefix, const QString& rootName) const
 {
     const QString name = Text(Root().name());
     if (prefix != QLatin1String("*") && PrefixOf(name) != prefix)
-        throw EKVXmlException(QStringLiteral("TKVXmlDom.LoadFromStream: wrong root namespace = %1").arg(PrefixOf(name)));
+        throw EKVXmlException(
+            QStringLiteral("TKVXmlDom.LoadFromStream: wrong root namespace = %1").arg(PrefixOf(name)));
     if (LocalName(name) != rootName)
         throw EKVXmlException(QStringLiteral("TKVXmlDom.LoadFromStream: wrong root element = \"%1\", expected = \"%2\"")
                                   .arg(name, rootName));

@@ -6,17 +6,14 @@
 
 namespace {
 
-QString NameOf(pugi::xml_node node)
-{
-    return TKVXmlDom::Text(node.name());
-}
+QString NameOf(pugi::xml_node node) { return TKVXmlDom::Text(node.name()); }
 
 }
 
 const TKVClass& TKVXmlPersistent::StaticClass()
 {
     static const TKVClass cls(QStringLiteral("TKVXmlPersistent"), &TKVPersistent::StaticClass(),
-                              [] { return TKVPersistent::Create<TKVXmlPersistent>(); }, {});
+        [] { return TKVPersistent::Create<TKVXmlPersistent>(); }, {});
     return cls;
 }
 
@@ -25,10 +22,7 @@ QString TKVXmlPersistent::ElementToPropertyName(pugi::xml_node_type, const QStri
     return elementName;
 }
 
-QString TKVXmlPersistent::ElementClassName(pugi::xml_node_type, const QString& propName) const
-{
-    return propName;
-}
+QString TKVXmlPersistent::ElementClassName(pugi::xml_node_type, const QString& propName) const { return propName; }
 
 int TKVXmlPersistent::GetLoadKind(const TKVClass* cls, const QString&) const
 {
@@ -43,10 +37,7 @@ int TKVXmlPersistent::GetLoadKind(const TKVClass* cls, const QString&) const
     return 1;
 }
 
-const TKVClass* TKVXmlPersistent::ItemClass(const QString& elementName) const
-{
-    return GetPropertyClass(elementName);
-}
+const TKVClass* TKVXmlPersistent::ItemClass(const QString& elementName) const { return GetPropertyClass(elementName); }
 
 TPersistent* TKVXmlPersistent::GetOrCreateObject(const QString& selector, std::unique_ptr<TPersistent>& created)
 {
@@ -59,15 +50,9 @@ TPersistent* TKVXmlPersistent::GetOrCreateObject(const QString& selector, std::u
     return created.get();
 }
 
-QString TKVXmlPersistent::GetItemKey() const
-{
-    return QString();
-}
+QString TKVXmlPersistent::GetItemKey() const { return QString(); }
 
-int64_t TKVXmlPersistent::GetItemIntKey() const
-{
-    return int64_t(reinterpret_cast<intptr_t>(this));
-}
+int64_t TKVXmlPersistent::GetItemIntKey() const { return int64_t(reinterpret_cast<intptr_t>(this)); }
 
 QString TKVXmlPersistent::GetSaveName(const QString& propName, const TKVClass* cls) const
 {
@@ -151,7 +136,8 @@ void TKVXmlPersistent::WriteKeyedObjectList(pugi::xml_node element, const TKVStr
         auto* item = dynamic_cast<const TKVXmlPersistent*>(list.Object(i));
         if (!item)
             continue;
-        pugi::xml_node child = element.append_child(TKVXmlDom::Utf8(GetSaveName(QString(), &item->ClassType())).constData());
+        pugi::xml_node child
+            = element.append_child(TKVXmlDom::Utf8(GetSaveName(QString(), &item->ClassType())).constData());
         item->SaveToNode(child);
     }
 }
@@ -162,15 +148,13 @@ void TKVXmlPersistent::WriteIntKeyedObjectList(pugi::xml_node element, const TKV
         auto* item = dynamic_cast<const TKVXmlPersistent*>(list.Objects(i));
         if (!item)
             continue;
-        pugi::xml_node child = element.append_child(TKVXmlDom::Utf8(GetSaveName(QString(), &item->ClassType())).constData());
+        pugi::xml_node child
+            = element.append_child(TKVXmlDom::Utf8(GetSaveName(QString(), &item->ClassType())).constData());
         item->SaveToNode(child);
     }
 }
 
-void TKVXmlPersistent::LoadFromNode(pugi::xml_node element)
-{
-    LoadFromNode(element, 0);
-}
+void TKVXmlPersistent::LoadFromNode(pugi::xml_node element) { LoadFromNode(element, 0); }
 
 void TKVXmlPersistent::LoadFromNode(pugi::xml_node element, int depth)
 {
@@ -206,7 +190,8 @@ void TKVXmlPersistent::ReadElements(pugi::xml_node element, int depth)
             const TKVClass* registered = TKVClass::Find(selector);
             const TKVClass* declared = GetPropertyClass(propName);
             if (!registered || !declared || !registered->InheritsFrom(*declared) || registered->IsAbstract())
-                throw EKVXmlException(QStringLiteral("Class \"%1\" derived from XML element \"%2\" is not derived from the class of the property \"%3")
+                throw EKVXmlException(QStringLiteral(
+                    "Class \"%1\" derived from XML element \"%2\" is not derived from the class of the property \"%3")
                                           .arg(selector, local, propName));
             created = registered->Create();
             obj = created.get();
@@ -216,7 +201,8 @@ void TKVXmlPersistent::ReadElements(pugi::xml_node element, int depth)
             if (auto* nested = dynamic_cast<TKVXmlPersistent*>(obj))
                 nested->LoadFromNode(child, depth + 1);
             else
-                throw EKVXmlException(QStringLiteral("Failed to get element \"%1\" (due to invalid action)").arg(local));
+                throw EKVXmlException(
+                    QStringLiteral("Failed to get element \"%1\" (due to invalid action)").arg(local));
             break;
         case 2:
             if (auto* list = dynamic_cast<TKVStringList*>(obj))

@@ -47,10 +47,7 @@ QDateTime TKVZipEntry::DateTime() const
     return QDateTime(day, clock);
 }
 
-TKVZipArchive::~TKVZipArchive()
-{
-    Close();
-}
+TKVZipArchive::~TKVZipArchive() { Close(); }
 
 void TKVZipArchive::Open(const QString& fileName)
 {
@@ -122,10 +119,10 @@ QByteArray TKVZipArchive::ExtractToBytes(int index) const
         throw EZipError(QStringLiteral("Entry \"%1\" is too large (%2 bytes)").arg(entry.Name).arg(entry.Size));
 
     const char* password = m_password.isEmpty() ? nullptr : m_password.constData();
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(
-        zip_fopen_index_encrypted(m_zip, zip_uint64_t(index), 0, password));
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index_encrypted(m_zip, zip_uint64_t(index), 0, password));
     if (!file)
-        throw EZipError(QStringLiteral("Cannot extract \"%1\": %2").arg(entry.Name, QString::fromUtf8(zip_strerror(m_zip))));
+        throw EZipError(
+            QStringLiteral("Cannot extract \"%1\": %2").arg(entry.Name, QString::fromUtf8(zip_strerror(m_zip))));
 
     // One byte more than the directory promises is asked for, so that an entry
     // that inflates to more than its recorded size is caught as damaged.

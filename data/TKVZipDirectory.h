@@ -11,7 +11,10 @@
 
 class TKVZipSubDir : public TKVDirectory {
 public:
-    TKVZipSubDir(const QString& name, TKVDirectory* parent) : TKVDirectory(name, parent) {}
+    TKVZipSubDir(const QString& name, TKVDirectory* parent)
+        : TKVDirectory(name, parent)
+    {
+    }
 
     // A new memory stream with the inflated content of file Index; raises
     // EZipError when the entry cannot be read.

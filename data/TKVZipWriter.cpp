@@ -44,7 +44,8 @@ struct EntrySource {
             source->Position = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            const zip_uint64_t n = std::min<zip_uint64_t>(length, zip_uint64_t(source->Bytes.size()) - source->Position);
+            const zip_uint64_t n
+                = std::min<zip_uint64_t>(length, zip_uint64_t(source->Bytes.size()) - source->Position);
             if (n > 0)
                 std::memcpy(data, source->Bytes.constData() + source->Position, n);
             source->Position += n;
@@ -119,8 +120,10 @@ void TKVZipWriter::AddEntry(const QString& name, const QByteArray& data, const Q
         throw EZipError(QStringLiteral("Cannot add \"%1\": %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
     }
     const auto entry = zip_uint64_t(index);
-    const bool ok = zip_set_file_compression(m_zip, entry, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 9 : 0) == 0
-        && zip_file_set_dostime(m_zip, entry, zip_uint16_t(m_dosDateTime & 0xFFFF), zip_uint16_t(m_dosDateTime >> 16), 0)
+    const bool ok
+        = zip_set_file_compression(m_zip, entry, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 9 : 0) == 0
+        && zip_file_set_dostime(
+               m_zip, entry, zip_uint16_t(m_dosDateTime & 0xFFFF), zip_uint16_t(m_dosDateTime >> 16), 0)
             == 0
         && (password.isEmpty() || zip_file_set_encryption(m_zip, entry, ZIP_EM_TRAD_PKWARE, password.constData()) == 0);
     if (!ok)
@@ -138,7 +141,8 @@ void TKVZipWriter::Commit()
         m_zip = nullptr;
         QFile file(m_fileName);
         const QByteArray endOfDirectory = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(endOfDirectory) != endOfDirectory.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(endOfDirectory) != endOfDirectory.size())
             throw EZipError(QStringLiteral("Cannot write archive \"%1\": %2").arg(m_fileName, file.errorString()));
         return;
     }

@@ -46,21 +46,21 @@ bool BitmapSize(const QByteArray& bmp, int& width, int& height)
 const TKVClass& TQuiloXmlElement::StaticClass()
 {
     using T = TQuiloXmlElement;
-    static const TKVClass cls = TKVClass::Make<T>(QStringLiteral("TQuiloXmlElement"), &TKVCollItem::StaticClass(),
-                                                  [] { return Create<T>(); },
-                                                  TKVPropertyTable<T>()
-                                                      .Integer(QStringLiteral("X"), &T::X)
-                                                      .Integer(QStringLiteral("Y"), &T::Y)
-                                                      .Integer(QStringLiteral("Color"), &T::Color));
+    static const TKVClass cls = TKVClass::Make<T>(
+        QStringLiteral("TQuiloXmlElement"), &TKVCollItem::StaticClass(), [] { return Create<T>(); },
+        TKVPropertyTable<T>()
+            .Integer(QStringLiteral("X"), &T::X)
+            .Integer(QStringLiteral("Y"), &T::Y)
+            .Integer(QStringLiteral("Color"), &T::Color));
     return cls;
 }
 
 const TKVClass& TQuiloFile::StaticClass()
 {
     using T = TQuiloFile;
-    static const TKVClass cls = TKVClass::Make<T>(QStringLiteral("TQuiloFile"), &TKVCollection::StaticClass(),
-                                                  [] { return Create<T>(); },
-                                                  TKVPropertyTable<T>().Integer(QStringLiteral("BmpCrc32"), &T::BmpCrc32));
+    static const TKVClass cls = TKVClass::Make<T>(
+        QStringLiteral("TQuiloFile"), &TKVCollection::StaticClass(), [] { return Create<T>(); },
+        TKVPropertyTable<T>().Integer(QStringLiteral("BmpCrc32"), &T::BmpCrc32));
     return cls;
 }
 
@@ -71,15 +71,9 @@ TQuiloFile::TQuiloFile(QString name, int source)
     ListElementName = QStringLiteral("Elements");
 }
 
-QString TQuiloFile::BitmapName(const QString& pictureName)
-{
-    return pictureName + QStringLiteral(".bmp");
-}
+QString TQuiloFile::BitmapName(const QString& pictureName) { return pictureName + QStringLiteral(".bmp"); }
 
-QString TQuiloFile::ColourFileName(const QString& pictureName)
-{
-    return pictureName + QStringLiteral(".pci.xml");
-}
+QString TQuiloFile::ColourFileName(const QString& pictureName) { return pictureName + QStringLiteral(".pci.xml"); }
 
 std::unique_ptr<TStream> TQuiloFile::CreateEntryStream(const QString& entryName) const
 {
@@ -100,10 +94,7 @@ QByteArray TQuiloFile::BitmapBytes() const
     return zip->GetUnZipper().ExtractToBytes(file->EntryIndex);
 }
 
-std::unique_ptr<TStream> TQuiloFile::CreateBitmapStream() const
-{
-    return CreateEntryStream(BitmapName(Name));
-}
+std::unique_ptr<TStream> TQuiloFile::CreateBitmapStream() const { return CreateEntryStream(BitmapName(Name)); }
 
 void TQuiloFile::LoadPCIFile()
 {
@@ -144,7 +135,7 @@ void TQuiloFile::CopyPoints(int& count, TPoints& points) const
             continue;
         if (count >= MaxPoints)
             throw ERangeError(QStringLiteral("Picture %1 has more than %2 colour points").arg(Name).arg(MaxPoints));
-        points[size_t(count)] = {element->X, element->Y, element->Color};
+        points[size_t(count)] = { element->X, element->Y, element->Color };
         ++count;
     }
 }
@@ -160,7 +151,8 @@ void TQuiloFile::CheckPoints(const QByteArray& bitmap) const
     for (int i = 0; i < ItemCount(); ++i) {
         auto* element = dynamic_cast<const TQuiloXmlElement*>(Item(i));
         if (!element)
-            throw EInvalidFormat(QStringLiteral("Colour file of picture %1 holds an element that is no colour point").arg(Name));
+            throw EInvalidFormat(
+                QStringLiteral("Colour file of picture %1 holds an element that is no colour point").arg(Name));
         if (element->X < 0 || element->X >= width || element->Y < 0 || element->Y >= height)
             throw EInvalidFormat(QStringLiteral("Colour point (%1, %2) of picture %3 lies outside its %4 x %5 bitmap")
                                      .arg(element->X)
@@ -173,16 +165,13 @@ void TQuiloFile::CheckPoints(const QByteArray& bitmap) const
 
 const TKVClass& TQuiloFiles::StaticClass()
 {
-    static const TKVClass cls = TKVClass::Make<TQuiloFiles>(QStringLiteral("TQuiloFiles"), &TKVCollection::StaticClass(),
-                                                            [] { return Create<TQuiloFiles>(); },
-                                                            TKVPropertyTable<TQuiloFiles>());
+    static const TKVClass cls = TKVClass::Make<TQuiloFiles>(
+        QStringLiteral("TQuiloFiles"), &TKVCollection::StaticClass(), [] { return Create<TQuiloFiles>(); },
+        TKVPropertyTable<TQuiloFiles>());
     return cls;
 }
 
-TQuiloFiles::TQuiloFiles()
-{
-    UseRandomItems = true;
-}
+TQuiloFiles::TQuiloFiles() { UseRandomItems = true; }
 
 TQuiloFiles::~TQuiloFiles()
 {
@@ -193,7 +182,8 @@ TQuiloFiles::~TQuiloFiles()
 
 QString TQuiloFiles::DefaultArchiveFileName()
 {
-    return FindFileIgnoringCase(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Pictures.zip")));
+    return FindFileIgnoringCase(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Pictures.zip")));
 }
 
 bool TQuiloFiles::LoadFiles(int flags)
@@ -228,8 +218,8 @@ bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByt
         try {
             picture->LoadPCIFile();
             const QByteArray bitmap = picture->BitmapBytes();
-            const uint32_t crc = uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()),
-                                                uInt(bitmap.size())));
+            const uint32_t crc = uint32_t(
+                crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()), uInt(bitmap.size())));
             if (crc != uint32_t(picture->BmpCrc32))
                 continue;
             picture->CheckPoints(bitmap);
@@ -243,15 +233,9 @@ bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByt
     return true;
 }
 
-TQuiloFile* TQuiloFiles::FileByIndex(int index) const
-{
-    return dynamic_cast<TQuiloFile*>(Item(index));
-}
+TQuiloFile* TQuiloFiles::FileByIndex(int index) const { return dynamic_cast<TQuiloFile*>(Item(index)); }
 
-TQuiloFile* TQuiloFiles::FileByName(const QString& name) const
-{
-    return dynamic_cast<TQuiloFile*>(ItemByName(name));
-}
+TQuiloFile* TQuiloFiles::FileByName(const QString& name) const { return dynamic_cast<TQuiloFile*>(ItemByName(name)); }
 
 void TQuiloFiles::GetPicturePoints(const QString& name, int& count, TQuiloFile::TPoints& points) const
 {
@@ -265,15 +249,9 @@ TStream* TQuiloFiles::GetPictureStream(const QString& name)
     return m_pictureStream.get();
 }
 
-bool TQuiloFiles::HasEnoughItems(int n) const
-{
-    return ItemCount() - ExcludedCount() >= n;
-}
+bool TQuiloFiles::HasEnoughItems(int n) const { return ItemCount() - ExcludedCount() >= n; }
 
-void TQuiloFiles::SaveToSettings(TKVCollSettings& settings) const
-{
-    GetSettings(settings);
-}
+void TQuiloFiles::SaveToSettings(TKVCollSettings& settings) const { GetSettings(settings); }
 
 void TQuiloFiles::ApplySettings(TKVCollSettings& settings)
 {

@@ -75,7 +75,8 @@ void TSessionParams::LoadFromFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     if (file.size() > MaxFileSize)
-        throw EKVXmlException(QStringLiteral("Options file \"%1\" is too large (%2 bytes)").arg(fileName).arg(file.size()));
+        throw EKVXmlException(
+            QStringLiteral("Options file \"%1\" is too large (%2 bytes)").arg(fileName).arg(file.size()));
     LoadFromBytes(file.read(MaxFileSize + 1));
 }
 

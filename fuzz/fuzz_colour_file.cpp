@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file->LoadFromStream(stream);
         file->CheckPoints(bitmap);
         int count = 0;
-        TQuiloFile::TPoints points{};
+        TQuiloFile::TPoints points {};
         file->CopyPoints(count, points);
     } catch (const Exception&) {
     }

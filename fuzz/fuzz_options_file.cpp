@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             again->LoadFromBytes(params->SaveToBytes(QString(), QStringLiteral("Settings")));
         } catch (const EKVXmlException&) {
-            return 0;  // a loaded text that cannot be written in ISO-8859-1
+            return 0; // a loaded text that cannot be written in ISO-8859-1
         }
         // An empty application name is not written, so it reads back as the
         // receiver's own.

@@ -22,11 +22,11 @@ private:
     QString m_message;
 };
 
-#define QUILO_DECLARE_EXCEPTION(Name, Base)                             \
-    class Name : public Base {                                          \
-    public:                                                             \
-        using Base::Base;                                               \
-        QString ClassName() const override { return QStringLiteral(#Name); } \
+#define QUILO_DECLARE_EXCEPTION(Name, Base)                                                                            \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        QString ClassName() const override { return QStringLiteral(#Name); }                                           \
     }
 
 // A file could not be opened (missing, unreadable).

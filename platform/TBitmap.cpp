@@ -25,10 +25,7 @@ void CheckSize(int width, int height)
 
 }
 
-TBitmap::TBitmap(int width, int height)
-{
-    SetSize(width, height);
-}
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 TBitmap::TBitmap(QImage image)
     : m_image(ToPixelFormat(std::move(image)))

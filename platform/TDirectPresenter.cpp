@@ -53,8 +53,8 @@ bool MightBeHidden(const QWidget& widget, const QRect& rect)
 
 }
 
-bool TDirectPresenter::Present(QWidget& widget, const QImage& surface, const TPresentation& presentation,
-    const QRect& logical)
+bool TDirectPresenter::Present(
+    QWidget& widget, const QImage& surface, const TPresentation& presentation, const QRect& logical)
 {
     const QRect shown = logical.intersected(surface.rect());
     if (shown.isEmpty() || !widget.isVisible() || !widget.updatesEnabled() || surface.format() != QImage::Format_RGB32)
@@ -78,7 +78,8 @@ bool TDirectPresenter::Present(QWidget& widget, const QImage& surface, const TPr
     const QRegion region(inWindow);
     store->beginPaint(region);
     QPaintDevice* paintDevice = store->paintDevice();
-    auto* image = paintDevice && paintDevice->devType() == QInternal::Image ? static_cast<QImage*>(paintDevice) : nullptr;
+    auto* image
+        = paintDevice && paintDevice->devType() == QInternal::Image ? static_cast<QImage*>(paintDevice) : nullptr;
     const bool fits = image && TakesOpaquePixels(image->format()) && image->devicePixelRatio() == 1.0
         && image->rect().contains(inWindow);
     if (fits)
@@ -90,7 +91,8 @@ bool TDirectPresenter::Present(QWidget& widget, const QImage& surface, const TPr
     return true;
 }
 
-void TDirectPresenter::WriteEnlarged(QImage& window, const QImage& surface, const QRect& logical, int factor, QPoint place)
+void TDirectPresenter::WriteEnlarged(
+    QImage& window, const QImage& surface, const QRect& logical, int factor, QPoint place)
 {
     const size_t width = size_t(logical.width()) * size_t(factor);
     // One writable access: every scanLine() call checks whether to detach.

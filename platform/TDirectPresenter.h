@@ -22,7 +22,8 @@ class TDirectPresenter {
 public:
     // Shows the logical rectangle of Surface in Widget, which presents it
     // as Presentation says; false when this case is not one it takes.
-    static bool Present(QWidget& widget, const QImage& surface, const TPresentation& presentation, const QRect& logical);
+    static bool Present(
+        QWidget& widget, const QImage& surface, const TPresentation& presentation, const QRect& logical);
     // Writes the logical rectangle of a 32-bit Surface into Window, each
     // pixel as a Factor x Factor square, Place being where the rectangle's
     // top-left lands.

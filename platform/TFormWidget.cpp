@@ -143,8 +143,8 @@ void TFormWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(r, marginColor);
     const QImage& surface = m_form->Surface();
     const int factor = int(presentation.Scale());
-    const bool enlarge = factor >= 2 && double(factor) == presentation.Scale()
-        && surface.format() == QImage::Format_RGB32;
+    const bool enlarge
+        = factor >= 2 && double(factor) == presentation.Scale() && surface.format() == QImage::Format_RGB32;
     for (const QRect& r : event->region() & QRegion(target)) {
         const QRect logical = presentation.DeviceToLogical(r);
         if (logical.isEmpty())
@@ -156,7 +156,8 @@ void TFormWidget::paintEvent(QPaintEvent* event)
     }
 }
 
-void TFormWidget::DrawEnlarged(QPainter& painter, const QImage& surface, const QRect& logical, int factor, QPoint origin)
+void TFormWidget::DrawEnlarged(
+    QPainter& painter, const QImage& surface, const QRect& logical, int factor, QPoint origin)
 {
     const QSize size = surface.size() * factor;
     if (m_enlarged.size() != size || m_enlarged.format() != surface.format())

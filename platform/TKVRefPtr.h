@@ -7,15 +7,29 @@
 #include <memory>
 #include <utility>
 
-template <typename T>
-class TKVRefPtr {
+template <typename T> class TKVRefPtr {
 public:
     TKVRefPtr() = default;
-    explicit TKVRefPtr(T* object) : m_object(object) { Acquire(); }
+    explicit TKVRefPtr(T* object)
+        : m_object(object)
+    {
+        Acquire();
+    }
     // Takes over a freshly made object that nobody references yet.
-    TKVRefPtr(std::unique_ptr<T> object) : m_object(object.release()) { Acquire(); }
-    TKVRefPtr(const TKVRefPtr& other) : m_object(other.m_object) { Acquire(); }
-    TKVRefPtr(TKVRefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    TKVRefPtr(std::unique_ptr<T> object)
+        : m_object(object.release())
+    {
+        Acquire();
+    }
+    TKVRefPtr(const TKVRefPtr& other)
+        : m_object(other.m_object)
+    {
+        Acquire();
+    }
+    TKVRefPtr(TKVRefPtr&& other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr))
+    {
+    }
     ~TKVRefPtr() { Reset(); }
 
     TKVRefPtr& operator=(TKVRefPtr other) noexcept

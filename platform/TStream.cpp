@@ -143,7 +143,4 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
     return m_file.pos();
 }
 
-void TFileStream::SetSize(int64_t size)
-{
-    m_file.resize(size);
-}
+void TFileStream::SetSize(int64_t size) { m_file.resize(size); }

@@ -38,7 +38,10 @@ public:
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit TMemoryStream(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
 
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;

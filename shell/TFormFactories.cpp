@@ -20,10 +20,7 @@ void TFormFactories::Register(const QString& name, TFactory factory)
         Table().erase(name);
 }
 
-bool TFormFactories::Has(const QString& name)
-{
-    return Table().count(name) != 0;
-}
+bool TFormFactories::Has(const QString& name) { return Table().count(name) != 0; }
 
 TForm* TFormFactories::Create(const QString& name, TComponent* owner)
 {
@@ -31,7 +28,4 @@ TForm* TFormFactories::Create(const QString& name, TComponent* owner)
     return found == Table().end() ? nullptr : found->second(owner);
 }
 
-void TFormFactories::Clear()
-{
-    Table().clear();
-}
+void TFormFactories::Clear() { Table().clear(); }

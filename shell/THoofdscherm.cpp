@@ -8,27 +8,27 @@
 #include "controls/TKVSpeedButton.h"
 #include "data/KVUtils.h"
 #include "data/TActionParams.h"
+#include "data/TColorTable.h"
 #include "data/TDataSettings.h"
 #include "data/TKVCipher.h"
 #include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TSessionParams.h"
+#include "desktop/TKVCursors.h"
+#include "dialogs/TKVSetupDialog.h"
+#include "dialogs/TKVSoundDialog.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
+#include "settings/TKVProgramSettings.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
-#include "shell/THoofdschermPictureList.h"
 #include "shell/TFormFactories.h"
-#include "shell/TKVCursors.h"
-#include "shell/TKVProgramSettings.h"
-#include "shell/TKVSetupDialog.h"
-#include "shell/TKVSoundDialog.h"
+#include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
-#include "shell/TProgramDictionaries.h"
-#include "shell/TScenGlobals.h"
 #include "shell/TSetupProgForm.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
@@ -158,8 +158,8 @@ void THoofdscherm::CreateComponents()
         led->SetOffColor(clBlack);
         ScenarioLeds[size_t(i)] = led;
 
-        TKVSpeedButton* button = newButton(QStringLiteral("Scenario%1Button").arg(tag), place.Left, place.Top, 99,
-            89, QString::fromLatin1(place.Glyph));
+        TKVSpeedButton* button = newButton(QStringLiteral("Scenario%1Button").arg(tag), place.Left, place.Top, 99, 89,
+            QString::fromLatin1(place.Glyph));
         button->SetTag(tag);
         button->SetGroupIndex(tag);
         button->SetAllowAllUp(true);
@@ -210,17 +210,20 @@ void THoofdscherm::CreateComponents()
 
     SettingsButton = newButton(QStringLiteral("SettingsButton"), 36, 424, 78, 43, QStringLiteral("Prof_Instel.bmp"));
     SettingsButton->OnClick = [this](TGraphicControl*) { SettingsButtonClick(); };
-    EditorSpeedButton = newButton(QStringLiteral("EditorSpeedButton"), 116, 424, 78, 43, QStringLiteral("paletknop.bmp"));
+    EditorSpeedButton
+        = newButton(QStringLiteral("EditorSpeedButton"), 116, 424, 78, 43, QStringLiteral("paletknop.bmp"));
     EditorSpeedButton->SetOpacityDisabled(75);
     EditorSpeedButton->OnClick = [this](TGraphicControl*) { EditorSpeedButtonClick(); };
     SetupSoundButton = newButton(QStringLiteral("SetupSoundButton"), 197, 424, 78, 43, QStringLiteral("sound.bmp"));
     SetupSoundButton->SetOpacityDisabled(75);
     SetupSoundButton->OnClick = [this](TGraphicControl*) { SetupSoundButtonClick(); };
-    SaveSettingsButton = newButton(QStringLiteral("SaveSettingsButton"), 278, 424, 78, 43, QStringLiteral("toflop.bmp"));
+    SaveSettingsButton
+        = newButton(QStringLiteral("SaveSettingsButton"), 278, 424, 78, 43, QStringLiteral("toflop.bmp"));
     SaveSettingsButton->OnClick = [this](TGraphicControl*) { SaveSettingsButtonClick(); };
     ButtonSelectAll = newButton(QStringLiteral("ButtonSelectAll"), 358, 424, 78, 43, QStringLiteral("SelectAll.bmp"));
     ButtonSelectAll->OnClick = [this](TGraphicControl*) { ButtonSelectAllClick(); };
-    ButtonSelectNone = newButton(QStringLiteral("ButtonSelectNone"), 439, 424, 78, 43, QStringLiteral("SelectNone.bmp"));
+    ButtonSelectNone
+        = newButton(QStringLiteral("ButtonSelectNone"), 439, 424, 78, 43, QStringLiteral("SelectNone.bmp"));
     ButtonSelectNone->OnClick = [this](TGraphicControl*) { ButtonSelectNoneClick(); };
     StartButton = newButton(QStringLiteral("StartButton"), 520, 424, 78, 43, QStringLiteral("Start.bmp"));
     StartButton->OnClick = [this](TGraphicControl*) { StartButtonClick(); };
@@ -593,7 +596,7 @@ void THoofdscherm::SetupSoundButtonClick()
         KVSoundDialog1->Execute(*ProgramSettings);
 }
 
-void THoofdscherm::SaveSettingsButtonClick() {}
+void THoofdscherm::SaveSettingsButtonClick() { }
 
 void THoofdscherm::DrawSessionSounds()
 {

@@ -1,6 +1,6 @@
 #include "shell/THoofdschermPictureList.h"
 
-#include "shell/TKVCursors.h"
+#include "desktop/TKVCursors.h"
 
 #include <algorithm>
 
@@ -120,10 +120,7 @@ int THoofdschermPictureList::ItemObject(int index) const
     return ValidIndex(index) ? m_items[size_t(index)].Object : -1;
 }
 
-bool THoofdschermPictureList::Checked(int index) const
-{
-    return ValidIndex(index) && m_items[size_t(index)].Checked;
-}
+bool THoofdschermPictureList::Checked(int index) const { return ValidIndex(index) && m_items[size_t(index)].Checked; }
 
 void THoofdschermPictureList::SetChecked(int index, bool checked)
 {
@@ -176,17 +173,11 @@ void THoofdschermPictureList::SetTopIndex(int index)
     Invalidate();
 }
 
-int THoofdschermPictureList::VisibleLines() const
-{
-    return std::max(1, (Height() - 2 * Edge) / m_itemHeight);
-}
+int THoofdschermPictureList::VisibleLines() const { return std::max(1, (Height() - 2 * Edge) / m_itemHeight); }
 
 int THoofdschermPictureList::MaxTopIndex() const { return std::max(0, Count() - VisibleLines()); }
 
-int THoofdschermPictureList::ListWidth() const
-{
-    return Width() - 2 * Edge - (HasScrollBar() ? ScrollBarWidth : 0);
-}
+int THoofdschermPictureList::ListWidth() const { return Width() - 2 * Edge - (HasScrollBar() ? ScrollBarWidth : 0); }
 
 QRect THoofdschermPictureList::ItemRect(int index) const
 {
@@ -342,8 +333,8 @@ void THoofdschermPictureList::PaintItem(TCanvas& canvas, int index)
     canvas.Font = Font();
     canvas.Font.Color = selected ? clWhite : clBlack;
     canvas.Brush.Style = TBrushStyle::bsClear;
-    const QRect text(rect.left() + CheckBoxWidth + TextGap, rect.top(),
-        rect.width() - CheckBoxWidth - TextGap, rect.height());
+    const QRect text(
+        rect.left() + CheckBoxWidth + TextGap, rect.top(), rect.width() - CheckBoxWidth - TextGap, rect.height());
     canvas.TextRect(text, item.Text, Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -5,18 +5,18 @@
 #include "data/TKVPersistent.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "desktop/TKVCursors.h"
+#include "desktop/TKVDisplaySystem.h"
+#include "dialogs/TKVExitDialog.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "settings/TKVMouseSpeed.h"
+#include "settings/TKVSysReg.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdscherm.h"
-#include "shell/TKVCursors.h"
-#include "shell/TKVDisplaySystem.h"
-#include "shell/TKVExitDialog.h"
-#include "shell/TKVMouseSpeed.h"
-#include "shell/TKVSysReg.h"
-#include "shell/TProgramDictionaries.h"
 #include "shell/TStartup.h"
 #include "sprites/TKVSpriteControl.h"
 
@@ -54,7 +54,10 @@ TMainForm::TMainForm(TComponent* owner)
     Application().SetMainForm(this);
 
     MenuFactory = [](TMainForm& host) -> TForm* { return new THoofdscherm(nullptr, &host); };
-    ExitQuestion = [this] { return KVExitDialog1->Execute(*m_settings); };
+    ExitQuestion = [this] {
+        KVExitDialog1->SetProgramFolder(ExecDir);
+        return KVExitDialog1->Execute();
+    };
     OnShow = [this](TForm*) { FormShow(); };
     OnActivate = [this](TForm*) { FormActivate(); };
     OnCloseQuery = [this](TForm*, bool& canClose) { FormCloseQuery(canClose); };

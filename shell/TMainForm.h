@@ -7,7 +7,7 @@
 // owns the user's settings and the exit question, applies the screen mode to
 // its window and creates the session's options at its first activation.
 
-#include "shell/TKVProgramSettings.h"
+#include "settings/TKVProgramSettings.h"
 #include "sprites/TKVSpriteForm.h"
 
 #include <QString>

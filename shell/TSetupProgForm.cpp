@@ -1,18 +1,18 @@
 #include "shell/TSetupProgForm.h"
 
 #include "data/KVUtils.h"
+#include "data/TColorTable.h"
 #include "data/TDataSettings.h"
 #include "data/TKVPersistent.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "desktop/TKVCursors.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "platform/TColor.h"
 #include "platform/TDialogs.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
-#include "shell/TKVCursors.h"
-#include "shell/TProgramDictionaries.h"
-#include "shell/TScenGlobals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -224,8 +224,7 @@ QWidget* TSetupProgForm::CreateGlobalPage()
         auto* frame = new QFrame(m_colourGroup);
         frame->setObjectName(QStringLiteral("ColourFrame"));
         frame->setGeometry(ColourFrameX[size_t(n)], ColourFrameY, 55, 33);
-        frame->setStyleSheet(
-            QStringLiteral("background: %1;").arg(QColor(ColorToQRgb(TableColor(n))).name()));
+        frame->setStyleSheet(QStringLiteral("background: %1;").arg(QColor(ColorToQRgb(TableColor(n))).name()));
         m_colourFrames[size_t(n)] = frame;
         QCheckBox* box
             = makeCheck(m_colourGroup, QStringLiteral("RzCheckBox%1").arg(n), ColourBoxX[size_t(n)], ColourBoxY);

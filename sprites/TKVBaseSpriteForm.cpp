@@ -29,7 +29,11 @@ bool IsRoutedMouseMessage(uint32_t msg)
 // Holds a control's lock for a scope, released even when painting fails.
 class TKVControlLock {
 public:
-    explicit TKVControlLock(TKVSpriteControl* control) : m_control(control) { m_control->Lock(); }
+    explicit TKVControlLock(TKVSpriteControl* control)
+        : m_control(control)
+    {
+        m_control->Lock();
+    }
     TKVControlLock(const TKVControlLock&) = delete;
     TKVControlLock& operator=(const TKVControlLock&) = delete;
     ~TKVControlLock() { m_control->Unlock(); }
@@ -98,10 +102,7 @@ void TKVBaseSpriteForm::Drop(TKVSprite* sprite)
         sprite->Drop();
 }
 
-void TKVBaseSpriteForm::SetPalette(std::shared_ptr<const TKVLogicalPalette> palette)
-{
-    m_palette = std::move(palette);
-}
+void TKVBaseSpriteForm::SetPalette(std::shared_ptr<const TKVLogicalPalette> palette) { m_palette = std::move(palette); }
 
 void TKVBaseSpriteForm::SpriteDestroyed(TKVSprite* sprite)
 {

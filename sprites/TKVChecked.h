@@ -28,10 +28,7 @@ inline int32_t Sub(int32_t a, int32_t b)
     return result;
 }
 
-inline int32_t Neg(int32_t a)
-{
-    return Sub(0, a);
-}
+inline int32_t Neg(int32_t a) { return Sub(0, a); }
 
 inline int32_t Mul(int32_t a, int32_t b)
 {

@@ -10,10 +10,7 @@ TKVEventHandler::TKVEventHandler(TComponent* owner)
             SetManager(manager);
 }
 
-TKVEventHandler::~TKVEventHandler()
-{
-    SetManager(nullptr);
-}
+TKVEventHandler::~TKVEventHandler() { SetManager(nullptr); }
 
 void TKVEventHandler::SetManager(TKVEventManager* manager)
 {

@@ -6,7 +6,9 @@ TKVEventManager::TKVEventManager(TComponent* owner)
     : TComponent(owner)
 {
     m_handlers.SetKeyOf([](const TKVEventHandler* handler) { return handler->Priority(); });
-    m_handlers.SetCompare([](const int& first, const int& second) { return first < second ? -1 : first > second ? 1 : 0; });
+    m_handlers.SetCompare([](const int& first, const int& second) {
+        return first < second ? -1 : first > second ? 1 : 0;
+    });
     if (!owner)
         return;
     for (TComponent* component : owner->Components())

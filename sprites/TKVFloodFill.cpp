@@ -39,7 +39,7 @@ TKVFloodRegion TKVFloodFill::Find(const TKVSpriteBitmap& bitmap, int32_t x, int3
         int32_t X;
         int32_t Y;
     };
-    std::vector<Seed> stack {{x, y}};
+    std::vector<Seed> stack { { x, y } };
     while (!stack.empty()) {
         const Seed seed = stack.back();
         stack.pop_back();
@@ -52,19 +52,20 @@ TKVFloodRegion TKVFloodFill::Find(const TKVSpriteBitmap& bitmap, int32_t x, int3
         while (right < width && fillable(right, seed.Y, done))
             ++right;
         const size_t rowStart = size_t(seed.Y) * size_t(width);
-        std::fill(done.begin() + ptrdiff_t(rowStart + size_t(left)), done.begin() + ptrdiff_t(rowStart + size_t(right)), true);
-        region.Spans.push_back({seed.Y, left, right});
+        std::fill(done.begin() + ptrdiff_t(rowStart + size_t(left)), done.begin() + ptrdiff_t(rowStart + size_t(right)),
+            true);
+        region.Spans.push_back({ seed.Y, left, right });
         region.Bounds.Union(TKVRect(left, seed.Y, right, seed.Y + 1));
 
         // One seed for each run of fillable pixels in the rows next to the span.
-        for (const int32_t row : {seed.Y - 1, seed.Y + 1}) {
+        for (const int32_t row : { seed.Y - 1, seed.Y + 1 }) {
             if (row < 0 || row >= height)
                 continue;
             bool inRun = false;
             for (int32_t col = left; col < right; ++col) {
                 const bool open = fillable(col, row, done);
                 if (open && !inRun)
-                    stack.push_back({col, row});
+                    stack.push_back({ col, row });
                 inRun = open;
             }
         }

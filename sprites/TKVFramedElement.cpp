@@ -17,7 +17,7 @@ void TKVFramedElement::EndUpdate()
     struct Unlock {
         TKVFramedElement* node;
         ~Unlock() { node->UnlockParent(); }
-    } unlock {this};
+    } unlock { this };
     FlushInvalid();
 }
 

@@ -9,7 +9,7 @@ void TKVPaintedRows::Follow(const QImage& image)
     if (image.cacheKey() != m_cacheKey || image.size() != m_size) {
         m_cacheKey = image.cacheKey();
         m_size = image.size();
-        m_rows.assign(size_t(image.height()), TSpan {-1, -1});
+        m_rows.assign(size_t(image.height()), TSpan { -1, -1 });
     }
 }
 
@@ -20,7 +20,7 @@ TKVPaintedRows::TSpan TKVPaintedRows::Row(int32_t row)
         const auto* line = reinterpret_cast<const uint32_t*>(m_bits + row * m_bytesPerLine);
         const size_t width = size_t(m_size.width());
         const size_t first = KVPixelSpans::FirstOpaque(line, width);
-        span = first == width ? TSpan {} : TSpan {int32_t(first), int32_t(KVPixelSpans::OpaqueEnd(line, width))};
+        span = first == width ? TSpan {} : TSpan { int32_t(first), int32_t(KVPixelSpans::OpaqueEnd(line, width)) };
     }
     return span;
 }

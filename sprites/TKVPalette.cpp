@@ -31,15 +31,31 @@ int ComponentOf(const QStringList& words, int index)
 TKVLogicalPalette TKVLogicalPalette::SystemPalette()
 {
     static const uint8_t statics[20][3] = {
-        {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128},
-        {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},
-        {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+        { 0, 0, 0 },
+        { 128, 0, 0 },
+        { 0, 128, 0 },
+        { 128, 128, 0 },
+        { 0, 0, 128 },
+        { 128, 0, 128 },
+        { 0, 128, 128 },
+        { 192, 192, 192 },
+        { 192, 220, 192 },
+        { 166, 202, 240 },
+        { 255, 251, 240 },
+        { 160, 160, 164 },
+        { 128, 128, 128 },
+        { 255, 0, 0 },
+        { 0, 255, 0 },
+        { 255, 255, 0 },
+        { 0, 0, 255 },
+        { 255, 0, 255 },
+        { 0, 255, 255 },
+        { 255, 255, 255 },
     };
     TKVLogicalPalette palette;
     for (int i = 0; i < 20; ++i) {
         const int index = i < LowSystemColors ? i : HighSystemStart + (i - LowSystemColors);
-        palette.Entries[size_t(index)] = {statics[i][0], statics[i][1], statics[i][2], 0};
+        palette.Entries[size_t(index)] = { statics[i][0], statics[i][1], statics[i][2], 0 };
     }
     return palette;
 }
@@ -53,7 +69,7 @@ TKVLogicalPalette TKVLogicalPalette::Halftone()
         for (int green = 0; green < 6; ++green)
             for (int blue = 0; blue < 6; ++blue)
                 palette.Entries[size_t(index++)]
-                    = {uint8_t(red * 51), uint8_t(green * 51), uint8_t(blue * 51), PC_NOCOLLAPSE};
+                    = { uint8_t(red * 51), uint8_t(green * 51), uint8_t(blue * 51), PC_NOCOLLAPSE };
     return palette;
 }
 
@@ -90,13 +106,13 @@ TKVLogicalPalette TKVPalette::BuildPalette(const QStringList& lines)
         throw ERangeError(QStringLiteral("List index out of bounds (%1)").arg(lines.size()));
     TKVLogicalPalette palette = TKVLogicalPalette::SystemPalette();
     for (int i = LowSystemColors; i < HighSystemStart; ++i)
-        palette.Entries[size_t(i)] = {0, 0, 0, PC_NOCOLLAPSE};
+        palette.Entries[size_t(i)] = { 0, 0, 0, PC_NOCOLLAPSE };
 
     int lastUsed = LowSystemColors - 1;
     for (int line = 0; line < PaletteSize; ++line) {
         const QStringList words = lines[line].mid(LinePrefixLength).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const TKVPaletteEntry color {uint8_t(ComponentOf(words, 0)), uint8_t(ComponentOf(words, 1)),
-            uint8_t(ComponentOf(words, 2)), PC_NOCOLLAPSE};
+        const TKVPaletteEntry color { uint8_t(ComponentOf(words, 0)), uint8_t(ComponentOf(words, 1)),
+            uint8_t(ComponentOf(words, 2)), PC_NOCOLLAPSE };
         bool known = false;
         for (int i = 0; i <= lastUsed && !known; ++i)
             known = palette.Entries[size_t(i)].SameColor(color);
@@ -165,7 +181,4 @@ void TKVPalette::LoadFromFile(const QString& fileName)
     SetStringList(lines);
 }
 
-void TKVPalette::Assign(const TKVPalette& source)
-{
-    SetPaletteHandle(source.m_handle);
-}
+void TKVPalette::Assign(const TKVPalette& source) { SetPaletteHandle(source.m_handle); }

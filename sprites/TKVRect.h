@@ -16,7 +16,10 @@ public:
 
     TKVRect() = default;
     TKVRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
-        : Left(left), Top(top), Right(right), Bottom(bottom)
+        : Left(left)
+        , Top(top)
+        , Right(right)
+        , Bottom(bottom)
     {
     }
     // Qt rectangles keep an inclusive right edge; this takes its covered area.
@@ -26,7 +29,10 @@ public:
     bool IsValid() const { return Left < Right && Top < Bottom; }
     void Clear() { *this = TKVRect(); }
     void Assign(const TKVRect& rect) { *this = rect; }
-    void SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) { *this = TKVRect(left, top, right, bottom); }
+    void SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    {
+        *this = TKVRect(left, top, right, bottom);
+    }
 
     int32_t Width() const;
     int32_t Height() const;

@@ -73,12 +73,10 @@ void TKVSnapManager::RepaintPoints()
         point->Invalidate();
 }
 
-TKVBaseSpriteForm* TKVSnapManager::Form() const
-{
-    return dynamic_cast<TKVBaseSpriteForm*>(Owner());
-}
+TKVBaseSpriteForm* TKVSnapManager::Form() const { return dynamic_cast<TKVBaseSpriteForm*>(Owner()); }
 
-void TKVSnapManager::Fire(const TKVSnapPoint::TNotifyEvent& pointEvent, TKVSnapPoint* point, const TSnapEvent& managerEvent)
+void TKVSnapManager::Fire(
+    const TKVSnapPoint::TNotifyEvent& pointEvent, TKVSnapPoint* point, const TSnapEvent& managerEvent)
 {
     if (pointEvent)
         pointEvent(point);

@@ -12,10 +12,7 @@ TKVSnapPoint::TKVSnapPoint(TComponent* owner)
             SetManager(manager);
 }
 
-TKVSnapPoint::~TKVSnapPoint()
-{
-    SetManager(nullptr);
-}
+TKVSnapPoint::~TKVSnapPoint() { SetManager(nullptr); }
 
 void TKVSnapPoint::SetManager(TKVSnapManager* manager)
 {
@@ -87,31 +84,49 @@ QPoint TKVSnapPoint::PlacementFor(int width, int height) const
     const int right = left + Width() - width;
     const int bottom = top + Height() - height;
     switch (EffectiveAlignment()) {
-    case snapAlignCenteredTop: return {centreX - width / 2, top};
-    case snapAlignCenteredBottom: return {centreX - width / 2, bottom};
-    case snapAlignCenteredLeft: return {left, centreY - height / 2};
-    case snapAlignCenteredRight: return {right, centreY - height / 2};
-    case snapAlignTopLeft: return {left, top};
-    case snapAlignTopRight: return {right, top};
-    case snapAlignBottomLeft: return {left, bottom};
-    case snapAlignBottomRight: return {right, bottom};
+    case snapAlignCenteredTop:
+        return { centreX - width / 2, top };
+    case snapAlignCenteredBottom:
+        return { centreX - width / 2, bottom };
+    case snapAlignCenteredLeft:
+        return { left, centreY - height / 2 };
+    case snapAlignCenteredRight:
+        return { right, centreY - height / 2 };
+    case snapAlignTopLeft:
+        return { left, top };
+    case snapAlignTopRight:
+        return { right, top };
+    case snapAlignBottomLeft:
+        return { left, bottom };
+    case snapAlignBottomRight:
+        return { right, bottom };
     case snapAlignManager:
     case snapAlignCentered:
         break;
     }
-    return {centreX - width / 2, centreY - height / 2};
+    return { centreX - width / 2, centreY - height / 2 };
 }
 
 bool TKVSnapPoint::Catches(int x, int y, int width, int height) const
 {
     QPoint hot;
     switch (EffectiveDetect()) {
-    case snapDetectdTopLeft: hot = {x, y}; break;
-    case snapDetectTopRight: hot = {x + width, y}; break;
-    case snapDetectBottomLeft: hot = {x, y + height}; break;
-    case snapDetectBottomRight: hot = {x + width, y + height}; break;
+    case snapDetectdTopLeft:
+        hot = { x, y };
+        break;
+    case snapDetectTopRight:
+        hot = { x + width, y };
+        break;
+    case snapDetectBottomLeft:
+        hot = { x, y + height };
+        break;
+    case snapDetectBottomRight:
+        hot = { x + width, y + height };
+        break;
     case snapDetectManager:
-    case snapDetectCentered: hot = {x + width / 2, y + height / 2}; break;
+    case snapDetectCentered:
+        hot = { x + width / 2, y + height / 2 };
+        break;
     }
     hot += QPoint(m_offsetX, m_offsetY);
     if (EffectiveStyle() == snapStyleRectangle)
@@ -136,20 +151,37 @@ void TKVSnapPoint::Paint(TCanvas& canvas)
     const int h = Height();
     QPoint anchor;
     switch (EffectiveAlignment()) {
-    case snapAlignCentered: anchor = {w / 2, h / 2}; break;
-    case snapAlignCenteredTop: anchor = {w / 2, 0}; break;
-    case snapAlignCenteredBottom: anchor = {w / 2, h}; break;
-    case snapAlignCenteredLeft: anchor = {0, h / 2}; break;
-    case snapAlignCenteredRight: anchor = {w, h / 2}; break;
-    case snapAlignTopRight: anchor = {w, 0}; break;
-    case snapAlignBottomLeft: anchor = {0, h}; break;
-    case snapAlignBottomRight: anchor = {w, h}; break;
-    default: break;
+    case snapAlignCentered:
+        anchor = { w / 2, h / 2 };
+        break;
+    case snapAlignCenteredTop:
+        anchor = { w / 2, 0 };
+        break;
+    case snapAlignCenteredBottom:
+        anchor = { w / 2, h };
+        break;
+    case snapAlignCenteredLeft:
+        anchor = { 0, h / 2 };
+        break;
+    case snapAlignCenteredRight:
+        anchor = { w, h / 2 };
+        break;
+    case snapAlignTopRight:
+        anchor = { w, 0 };
+        break;
+    case snapAlignBottomLeft:
+        anchor = { 0, h };
+        break;
+    case snapAlignBottomRight:
+        anchor = { w, h };
+        break;
+    default:
+        break;
     }
     const int ax = anchor.x();
     const int ay = anchor.y();
-    canvas.Pen = TPen {clBlack, 1, TPenStyle::psSolid};
-    canvas.Brush = TBrush {clWhite, TBrushStyle::bsSolid};
+    canvas.Pen = TPen { clBlack, 1, TPenStyle::psSolid };
+    canvas.Brush = TBrush { clWhite, TBrushStyle::bsSolid };
     canvas.MoveTo(ax - 8, ay);
     canvas.LineTo(ax + 8, ay);
     canvas.MoveTo(ax, ay - 8);

@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-template <typename T, typename Key = const T*>
-class TKVSortedObjectList {
+template <typename T, typename Key = const T*> class TKVSortedObjectList {
 public:
     using KeyOfFunction = std::function<Key(const T*)>;
     using CompareFunction = std::function<int(const Key&, const Key&)>;
 
-    explicit TKVSortedObjectList(bool ownsObjects = false) : m_ownsObjects(ownsObjects) {}
+    explicit TKVSortedObjectList(bool ownsObjects = false)
+        : m_ownsObjects(ownsObjects)
+    {
+    }
     TKVSortedObjectList(const TKVSortedObjectList&) = delete;
     TKVSortedObjectList& operator=(const TKVSortedObjectList&) = delete;
     ~TKVSortedObjectList() { Clear(); }

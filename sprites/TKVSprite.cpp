@@ -11,10 +11,7 @@
 
 #include <algorithm>
 
-TKVSprite::TKVSprite(TKVSpriteSurface* surface)
-{
-    SetSurface(surface);
-}
+TKVSprite::TKVSprite(TKVSpriteSurface* surface) { SetSurface(surface); }
 
 TKVSprite::TKVSprite(const TKVSprite* source, double angle, double blur, const std::optional<TKVRect>& rect)
 {
@@ -54,20 +51,11 @@ void TKVSprite::DestroyElements()
         delete m_elements.back();
 }
 
-void TKVSprite::SetX(int32_t value)
-{
-    MoveBy(KVChecked::Sub(value, m_x), 0);
-}
+void TKVSprite::SetX(int32_t value) { MoveBy(KVChecked::Sub(value, m_x), 0); }
 
-void TKVSprite::SetY(int32_t value)
-{
-    MoveBy(0, KVChecked::Sub(value, m_y));
-}
+void TKVSprite::SetY(int32_t value) { MoveBy(0, KVChecked::Sub(value, m_y)); }
 
-void TKVSprite::MoveTo(int32_t x, int32_t y)
-{
-    MoveBy(KVChecked::Sub(x, m_x), KVChecked::Sub(y, m_y));
-}
+void TKVSprite::MoveTo(int32_t x, int32_t y) { MoveBy(KVChecked::Sub(x, m_x), KVChecked::Sub(y, m_y)); }
 
 void TKVSprite::MoveBy(int32_t dx, int32_t dy)
 {
@@ -92,8 +80,8 @@ void TKVSprite::ClearElements()
     DestroyElements();
 }
 
-void TKVSprite::CopyElements(const TKVSprite& source, bool clear, double angle, double blur,
-    const std::optional<TKVRect>& rect)
+void TKVSprite::CopyElements(
+    const TKVSprite& source, bool clear, double angle, double blur, const std::optional<TKVRect>& rect)
 {
     TKVUpdateScope update(*this);
     if (clear) {
@@ -195,10 +183,7 @@ bool TKVSprite::LoadFromResource(TKVResourceHelper* resourceHelper, const QStrin
     return true;
 }
 
-TKVSpriteSurface* TKVSprite::Surface() const
-{
-    return static_cast<TKVSpriteSurface*>(Parent());
-}
+TKVSpriteSurface* TKVSprite::Surface() const { return static_cast<TKVSpriteSurface*>(Parent()); }
 
 void TKVSprite::SetSurface(TKVSpriteSurface* surface)
 {
@@ -267,10 +252,7 @@ TColor TKVSprite::GetPixel(int32_t x, int32_t y) const
     return clTransparentPixel;
 }
 
-bool TKVSprite::ContainsPoint(int32_t x, int32_t y) const
-{
-    return Visible() && BoundsRect().Contains(x, y);
-}
+bool TKVSprite::ContainsPoint(int32_t x, int32_t y) const { return Visible() && BoundsRect().Contains(x, y); }
 
 void TKVSprite::SetOpacity(uint8_t value)
 {

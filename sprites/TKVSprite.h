@@ -23,7 +23,8 @@ class TKVSpriteElement;
 class TKVSpriteSurface;
 class TKVSprite;
 
-using TKVSpriteMouseEvent = std::function<void(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TKVSpriteMouseEvent
+    = std::function<void(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TKVSpriteMouseMoveEvent = std::function<void(TKVSprite* sender, TShiftState shift, int x, int y)>;
 using TKVSpriteNotifyEvent = std::function<void(TKVSprite* sender)>;
 

@@ -108,20 +108,11 @@ uint32_t TKVSpriteBitmap::ColorToPixel(TColor color)
     return ::ColorToPixel(ColorToRGB(color));
 }
 
-TKVSpriteBitmap::TKVSpriteBitmap(TBitmap& bitmap, bool autoTransparent)
-{
-    LoadFromBitmap(bitmap, autoTransparent);
-}
+TKVSpriteBitmap::TKVSpriteBitmap(TBitmap& bitmap, bool autoTransparent) { LoadFromBitmap(bitmap, autoTransparent); }
 
-TKVSpriteBitmap::TKVSpriteBitmap(const TKVSpriteBitmap& source)
-{
-    Assign(source);
-}
+TKVSpriteBitmap::TKVSpriteBitmap(const TKVSpriteBitmap& source) { Assign(source); }
 
-TKVSpriteBitmap::TKVSpriteBitmap(const TKVRect& rect, TColor color)
-{
-    SetSize(rect.Width(), rect.Height(), color);
-}
+TKVSpriteBitmap::TKVSpriteBitmap(const TKVRect& rect, TColor color) { SetSize(rect.Width(), rect.Height(), color); }
 
 void TKVSpriteBitmap::Resize(int32_t width, int32_t height)
 {
@@ -138,10 +129,7 @@ void TKVSpriteBitmap::Resize(int32_t width, int32_t height)
     m_bounds = TKVRect(0, 0, width, height);
 }
 
-uint32_t* TKVSpriteBitmap::ScanLine(int32_t row)
-{
-    return const_cast<uint32_t*>(std::as_const(*this).ScanLine(row));
-}
+uint32_t* TKVSpriteBitmap::ScanLine(int32_t row) { return const_cast<uint32_t*>(std::as_const(*this).ScanLine(row)); }
 
 const uint32_t* TKVSpriteBitmap::ScanLine(int32_t row) const
 {
@@ -296,8 +284,8 @@ QImage TKVSpriteBitmap::AsImage() const
 {
     if (Empty())
         return QImage();
-    return QImage(reinterpret_cast<const uchar*>(m_pixels.data()), Width(), Height(),
-        qsizetype(Width()) * 4, QImage::Format_RGB32);
+    return QImage(reinterpret_cast<const uchar*>(m_pixels.data()), Width(), Height(), qsizetype(Width()) * 4,
+        QImage::Format_RGB32);
 }
 
 void TKVSpriteBitmap::MirrorX()
@@ -394,9 +382,7 @@ std::unique_ptr<TKVSpriteBitmap> TKVSpriteBitmap::BlurHorizontal(double sigma) c
                 green += weight * ((pixel >> 8) & 0xFF);
                 red += weight * ((pixel >> 16) & 0xFF);
             }
-            const auto channel = [](double value) {
-                return uint32_t(std::clamp(std::nearbyint(value), 0.0, 255.0));
-            };
+            const auto channel = [](double value) { return uint32_t(std::clamp(std::nearbyint(value), 0.0, 255.0)); };
             dest[x] = (dest[x] & 0xFF000000u) | (channel(red) << 16) | (channel(green) << 8) | channel(blue);
         }
     }
@@ -428,7 +414,8 @@ void TKVSpriteBitmap::Greyscale()
     for (uint32_t& pixel : m_pixels) {
         if (pixel == TransparentPixel)
             continue;
-        const uint32_t grey = uint8_t(mul[28][pixel & 0xFF] + mul[151][(pixel >> 8) & 0xFF] + mul[77][(pixel >> 16) & 0xFF]);
+        const uint32_t grey
+            = uint8_t(mul[28][pixel & 0xFF] + mul[151][(pixel >> 8) & 0xFF] + mul[77][(pixel >> 16) & 0xFF]);
         pixel = (pixel & 0xFF000000u) | (grey << 16) | (grey << 8) | grey;
     }
 }

@@ -56,10 +56,7 @@ void TKVSpriteControl::EnsureSurfaces(int count)
         new TKVSpriteSurface(this);
 }
 
-void TKVSpriteControl::RegisterSurface(TKVSpriteSurface* surface)
-{
-    m_surfaces.push_back(surface);
-}
+void TKVSpriteControl::RegisterSurface(TKVSpriteSurface* surface) { m_surfaces.push_back(surface); }
 
 void TKVSpriteControl::UnregisterSurface(TKVSpriteSurface* surface)
 {

@@ -5,22 +5,16 @@
 
 #include <algorithm>
 
-TKVSpriteElement::TKVSpriteElement(TKVSprite* sprite)
-{
-    SetSprite(sprite);
-}
+TKVSpriteElement::TKVSpriteElement(TKVSprite* sprite) { SetSprite(sprite); }
 
-TKVSpriteElement::TKVSpriteElement(const TKVSpriteElement* source, double angle, double blur,
-    const std::optional<TKVRect>& rect)
+TKVSpriteElement::TKVSpriteElement(
+    const TKVSpriteElement* source, double angle, double blur, const std::optional<TKVRect>& rect)
 {
     if (source)
         CopyFrom(*source, rect, angle, blur);
 }
 
-TKVSpriteElement::TKVSpriteElement(TBitmap& bitmap, bool autoTransparent)
-{
-    LoadFromBitmap(bitmap, autoTransparent);
-}
+TKVSpriteElement::TKVSpriteElement(TBitmap& bitmap, bool autoTransparent) { LoadFromBitmap(bitmap, autoTransparent); }
 
 TKVSpriteElement::~TKVSpriteElement()
 {
@@ -65,10 +59,7 @@ void TKVSpriteElement::SetOpacity(uint8_t value)
     InvalidateBounds();
 }
 
-TKVSprite* TKVSpriteElement::Sprite() const
-{
-    return static_cast<TKVSprite*>(Parent());
-}
+TKVSprite* TKVSpriteElement::Sprite() const { return static_cast<TKVSprite*>(Parent()); }
 
 void TKVSpriteElement::SetSprite(TKVSprite* sprite)
 {
@@ -97,8 +88,7 @@ void TKVSpriteElement::SetSprite(TKVSprite* sprite)
     SetParentNode(sprite);
 }
 
-template <typename Load>
-bool TKVSpriteElement::LoadWith(Load load)
+template <typename Load> bool TKVSpriteElement::LoadWith(Load load)
 {
     TKVUpdateScope update(*this);
     auto bitmap = std::make_unique<TKVSpriteBitmap>();
@@ -129,8 +119,8 @@ bool TKVSpriteElement::LoadFromResource(TKVResourceHelper* resourceHelper, const
         [&](TKVSpriteBitmap& bitmap) { return bitmap.LoadFromResource(resourceHelper, name, autoTransparent); });
 }
 
-void TKVSpriteElement::CopyFrom(const TKVSpriteElement& source, const std::optional<TKVRect>& rect, double angle,
-    double blur)
+void TKVSpriteElement::CopyFrom(
+    const TKVSpriteElement& source, const std::optional<TKVRect>& rect, double angle, double blur)
 {
     int32_t dx = 0;
     int32_t dy = 0;

@@ -4,8 +4,8 @@
 // the sprite's origin with an opacity. Copies share the bitmap until one of
 // them changes its pixels, which first makes its own copy (MakeUnique).
 
-#include "sprites/TKVFramedElement.h"
 #include "platform/TKVRefPtr.h"
+#include "sprites/TKVFramedElement.h"
 #include "sprites/TKVSpriteBitmap.h"
 
 #include <optional>
@@ -20,8 +20,8 @@ public:
     TKVSpriteElement() = default;
     explicit TKVSpriteElement(TKVSprite* sprite);
     // A copy of Source (see CopyFrom); no source gives a plain element.
-    TKVSpriteElement(const TKVSpriteElement* source, double angle, double blur,
-        const std::optional<TKVRect>& rect = std::nullopt);
+    TKVSpriteElement(
+        const TKVSpriteElement* source, double angle, double blur, const std::optional<TKVRect>& rect = std::nullopt);
     TKVSpriteElement(TBitmap& bitmap, bool autoTransparent);
     ~TKVSpriteElement() override;
 
@@ -55,11 +55,10 @@ public:
     void ShowOnly();
     void DrawTo(TKVSpriteBitmap& dest, int32_t x, int32_t y) const;
 
-    void ChildInvalidated(TKVFramedElement*) override {}
+    void ChildInvalidated(TKVFramedElement*) override { }
 
 private:
-    template <typename Load>
-    bool LoadWith(Load load);
+    template <typename Load> bool LoadWith(Load load);
 
     TKVRefPtr<TKVSpriteBitmap> m_bitmap;
     uint8_t m_opacity = 255;

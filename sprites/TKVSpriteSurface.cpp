@@ -9,10 +9,7 @@
 
 #include <algorithm>
 
-TKVSpriteSurface::TKVSpriteSurface(TKVSpriteControl* control)
-{
-    SetSpriteControl(control);
-}
+TKVSpriteSurface::TKVSpriteSurface(TKVSpriteControl* control) { SetSpriteControl(control); }
 
 TKVSpriteSurface::~TKVSpriteSurface()
 {

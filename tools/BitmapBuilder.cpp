@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QtEndian>
-
 #include <algorithm>
 #include <climits>
 
@@ -209,11 +208,11 @@ std::vector<BuiltEntry> BitmapBuilder::BuildBitmaps(const QString& assetsDir)
             throw EInvalidFormat(QStringLiteral("%1: %2").arg(desc.svgName, error.Message()));
         }
         for (const QString& archive : desc.archives)
-            entries.push_back({archive, desc.fileName, bytes});
+            entries.push_back({ archive, desc.fileName, bytes });
     }
     for (const MouldSpec& mould : MouldBuilder::Moulds()) {
         const QByteArray bytes = EncodeBmp24(MouldBuilder::Build(mould.cols, mould.rows, mould.seed));
-        entries.push_back({MouldBuilder::Archive, mould.fileName, bytes});
+        entries.push_back({ MouldBuilder::Archive, mould.fileName, bytes });
     }
     return entries;
 }
@@ -263,7 +262,7 @@ QImage BitmapBuilder::ContactSheet(const std::vector<SheetItem>& items)
         painter.drawImage(places[i], shown);
         painter.setPen(Qt::black);
         painter.drawText(places[i].x(), places[i].y() + image.height() + 12,
-                         QStringLiteral("%1 %2x%3").arg(item.label).arg(image.width()).arg(image.height()));
+            QStringLiteral("%1 %2x%3").arg(item.label).arg(image.width()).arg(image.height()));
     }
     painter.end();
     return sheet;

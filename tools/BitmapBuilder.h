@@ -33,7 +33,7 @@ public:
     // the checkerboard, each with its name below: a sheet to judge the art by.
     struct SheetItem {
         QString label;
-        QImage image;      // RGB32, or ARGB32 with real transparency
+        QImage image; // RGB32, or ARGB32 with real transparency
         bool keyed = false; // pixels of Key are shown as the checkerboard
         QRgb key = 0;
     };

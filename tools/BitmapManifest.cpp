@@ -96,7 +96,8 @@ std::vector<BitmapSpec> BitmapManifest::Parse(const QByteArray& text)
         desc.avoid = ParseColours(fields[7].trimmed(), lineNumber);
         desc.notes = fields[8].trimmed();
         for (QRgb colour : desc.exact) {
-            if (desc.avoid.contains(colour) || (desc.transparency != BitmapSpec::Transparency::None && colour == desc.key))
+            if (desc.avoid.contains(colour)
+                || (desc.transparency != BitmapSpec::Transparency::None && colour == desc.key))
                 Fail(lineNumber, QStringLiteral("an exact colour is also avoided or the key"));
         }
         descs.push_back(desc);

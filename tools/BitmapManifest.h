@@ -13,21 +13,21 @@
 struct BitmapSpec {
     // How the bitmap's transparent parts are written.
     enum class Transparency {
-        None,        // fully opaque picture; nothing keys on its colours
-        Key,         // transparent parts become the key colour, top-left included
+        None, // fully opaque picture; nothing keys on its colours
+        Key, // transparent parts become the key colour, top-left included
         UniqueCorner // opaque, but the top-left pixel gets a colour of its own
     };
 
-    QString fileName;     // entry name, such as "verfpot.bmp"
-    QString svgName;      // source file in assets/bitmaps
+    QString fileName; // entry name, such as "verfpot.bmp"
+    QString svgName; // source file in assets/bitmaps
     QStringList archives; // archives that carry the entry
     int width = 0;
     int height = 0;
     Transparency transparency = Transparency::None;
-    QRgb key = 0;          // the key colour (Key) or the corner colour (UniqueCorner)
-    QRgb matte = 0;        // colour that soft edges are blended onto
-    QList<QRgb> exact;     // colours drawn without anti-aliasing and nowhere else
-    QList<QRgb> avoid;     // colours that must not occur at all
+    QRgb key = 0; // the key colour (Key) or the corner colour (UniqueCorner)
+    QRgb matte = 0; // colour that soft edges are blended onto
+    QList<QRgb> exact; // colours drawn without anti-aliasing and nowhere else
+    QList<QRgb> avoid; // colours that must not occur at all
     QString notes;
 };
 

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
 #include <cstdio>
 
 namespace {
@@ -45,10 +44,10 @@ QImage BuildSheet(const QString& assetsDir)
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
         const bool keyed = desc.transparency == BitmapSpec::Transparency::Key;
-        items.push_back({desc.fileName, BitmapBuilder::Render(desc, file.readAll()), keyed, desc.key});
+        items.push_back({ desc.fileName, BitmapBuilder::Render(desc, file.readAll()), keyed, desc.key });
     }
     for (const MouldSpec& mould : MouldBuilder::Moulds())
-        items.push_back({mould.fileName, MouldBuilder::Build(mould.cols, mould.rows, mould.seed), false, 0});
+        items.push_back({ mould.fileName, MouldBuilder::Build(mould.cols, mould.rows, mould.seed), false, 0 });
     const QDir cursors(QDir(assetsDir).filePath(QStringLiteral("cursors")));
     for (const CursorSpec& desc : CursorBuilder::LoadTable(cursors.filePath(QStringLiteral("cursors.tsv")))) {
         QFile file(cursors.filePath(desc.svgName));
@@ -56,7 +55,7 @@ QImage BuildSheet(const QString& assetsDir)
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
         QImage image = CursorBuilder::Render(file.readAll());
         image.setPixel(desc.hotSpot, qRgb(255, 0, 255));
-        items.push_back({CursorBuilder::EntryName(desc), image, false, 0});
+        items.push_back({ CursorBuilder::EntryName(desc), image, false, 0 });
     }
     return BitmapBuilder::ContactSheet(items);
 }

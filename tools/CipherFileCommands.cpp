@@ -37,12 +37,6 @@ int RunFileCipher(const QStringList& args, const char* name, Direction direction
 
 }
 
-int RunEncryptCommand(const QStringList& args)
-{
-    return RunFileCipher(args, "encrypt", Direction::Encrypt);
-}
+int RunEncryptCommand(const QStringList& args) { return RunFileCipher(args, "encrypt", Direction::Encrypt); }
 
-int RunDecryptCommand(const QStringList& args)
-{
-    return RunFileCipher(args, "decrypt", Direction::Decrypt);
-}
+int RunDecryptCommand(const QStringList& args) { return RunFileCipher(args, "decrypt", Direction::Decrypt); }

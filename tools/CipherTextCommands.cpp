@@ -31,12 +31,6 @@ int RunTextCipher(const QStringList& args, const char* name, Direction direction
 
 }
 
-int RunEncstrCommand(const QStringList& args)
-{
-    return RunTextCipher(args, "encstr", Direction::Encrypt);
-}
+int RunEncstrCommand(const QStringList& args) { return RunTextCipher(args, "encstr", Direction::Encrypt); }
 
-int RunDecstrCommand(const QStringList& args)
-{
-    return RunTextCipher(args, "decstr", Direction::Decrypt);
-}
+int RunDecstrCommand(const QStringList& args) { return RunTextCipher(args, "decstr", Direction::Decrypt); }

@@ -27,10 +27,7 @@ std::optional<ParsedArgs> ParseArgs(const QStringList& args, const QStringList& 
     return parsed;
 }
 
-QByteArray ArgBytes(const QString& arg)
-{
-    return arg.toLocal8Bit();
-}
+QByteArray ArgBytes(const QString& arg) { return arg.toLocal8Bit(); }
 
 int UsageError(const char* command, const QString& message)
 {

@@ -71,10 +71,7 @@ QImage CursorBuilder::Render(const QByteArray& svg)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString CursorBuilder::EntryName(const CursorSpec& desc)
-{
-    return desc.resource + QStringLiteral(".png");
-}
+QString CursorBuilder::EntryName(const CursorSpec& desc) { return desc.resource + QStringLiteral(".png"); }
 
 QByteArray CursorBuilder::EncodePng(const QImage& source, QPoint hotSpot)
 {
@@ -102,7 +99,7 @@ std::vector<BuiltEntry> CursorBuilder::BuildCursors(const QString& assetsDir)
         QFile file(dir.filePath(desc.svgName));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
-        entries.push_back({Archive, EntryName(desc), EncodePng(Render(file.readAll()), desc.hotSpot)});
+        entries.push_back({ Archive, EntryName(desc), EncodePng(Render(file.readAll()), desc.hotSpot) });
     }
     return entries;
 }

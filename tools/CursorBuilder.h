@@ -14,7 +14,7 @@
 #include <vector>
 
 struct CursorSpec {
-    int number = 0;   // the cursor number the program uses (1-3, 100-104)
+    int number = 0; // the cursor number the program uses (1-3, 100-104)
     QString resource; // the cursor's resource name, such as "hand"
     QString svgName;
     QPoint hotSpot;

@@ -49,7 +49,8 @@ void DataBuild::Run()
     // The texts drawn into bitmaps and the splash use this one font, so that
     // every machine builds the same bytes; a substitute would change them.
     if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
-        throw EInvalidFormat(QStringLiteral("The font \"DejaVu Sans\" (Debian package fonts-dejavu-core) is needed to draw the bitmaps' texts"));
+        throw EInvalidFormat(QStringLiteral(
+            "The font \"DejaVu Sans\" (Debian package fonts-dejavu-core) is needed to draw the bitmaps' texts"));
     QDir().mkpath(m_outDir);
     BuildResourceArchives();
     BuildSoundArchive();
@@ -119,7 +120,8 @@ TKVDictionary::Table DataBuild::ReadDictionarySources(const QString& folder)
         for (const QStringList& row : table->rows) {
             const auto [at, inserted] = seen.emplace(row.value(0), row);
             if (!inserted && at->second != row)
-                throw EInvalidFormat(QStringLiteral("%1: \"%2\" is translated differently in another table").arg(source, row.value(0)));
+                throw EInvalidFormat(
+                    QStringLiteral("%1: \"%2\" is translated differently in another table").arg(source, row.value(0)));
             if (inserted)
                 merged.rows.push_back(row);
         }
@@ -134,7 +136,8 @@ void DataBuild::BuildDictionaries() const
         const char* target;
     } dictionaries[] = { { "Quilo", "Quilo.MLD" }, { "Rizeve", "Rizeve.mld" } };
     for (const auto& dictionary : dictionaries) {
-        const auto table = ReadDictionarySources(QDir(m_assetsDir).filePath(QStringLiteral("translations/") + dictionary.source));
+        const auto table
+            = ReadDictionarySources(QDir(m_assetsDir).filePath(QStringLiteral("translations/") + dictionary.source));
         WriteFile(QDir(m_outDir).filePath(dictionary.target), TKVDictionary::Format(table).toUtf8());
     }
 }

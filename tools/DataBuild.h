@@ -26,8 +26,8 @@ public:
     void BuildDefaultOptions() const;
 
     // Writes Entries grouped by archive, one ZIP file per archive under OutDir.
-    static void WriteArchives(const std::vector<BuiltEntry>& entries, const QString& outDir,
-        const QByteArray& password = {});
+    static void WriteArchives(
+        const std::vector<BuiltEntry>& entries, const QString& outDir, const QByteArray& password = {});
     // Merges the dictionary tables of one folder (*.txt, by name).
     static TKVDictionary::Table ReadDictionarySources(const QString& folder);
 

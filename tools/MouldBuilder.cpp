@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -74,7 +73,7 @@ void BlackenStrayPockets(QImage& image, int cols, int rows)
         if (mark || image.pixel(p) != white)
             continue;
         mark = 1;
-        stack.insert(stack.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+        stack.insert(stack.end(), { p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1) });
     }
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -87,10 +86,10 @@ void BlackenStrayPockets(QImage& image, int cols, int rows)
 std::vector<MouldSpec> MouldBuilder::Moulds()
 {
     return {
-        {QStringLiteral("matrijs1bis.bmp"), 3, 4, 3104u},
-        {QStringLiteral("matrijs2.bmp"), 4, 4, 4104u},
-        {QStringLiteral("matrijs3.bmp"), 4, 5, 4105u},
-        {QStringLiteral("matrijs4.bmp"), 5, 5, 5105u},
+        { QStringLiteral("matrijs1bis.bmp"), 3, 4, 3104u },
+        { QStringLiteral("matrijs2.bmp"), 4, 4, 4104u },
+        { QStringLiteral("matrijs3.bmp"), 4, 5, 4105u },
+        { QStringLiteral("matrijs4.bmp"), 5, 5, 5105u },
     };
 }
 

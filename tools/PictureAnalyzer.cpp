@@ -37,19 +37,20 @@ int PictureAnalyzer::RegionCode(const QString& name, const RegionMap& map, int l
             best = code;
     for (int code = PicturePalette::FirstCode; code <= PicturePalette::LastCode; ++code)
         if (code != best && counts[size_t(code)] > LeakTolerance)
-            throw EInvalidFormat(QStringLiteral("%1 holds both %2 and %3 fills (%4 and %5 pixels): "
-                                                "a line between them is missing or open")
-                                     .arg(Describe(name, region), PicturePalette::CodeName(best),
-                                         PicturePalette::CodeName(code))
-                                     .arg(counts[size_t(best)])
-                                     .arg(counts[size_t(code)]));
+            throw EInvalidFormat(
+                QStringLiteral("%1 holds both %2 and %3 fills (%4 and %5 pixels): "
+                               "a line between them is missing or open")
+                    .arg(Describe(name, region), PicturePalette::CodeName(best), PicturePalette::CodeName(code))
+                    .arg(counts[size_t(best)])
+                    .arg(counts[size_t(code)]));
     return best;
 }
 
 std::vector<PicturePoint> PictureAnalyzer::Analyze(const QString& name, const QImage& outline, const QImage& fills)
 {
     if (fills.size() != outline.size())
-        throw EInvalidFormat(QStringLiteral("Picture %1: the fill rendering does not match the outline in size").arg(name));
+        throw EInvalidFormat(
+            QStringLiteral("Picture %1: the fill rendering does not match the outline in size").arg(name));
     const RegionMap map(outline);
     std::vector<PicturePoint> points;
     for (const Region& region : map.Regions()) {

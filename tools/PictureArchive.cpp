@@ -8,7 +8,8 @@
 QByteArray PictureColourFile(const BuiltPicture& picture)
 {
     if (int(picture.Points.size()) > TQuiloFile::MaxPoints)
-        throw EInvalidFormat(QStringLiteral("Picture %1 has more than %2 colour points").arg(picture.Name).arg(TQuiloFile::MaxPoints));
+        throw EInvalidFormat(
+            QStringLiteral("Picture %1 has more than %2 colour points").arg(picture.Name).arg(TQuiloFile::MaxPoints));
     RegisterPersistentClasses();
     auto file = TKVPersistent::Create<TQuiloFile>(picture.Name, 1);
     // The colour file keeps the checksum as a signed 32-bit number.

@@ -17,4 +17,5 @@ QByteArray PictureColourFile(const BuiltPicture& picture);
 
 // Writes the archive to FileName (replacing it only once complete). Raises
 // EZipError or EInvalidFormat.
-void WritePictureArchive(const std::vector<BuiltPicture>& pictures, const QString& fileName, const QByteArray& password);
+void WritePictureArchive(
+    const std::vector<BuiltPicture>& pictures, const QString& fileName, const QByteArray& password);

@@ -47,7 +47,8 @@ void WritePictureFolder(const std::vector<BuiltPicture>& pictures, const QString
         bitmap.WriteBuffer(picture.Bitmap.constData(), picture.Bitmap.size());
         QByteArray text = "crc32 " + QByteArray::number(int32_t(picture.Crc32)) + '\n';
         for (const PicturePoint& point : picture.Points)
-            text += QByteArray::number(point.X) + ' ' + QByteArray::number(point.Y) + ' ' + QByteArray::number(point.Code) + '\n';
+            text += QByteArray::number(point.X) + ' ' + QByteArray::number(point.Y) + ' '
+                + QByteArray::number(point.Code) + '\n';
         TFileStream points(dir.filePath(picture.Name + QStringLiteral(".points")), TFileMode::fmCreate);
         points.WriteBuffer(text.constData(), text.size());
     }

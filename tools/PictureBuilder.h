@@ -16,9 +16,9 @@ class PictureSource;
 
 struct BuiltPicture {
     QString Name;
-    QByteArray Bitmap;   // the "<name>.bmp" entry, byte for byte
-    uint32_t Crc32 = 0;  // of Bitmap
-    QImage Outline;      // the same pixels, ready to draw
+    QByteArray Bitmap; // the "<name>.bmp" entry, byte for byte
+    uint32_t Crc32 = 0; // of Bitmap
+    QImage Outline; // the same pixels, ready to draw
     std::vector<PicturePoint> Points;
 };
 

@@ -49,10 +49,7 @@ QImage PictureRenderer::RenderOutline(const PictureSource& source)
     return image;
 }
 
-QImage PictureRenderer::RenderFills(const PictureSource& source)
-{
-    return Render(source, source.FillSvg());
-}
+QImage PictureRenderer::RenderFills(const PictureSource& source) { return Render(source, source.FillSvg()); }
 
 QByteArray PictureRenderer::EncodeBitmap(const QImage& outline)
 {

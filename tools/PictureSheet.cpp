@@ -14,10 +14,7 @@ constexpr int LabelHeight = 22;
 constexpr int SheetColumns = 4;
 constexpr int Gap = 8;
 
-bool IsLine(QRgb pixel)
-{
-    return (pixel & 0xFFFFFFu) == 0;
-}
+bool IsLine(QRgb pixel) { return (pixel & 0xFFFFFFu) == 0; }
 
 void SavePng(const QImage& image, const QString& fileName)
 {

@@ -18,10 +18,7 @@ bool IsBlack(const QString& value)
     return v == QLatin1String("#000") || v == QLatin1String("#000000") || v == QLatin1String("black");
 }
 
-bool IsNone(const QString& value)
-{
-    return value.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
-}
+bool IsNone(const QString& value) { return value.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0; }
 
 }
 
@@ -30,9 +27,11 @@ PictureSource::PictureSource(QString name, QByteArray svg)
     , m_svg(std::move(svg))
 {
     if (!IsValidName(m_name))
-        throw EInvalidFormat(QStringLiteral("Picture name \"%1\" is not a short lower-case word without dots").arg(m_name));
+        throw EInvalidFormat(
+            QStringLiteral("Picture name \"%1\" is not a short lower-case word without dots").arg(m_name));
     if (m_svg.isEmpty() || m_svg.size() > MaxSvgBytes)
-        throw EInvalidFormat(QStringLiteral("Picture %1: the SVG is empty or larger than %2 bytes").arg(m_name).arg(MaxSvgBytes));
+        throw EInvalidFormat(
+            QStringLiteral("Picture %1: the SVG is empty or larger than %2 bytes").arg(m_name).arg(MaxSvgBytes));
 }
 
 bool PictureSource::IsValidName(const QString& name)
@@ -63,15 +62,9 @@ std::vector<PictureSource> PictureSource::LoadFolder(const QString& folder)
     return pictures;
 }
 
-QByteArray PictureSource::OutlineSvg() const
-{
-    return Transform(Variant::Outline);
-}
+QByteArray PictureSource::OutlineSvg() const { return Transform(Variant::Outline); }
 
-QByteArray PictureSource::FillSvg() const
-{
-    return Transform(Variant::Fill);
-}
+QByteArray PictureSource::FillSvg() const { return Transform(Variant::Fill); }
 
 // Rewrites the paint attributes element by element. The root gets explicit
 // defaults so that shapes which inherit their paint are covered as well.
@@ -95,7 +88,8 @@ QByteArray PictureSource::Transform(Variant variant) const
                 const QString name = attribute.qualifiedName().toString();
                 QString value = attribute.value().toString();
                 if (name == QLatin1String("style"))
-                    throw EInvalidFormat(QStringLiteral("Picture %1: use fill and stroke attributes instead of style").arg(m_name));
+                    throw EInvalidFormat(
+                        QStringLiteral("Picture %1: use fill and stroke attributes instead of style").arg(m_name));
                 if (variant == Variant::Outline) {
                     if (name == QLatin1String("fill") && !IsNone(value) && !IsBlack(value))
                         value = QStringLiteral("#ffffff");
@@ -109,7 +103,8 @@ QByteArray PictureSource::Transform(Variant variant) const
             }
             if (root) {
                 attributes.append(QStringLiteral("fill"), QStringLiteral("#ffffff"));
-                attributes.append(QStringLiteral("stroke"), variant == Variant::Outline ? QStringLiteral("#000000") : QStringLiteral("none"));
+                attributes.append(QStringLiteral("stroke"),
+                    variant == Variant::Outline ? QStringLiteral("#000000") : QStringLiteral("none"));
                 root = false;
             }
             writer.writeAttributes(attributes);

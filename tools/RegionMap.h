@@ -11,12 +11,12 @@
 #include <vector>
 
 struct Region {
-    int Label = 0;           // 1-based; 0 marks line pixels in the label map
+    int Label = 0; // 1-based; 0 marks line pixels in the label map
     int PixelCount = 0;
     QRect Bounds;
     bool TouchesEdge = false;
-    QPoint Interior;         // the pixel farthest from the region's border
-    int Depth = 0;           // its distance to the border, in whole pixels
+    QPoint Interior; // the pixel farthest from the region's border
+    int Depth = 0; // its distance to the border, in whole pixels
 };
 
 class RegionMap {

@@ -29,7 +29,8 @@ EntryKind KindOf(const QString& entry)
 
 bool IsDrawnSound(const QString& entry, QChar letter)
 {
-    return entry.size() > 4 && entry.at(0).toUpper() == letter && entry.endsWith(QLatin1String(".kof"), Qt::CaseInsensitive);
+    return entry.size() > 4 && entry.at(0).toUpper() == letter
+        && entry.endsWith(QLatin1String(".kof"), Qt::CaseInsensitive);
 }
 
 QString CaseFolded(const QString& name) { return name.toLower(); }
@@ -85,9 +86,8 @@ std::vector<SoundRecipe> SoundArchiveBuilder::LoadRecipes(const QString& recipeD
                 QStringLiteral("%1 and %2 both make the entry %3").arg(existing->second, path, recipe.Entry));
         recipes.push_back(std::move(recipe));
     }
-    std::sort(recipes.begin(), recipes.end(), [](const SoundRecipe& a, const SoundRecipe& b) {
-        return CaseFolded(a.Entry) < CaseFolded(b.Entry);
-    });
+    std::sort(recipes.begin(), recipes.end(),
+        [](const SoundRecipe& a, const SoundRecipe& b) { return CaseFolded(a.Entry) < CaseFolded(b.Entry); });
     return recipes;
 }
 

@@ -57,10 +57,7 @@ sf_count_t MemoryWrite(const void* buffer, sf_count_t count, void* user)
 
 sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->Position; }
 
-SF_VIRTUAL_IO MemoryIo()
-{
-    return SF_VIRTUAL_IO { MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell };
-}
+SF_VIRTUAL_IO MemoryIo() { return SF_VIRTUAL_IO { MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell }; }
 
 QByteArray Encode(const std::vector<int16_t>& samples, int sampleRate, int format, double quality)
 {
@@ -163,9 +160,8 @@ DecodedSound SoundEncoder::Decode(const QByteArray& bytes)
         throw EInvalidFormat(QStringLiteral("Not a sound: %1").arg(QString::fromUtf8(sf_strerror(nullptr))));
     if (info.channels <= 0 || info.channels > 2 || info.frames < 0 || info.frames * info.channels > maxSamples) {
         sf_close(sound);
-        throw EInvalidFormat(QStringLiteral("Unexpected sound layout: %1 channels, %2 frames")
-                                 .arg(info.channels)
-                                 .arg(info.frames));
+        throw EInvalidFormat(
+            QStringLiteral("Unexpected sound layout: %1 channels, %2 frames").arg(info.channels).arg(info.frames));
     }
     DecodedSound decoded;
     decoded.SampleRate = info.samplerate;

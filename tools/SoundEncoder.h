@@ -13,7 +13,10 @@ struct DecodedSound {
     int Channels = 0;
     std::vector<int16_t> Samples; // interleaved when there is more than one channel
 
-    double Seconds() const { return Channels > 0 && SampleRate > 0 ? double(Samples.size()) / Channels / SampleRate : 0.0; }
+    double Seconds() const
+    {
+        return Channels > 0 && SampleRate > 0 ? double(Samples.size()) / Channels / SampleRate : 0.0;
+    }
 };
 
 class SoundEncoder {

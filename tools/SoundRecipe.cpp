@@ -126,7 +126,8 @@ std::vector<SoundVoice> ParseVoice(const RecipeLine& line, const QStringList& wo
     using Setter = std::function<void(const QString&, const QString&)>;
     const std::map<QString, Setter> setters = {
         { QStringLiteral("wave"), [&](const QString&, const QString& v) { voice.Wave = ParseWave(line, v); } },
-        { QStringLiteral("at"), [&](const QString& k, const QString& v) { voice.Start = line.Number(k, v, 0, maxTime); } },
+        { QStringLiteral("at"),
+            [&](const QString& k, const QString& v) { voice.Start = line.Number(k, v, 0, maxTime); } },
         { QStringLiteral("dur"),
             [&](const QString& k, const QString& v) { voice.Duration = line.Number(k, v, 0.001, maxTime); } },
         { QStringLiteral("freq"), [&](const QString& k, const QString& v) { voice.Frequency = line.Frequency(k, v); } },
@@ -135,7 +136,8 @@ std::vector<SoundVoice> ParseVoice(const RecipeLine& line, const QStringList& wo
         { QStringLiteral("glide"),
             [&](const QString& k, const QString& v) { voice.GlideTime = line.Number(k, v, 0, maxTime); } },
         { QStringLiteral("gain"), [&](const QString& k, const QString& v) { voice.Gain = line.Number(k, v, 0, 2); } },
-        { QStringLiteral("duty"), [&](const QString& k, const QString& v) { voice.Duty = line.Number(k, v, 0.05, 0.95); } },
+        { QStringLiteral("duty"),
+            [&](const QString& k, const QString& v) { voice.Duty = line.Number(k, v, 0.05, 0.95); } },
         { QStringLiteral("adsr"),
             [&](const QString& k, const QString& v) {
                 const auto adsr = line.Numbers(k, v, 4);
@@ -181,7 +183,8 @@ std::vector<SoundVoice> ParseVoice(const RecipeLine& line, const QStringList& wo
             } },
         { QStringLiteral("cutoffto"),
             [&](const QString& k, const QString& v) { voice.CutoffTo = line.Number(k, v, 20, nyquist); } },
-        { QStringLiteral("q"), [&](const QString& k, const QString& v) { voice.Resonance = line.Number(k, v, 0.3, 20); } },
+        { QStringLiteral("q"),
+            [&](const QString& k, const QString& v) { voice.Resonance = line.Number(k, v, 0.3, 20); } },
         { QStringLiteral("partials"),
             [&](const QString&, const QString& v) { voice.Partials = ParsePartials(line, v); } },
         { QStringLiteral("damp"),
@@ -208,7 +211,9 @@ std::vector<SoundVoice> ParseVoice(const RecipeLine& line, const QStringList& wo
         line.Fail(QStringLiteral("give either to or bend, not both"));
     if (voice.CutoffTo > 0.0 && voice.Filter == SoundFilterKind::None)
         line.Fail(QStringLiteral("cutoffto needs lp, hp or bp"));
-    if (int(values.count(QStringLiteral("lp")) + values.count(QStringLiteral("hp")) + values.count(QStringLiteral("bp"))) > 1)
+    if (int(values.count(QStringLiteral("lp")) + values.count(QStringLiteral("hp"))
+            + values.count(QStringLiteral("bp")))
+        > 1)
         line.Fail(QStringLiteral("give only one of lp, hp and bp"));
     if (!hasNotes && values.count(QStringLiteral("step")))
         line.Fail(QStringLiteral("step needs notes"));
@@ -262,9 +267,9 @@ double SoundRecipe::NoteFrequency(const QString& note)
         const double hz = note.toDouble(&ok);
         return ok && std::isfinite(hz) && hz > 0.0 ? hz : 0.0;
     }
-    static const std::map<QChar, int> semitones = { { QLatin1Char('C'), 0 }, { QLatin1Char('D'), 2 },
-        { QLatin1Char('E'), 4 }, { QLatin1Char('F'), 5 }, { QLatin1Char('G'), 7 }, { QLatin1Char('A'), 9 },
-        { QLatin1Char('B'), 11 } };
+    static const std::map<QChar, int> semitones
+        = { { QLatin1Char('C'), 0 }, { QLatin1Char('D'), 2 }, { QLatin1Char('E'), 4 }, { QLatin1Char('F'), 5 },
+              { QLatin1Char('G'), 7 }, { QLatin1Char('A'), 9 }, { QLatin1Char('B'), 11 } };
     int semitone = semitones.at(match.captured(1).toUpper().at(0));
     if (match.captured(2) == QLatin1String("#"))
         ++semitone;
@@ -361,6 +366,7 @@ SoundRecipe SoundRecipe::Load(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open the sound recipe %1").arg(fileName));
     if (file.size() > maxRecipeBytes)
-        throw EInvalidFormat(QStringLiteral("%1: the recipe is larger than %2 bytes").arg(fileName).arg(maxRecipeBytes));
+        throw EInvalidFormat(
+            QStringLiteral("%1: the recipe is larger than %2 bytes").arg(fileName).arg(maxRecipeBytes));
     return Parse(QString::fromUtf8(file.readAll()), fileName);
 }

@@ -79,7 +79,8 @@ int RunSoundsCommand(const QStringList& args)
     try {
         const QByteArray passphrase
             = options->Passphrase ? *options->Passphrase : TDataSecrets::Current().SoundPassphrase();
-        const std::vector<SoundArchiveEntry> entries = SoundArchiveBuilder::BuildEntries(options->RecipeDir, passphrase);
+        const std::vector<SoundArchiveEntry> entries
+            = SoundArchiveBuilder::BuildEntries(options->RecipeDir, passphrase);
         if (!options->ExportDir.isEmpty())
             ExportSounds(entries, options->ExportDir);
         SoundArchiveBuilder::WriteArchive(entries, options->OutArchive);

@@ -15,7 +15,11 @@ const struct {
     QChar letter;
     QRgb colour;
 } Letters[] = {
-    { u'Q', 0xFF003CFE }, { u'u', 0xFFFEFE00 }, { u'i', 0xFF00008E }, { u'l', 0xFFFE9600 }, { u'o', 0xFF00E700 },
+    { u'Q', 0xFF003CFE },
+    { u'u', 0xFFFEFE00 },
+    { u'i', 0xFF00008E },
+    { u'l', 0xFFFE9600 },
+    { u'o', 0xFF00E700 },
 };
 constexpr int LetterCount = sizeof Letters / sizeof Letters[0];
 // Frames between the arrival of one letter and the next.
@@ -23,10 +27,7 @@ constexpr int LetterStep = 3;
 // Frames a letter takes to fall into place.
 constexpr int FallFrames = 6;
 
-QString FrameName(int index)
-{
-    return QStringLiteral("splash%1.bmp").arg(index, 2, 10, QLatin1Char('0'));
-}
+QString FrameName(int index) { return QStringLiteral("splash%1.bmp").arg(index, 2, 10, QLatin1Char('0')); }
 
 // Height above its resting place of a letter Age frames after it started
 // falling: a drop with one small bounce.
@@ -105,8 +106,9 @@ QImage SplashBuilder::Frame(int index)
 QByteArray SplashBuilder::SequenceXml()
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
-    xml += QStringLiteral("<Data FrameWidth=\"%1\" FrameHeight=\"%2\" NumberOffFrames=\"%3\" AnimationScreenWidth=\"%1\" "
-                          "AnimationScreenHeigth=\"%2\">\n")
+    xml += QStringLiteral(
+        "<Data FrameWidth=\"%1\" FrameHeight=\"%2\" NumberOffFrames=\"%3\" AnimationScreenWidth=\"%1\" "
+        "AnimationScreenHeigth=\"%2\">\n")
                .arg(FrameWidth)
                .arg(FrameHeight)
                .arg(FrameCount)

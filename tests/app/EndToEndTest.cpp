@@ -2,27 +2,26 @@
 // plays it as a teacher and a child would: the menu, a session of colouring
 // after a model, a right and a wrong answer, back to the menu and out.
 
-#include "activities/Tscen1.h"
+#include "../common/EventLoopWait.h"
+#include "../platform/FormTestSupport.h"
+#include "activities/colour_after_model/Tscen1.h"
+#include "activities/common/TKVGameStateSequencer.h"
+#include "activities/common/TScenGlobals.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "dialogs/TKVExitDialog.h"
+#include "dialogs/TKVExitDialogForm.h"
 #include "platform/TApplication.h"
 #include "platform/TMouse.h"
 #include "shell/ShellGlobals.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
-#include "shell/TKVExitDialog.h"
-#include "shell/TKVExitDialogForm.h"
-#include "shell/TKVGameStateSequencer.h"
 #include "shell/TMainForm.h"
-#include "shell/TScenGlobals.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
-
-#include "../common/EventLoopWait.h"
-#include "../platform/FormTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,8 +29,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,7 +48,10 @@ void ClickAt(TForm& form, QPoint logical)
 void ClickControl(TForm& form, TGraphicControl& control) { ClickAt(form, control.BoundsRect().center()); }
 
 // The colour of a sprite's pixel under a form point.
-TColor ColourAt(const TKVSprite& sprite, QPoint formPoint) { return sprite.GetPixel(formPoint.x() - sprite.X(), formPoint.y() - sprite.Y()); }
+TColor ColourAt(const TKVSprite& sprite, QPoint formPoint)
+{
+    return sprite.GetPixel(formPoint.x() - sprite.X(), formPoint.y() - sprite.Y());
+}
 
 QPoint SpriteCentre(const TKVSprite& sprite)
 {

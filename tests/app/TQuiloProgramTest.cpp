@@ -1,9 +1,8 @@
 // Runs the real program from a copy of its folder, headless.
 
-#include "shell/TSingleInstance.h"
-#include "shell/TStartup.h"
-
 #include "../common/EventLoopWait.h"
+#include "desktop/TSingleInstance.h"
+#include "shell/TStartup.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,8 +98,8 @@ TRun RunToEnd(QProcess& process, int limit = 30000)
     return run;
 }
 
-#define REQUIRE_PROGRAM_FOLDER(folder)                                                                  \
-    if (!(folder).IsValid())                                                                            \
+#define REQUIRE_PROGRAM_FOLDER(folder)                                                                                 \
+    if (!(folder).IsValid())                                                                                           \
     GTEST_SKIP() << "the program and its data files are not built in " << BuiltProgramFolder.toStdString()
 
 }
@@ -115,8 +114,8 @@ TEST(TQuiloProgramTest, EachMissingDataFileIsNamedAndEndsTheProgramNormally)
         const TRun run = RunToEnd(process);
         ASSERT_TRUE(run.Finished) << name.toStdString();
         EXPECT_EQ(run.ExitCode, 0) << name.toStdString();
-        const QString expected
-            = QStringLiteral("Program error \nMessage : File ") + folder.Path() + u'/' + name + QStringLiteral("  not found\n");
+        const QString expected = QStringLiteral("Program error \nMessage : File ") + folder.Path() + u'/' + name
+            + QStringLiteral("  not found\n");
         EXPECT_TRUE(run.Err.contains(expected)) << run.Err.toStdString();
         EXPECT_EQ(run.Err.count(QStringLiteral("not found")), 1) << run.Err.toStdString();
         EXPECT_FALSE(run.Out.contains(QStringLiteral("first paint")));

@@ -4,8 +4,8 @@
 #include "audio/TKVMixer.h"
 
 #include "TestSounds.h"
-#include "platform/TKVRefPtr.h"
 #include "audio/TKVSoundModes.h"
+#include "platform/TKVRefPtr.h"
 
 #include <QTemporaryFile>
 #include <cmath>

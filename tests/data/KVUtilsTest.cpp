@@ -134,8 +134,8 @@ TEST(KVUtilsTest, MatchPatternList)
         { "", "*", false, false },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MatchPatternList(QString::fromLatin1(c.name), QString::fromLatin1(c.patterns), c.ignoreCase),
-            c.matches)
+        EXPECT_EQ(
+            MatchPatternList(QString::fromLatin1(c.name), QString::fromLatin1(c.patterns), c.ignoreCase), c.matches)
             << c.name << " ~ " << c.patterns;
     }
 }

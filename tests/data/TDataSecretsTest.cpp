@@ -1,4 +1,5 @@
 #include "data/TDataSecrets.h"
+
 #include "data/TKVCipher.h"
 #include "platform/Exception.h"
 
@@ -62,10 +63,13 @@ TEST_F(TDataSecretsTest, XorTextWalksTheKeyBackwardsAndKeepsEqualCharacters)
         { "\x01\x02\x03\x04", "abc", QByteArray("\x62\x60\x62\x67") },
         // A character equal to its key character is kept rather than becoming zero.
         { "cba", "abc", "cba" },
-        { "cXa", "abc", QByteArray("c\x3a" "a") },
+        { "cXa", "abc",
+            QByteArray("c\x3a"
+                       "a") },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(XorText(c.data, c.key).toHex(), c.expected.toHex()) << c.data.toStdString() << "/" << c.key.toStdString();
+        EXPECT_EQ(XorText(c.data, c.key).toHex(), c.expected.toHex())
+            << c.data.toStdString() << "/" << c.key.toStdString();
 }
 
 TEST_F(TDataSecretsTest, OverrideFileReplacesSingleValues)

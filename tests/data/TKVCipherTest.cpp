@@ -1,4 +1,5 @@
 #include "data/TKVCipher.h"
+
 #include "platform/TStream.h"
 
 #include <QFile>
@@ -8,10 +9,7 @@
 
 namespace {
 
-QByteArray FromHexField(const QByteArray& field)
-{
-    return field == "-" ? QByteArray() : QByteArray::fromHex(field);
-}
+QByteArray FromHexField(const QByteArray& field) { return field == "-" ? QByteArray() : QByteArray::fromHex(field); }
 
 QByteArray KeyBytes(const TKVCipher& cipher)
 {
@@ -59,7 +57,8 @@ void ExpectCipherError(const std::function<void()>& action, const QString& messa
 TEST(TKVCipherTest, InitialDigestIsTheHexExpansionOfPi)
 {
     const TKVCipher::TDigest& digest = TKVCipher::InitialDigest();
-    const uint8_t start[] = { 0x24, 0x3F, 0x6A, 0x88, 0x85, 0xA3, 0x08, 0xD3, 0x13, 0x19, 0x8A, 0x2E, 0x03, 0x70, 0x73, 0x44 };
+    const uint8_t start[]
+        = { 0x24, 0x3F, 0x6A, 0x88, 0x85, 0xA3, 0x08, 0xD3, 0x13, 0x19, 0x8A, 0x2E, 0x03, 0x70, 0x73, 0x44 };
     for (size_t i = 0; i < sizeof start; ++i)
         EXPECT_EQ(digest[i], start[i]) << "byte " << i;
     for (int i = 0; i < 256; ++i) {
@@ -162,7 +161,8 @@ TEST(TKVCipherTest, KeyDerivationIsDeterministicAndDependsOnEveryByte)
     second.DeriveKey("abcdefgh");
     EXPECT_EQ(KeyBytes(first), KeyBytes(second));
 
-    const QByteArray variants[] = { "", "abcdefg", "abcdefgi", "bbcdefgh", "abcdefgh\x01", QByteArray("abcdefgh\0", 9) };
+    const QByteArray variants[]
+        = { "", "abcdefg", "abcdefgi", "bbcdefgh", "abcdefgh\x01", QByteArray("abcdefgh\0", 9) };
     for (const QByteArray& variant : variants) {
         TKVCipher other;
         other.DeriveKey(variant);

@@ -4,12 +4,11 @@
 
 namespace {
 
-const QString Sample = QStringLiteral(
-    "# a comment line\n"
-    "QUILO-DICTIONARY 1\n"
-    "Source\tNederlands\tfran\u00e7ais\tEnglish\n"
-    "Quilo : activity \tQuilo : activiteit \tQuilo : activit\u00e9 \t\n"
-    "Two\\tcolumns\\nand lines\tTwee\tDeux\tTwo\n");
+const QString Sample = QStringLiteral("# a comment line\n"
+                                      "QUILO-DICTIONARY 1\n"
+                                      "Source\tNederlands\tfran\u00e7ais\tEnglish\n"
+                                      "Quilo : activity \tQuilo : activiteit \tQuilo : activit\u00e9 \t\n"
+                                      "Two\\tcolumns\\nand lines\tTwee\tDeux\tTwo\n");
 
 }
 
@@ -44,7 +43,7 @@ TEST(TKVDictionaryTest, SelectionByNameSkipsTheSourceColumnAndReportsChanges)
     dictionary.SelectLanguage("Nederlands");
     EXPECT_EQ(changes, 1) << "selecting the same language again is no change";
 
-    for (const char* name : {"Source", "System Language", "english"}) {
+    for (const char* name : { "Source", "System Language", "english" }) {
         dictionary.SelectLanguage(name);
         EXPECT_EQ(dictionary.LanguageIndex(), TKVDictionary::NoLanguage) << name;
     }
@@ -57,10 +56,10 @@ TEST(TKVDictionaryTest, MalformedTextsAreRefusedWithAReason)
         const char* text;
         const char* reason;
     } cases[] = {
-        {"", "no language line"},
-        {"hello\n", "not a dictionary"},
-        {"QUILO-DICTIONARY 1\nSource\n", "at least two columns"},
-        {"QUILO-DICTIONARY 1\nSource\tEnglish\na\tb\tc\n", "3 columns instead of 2"},
+        { "", "no language line" },
+        { "hello\n", "not a dictionary" },
+        { "QUILO-DICTIONARY 1\nSource\n", "at least two columns" },
+        { "QUILO-DICTIONARY 1\nSource\tEnglish\na\tb\tc\n", "3 columns instead of 2" },
     };
     for (const auto& c : cases) {
         TKVDictionary dictionary;

@@ -60,7 +60,8 @@ const TKVClass& TTestObject::StaticClass()
             .Integer(QStringLiteral("Plain"), &T::Plain)
             .Boolean(QStringLiteral("Flag"), &T::Flag)
             .Boolean(QStringLiteral("Switch"), &T::Switch, 1)
-            .Enumeration(QStringLiteral("Colour"), &T::Colour, {QStringLiteral("clRed"), QStringLiteral("clGreen"), QStringLiteral("clBlue")}, 1)
+            .Enumeration(QStringLiteral("Colour"), &T::Colour,
+                { QStringLiteral("clRed"), QStringLiteral("clGreen"), QStringLiteral("clBlue") }, 1)
             .String(QStringLiteral("Text"), &T::Text)
             .Float(QStringLiteral("Ratio"), &T::Ratio)
             .IntSet(QStringLiteral("Members"), &T::Members, 20)
@@ -93,8 +94,7 @@ QString PropMessage(const QString& method, const QString& cls, const QString& pr
     return QStringLiteral("Method \"%1\", Class \"%2\", Property Name \"%3\" , %4").arg(method, cls, prop, detail);
 }
 
-template <class E, class F>
-QString MessageOf(F&& f)
+template <class E, class F> QString MessageOf(F&& f)
 {
     try {
         f();
@@ -111,7 +111,7 @@ TEST(TKVPersistentTest, PropertiesListBaseClassFirstAndRedeclaredKeepTheirPlace)
     auto settings = TKVPersistent::Create<TDataSettings>();
     QStringList names;
     settings->GetPropertyNames(names);
-    EXPECT_EQ(names, (QStringList{"ExcludedItems", "CurrentItem", "UseRandomItems", "ApplyExcludes"}));
+    EXPECT_EQ(names, (QStringList { "ExcludedItems", "CurrentItem", "UseRandomItems", "ApplyExcludes" }));
     for (const auto& prop : TDataSettings::StaticClass().Properties())
         EXPECT_EQ(prop.Stored, prop.Name == QLatin1String("ExcludedItems")) << prop.Name.toStdString();
     for (const auto& prop : TKVCollSettings::StaticClass().Properties())
@@ -140,26 +140,27 @@ TEST(TKVPersistentTest, TextOfSimpleProperties)
         const char* text;
     };
     const Case cases[] = {
-        {"Count", [](TTestObject&) {}, ""},
-        {"Count", [](TTestObject& t) { t.Count = -6; }, "-6"},
-        {"Plain", [](TTestObject&) {}, "0"},
-        {"Flag", [](TTestObject&) {}, "False"},
-        {"Flag", [](TTestObject& t) { t.Flag = true; }, "True"},
-        {"Switch", [](TTestObject&) {}, ""},
-        {"Switch", [](TTestObject& t) { t.Switch = false; }, "False"},
-        {"Colour", [](TTestObject&) {}, ""},
-        {"Colour", [](TTestObject& t) { t.Colour = 2; }, "clBlue"},
-        {"Text", [](TTestObject& t) { t.Text = QStringLiteral(" a b "); }, " a b "},
-        {"Ratio", [](TTestObject&) {}, "0.5"},
-        {"Ratio", [](TTestObject& t) { t.Ratio = 1.0 / 3; }, "0.333333333333333"},
-        {"Members", [](TTestObject&) {}, "[]"},
-        {"Members", [](TTestObject& t) { t.Members = (1u << 1) | (1u << 2) | (1u << 5); }, "[1,2,5]"},
-        {"Lines", [](TTestObject&) {}, ""},
+        { "Count", [](TTestObject&) {}, "" },
+        { "Count", [](TTestObject& t) { t.Count = -6; }, "-6" },
+        { "Plain", [](TTestObject&) {}, "0" },
+        { "Flag", [](TTestObject&) {}, "False" },
+        { "Flag", [](TTestObject& t) { t.Flag = true; }, "True" },
+        { "Switch", [](TTestObject&) {}, "" },
+        { "Switch", [](TTestObject& t) { t.Switch = false; }, "False" },
+        { "Colour", [](TTestObject&) {}, "" },
+        { "Colour", [](TTestObject& t) { t.Colour = 2; }, "clBlue" },
+        { "Text", [](TTestObject& t) { t.Text = QStringLiteral(" a b "); }, " a b " },
+        { "Ratio", [](TTestObject&) {}, "0.5" },
+        { "Ratio", [](TTestObject& t) { t.Ratio = 1.0 / 3; }, "0.333333333333333" },
+        { "Members", [](TTestObject&) {}, "[]" },
+        { "Members", [](TTestObject& t) { t.Members = (1u << 1) | (1u << 2) | (1u << 5); }, "[1,2,5]" },
+        { "Lines", [](TTestObject&) {}, "" },
     };
     for (const Case& c : cases) {
         auto fresh = TKVPersistent::Create<TTestObject>();
         c.set(*fresh);
-        EXPECT_EQ(fresh->GetPropertyValue(QString::fromLatin1(c.prop)), QString::fromLatin1(c.text)) << c.prop << " " << c.text;
+        EXPECT_EQ(fresh->GetPropertyValue(QString::fromLatin1(c.prop)), QString::fromLatin1(c.text))
+            << c.prop << " " << c.text;
     }
     EXPECT_EQ(o->GetDefaultValue(QStringLiteral("Count")), QStringLiteral("5"));
     EXPECT_EQ(o->GetDefaultValue(QStringLiteral("Plain")), QString::number(TKVPropInfo::NoDefault));
@@ -175,9 +176,15 @@ TEST(TKVPersistentTest, SettingPropertiesFromText)
         const char* readBack;
     };
     const Case cases[] = {
-        {"Count", "42", "42"},     {"Count", " -3 ", "-3"},         {"Flag", "tRuE", "True"},
-        {"Colour", "CLRED", "clRed"}, {"Text", "x y", "x y"},       {"Ratio", "2.25", "2.25"},
-        {"Members", "[5,1,2]", "[1,2,5]"}, {"Members", "[]", "[]"}, {"Members", "[ 0 , 20 ]", "[0,20]"},
+        { "Count", "42", "42" },
+        { "Count", " -3 ", "-3" },
+        { "Flag", "tRuE", "True" },
+        { "Colour", "CLRED", "clRed" },
+        { "Text", "x y", "x y" },
+        { "Ratio", "2.25", "2.25" },
+        { "Members", "[5,1,2]", "[1,2,5]" },
+        { "Members", "[]", "[]" },
+        { "Members", "[ 0 , 20 ]", "[0,20]" },
     };
     for (const Case& c : cases) {
         auto o = TKVPersistent::Create<TTestObject>();
@@ -194,17 +201,20 @@ TEST(TKVPersistentTest, BadTextsRaiseAndLeaveTheValue)
     struct Case {
         const char* prop;
         const char* text;
-        QString message;  // empty: a conversion error
+        QString message; // empty: a conversion error
     };
     const Case cases[] = {
-        {"Flag", "yes", PropMessage(set, "TTestObject", "Flag", "Property Type \"Enumeration\", invalid property value \"yes\".")},
-        {"Fixed", "4", PropMessage(set, "TTestObject", "Fixed", "Property Type \"Integer\" no set procedure defined (read only property).")},
-        {"Count", "12abc", {}},
-        {"Count", "", {}},
-        {"Count", "99999999999", {}},
-        {"Members", "[21]", {}},
-        {"Members", "[1,x]", {}},
-        {"Ratio", "half", {}},
+        { "Flag", "yes",
+            PropMessage(set, "TTestObject", "Flag", "Property Type \"Enumeration\", invalid property value \"yes\".") },
+        { "Fixed", "4",
+            PropMessage(set, "TTestObject", "Fixed",
+                "Property Type \"Integer\" no set procedure defined (read only property).") },
+        { "Count", "12abc", {} },
+        { "Count", "", {} },
+        { "Count", "99999999999", {} },
+        { "Members", "[21]", {} },
+        { "Members", "[1,x]", {} },
+        { "Ratio", "half", {} },
     };
     for (const Case& c : cases) {
         auto o = TKVPersistent::Create<TTestObject>();
@@ -227,13 +237,16 @@ TEST(TKVPersistentTest, MessagesForUnknownAndUnhandledProperties)
 {
     auto o = TKVPersistent::Create<TTestObject>();
     EXPECT_EQ(MessageOf<EKVPropException>([&] { o->GetPropertyValue(QStringLiteral("Nope")); }),
-              PropMessage("TKVPersistent.GetPropertyValue", "TTestObject", "Nope", "Property Type \"Unknown\" property info not found."));
+        PropMessage("TKVPersistent.GetPropertyValue", "TTestObject", "Nope",
+            "Property Type \"Unknown\" property info not found."));
     EXPECT_EQ(MessageOf<EKVPropException>([&] { o->GetDefaultValue(QStringLiteral("Nope")); }),
-              PropMessage("TKVPersistent.GetPropertyValue", "TTestObject", "Nope", "Property Type \"Unknown\" property info not found."));
+        PropMessage("TKVPersistent.GetPropertyValue", "TTestObject", "Nope",
+            "Property Type \"Unknown\" property info not found."));
     EXPECT_EQ(MessageOf<EKVPropException>([&] { o->GetDefaultValue(QStringLiteral("Ratio")); }),
-              PropMessage("TKVPersistent.GetDefaultValue", "TTestObject", "Ratio", "Property Type \"Float\" not handled."));
+        PropMessage("TKVPersistent.GetDefaultValue", "TTestObject", "Ratio", "Property Type \"Float\" not handled."));
     EXPECT_EQ(MessageOf<EKVPropException>([] { TKVPersistent::Create<TTestWithEvent>(); }),
-              PropMessage("TKVPersistent.AllocateEmbeddedObjects", "TTestWithEvent", "OnChange", "Property Type \"Method\" not handled."));
+        PropMessage("TKVPersistent.AllocateEmbeddedObjects", "TTestWithEvent", "OnChange",
+            "Property Type \"Method\" not handled."));
 }
 
 TEST(TKVPersistentTest, CreateFillsEmbeddedObjectsAndCopiesAreIndependent)
@@ -252,7 +265,7 @@ TEST(TKVPersistentTest, CreateFillsEmbeddedObjectsAndCopiesAreIndependent)
     EXPECT_TRUE(copy->IsEqual(*o));
     EXPECT_NE(copy->Lines.get(), o->Lines.get());
     EXPECT_EQ(copy->Lines->List(), o->Lines->List());
-    EXPECT_EQ(copy->Hidden, QStringLiteral("kept"));  // not stored, still copied
+    EXPECT_EQ(copy->Hidden, QStringLiteral("kept")); // not stored, still copied
     o->Lines->Add(QStringLiteral("four"));
     o->Nested->Value = 1;
     EXPECT_EQ(copy->Lines->Count(), 3);
@@ -262,7 +275,8 @@ TEST(TKVPersistentTest, CreateFillsEmbeddedObjectsAndCopiesAreIndependent)
     // A template without the embedded object cannot be copied.
     o->Nested.reset();
     EXPECT_EQ(MessageOf<EKVPropException>([&] { TKVPersistent::CreateCopy<TTestObject>(*o); }),
-              PropMessage("TKVPersistent.AllocateEmbeddedObjects", "TTestObject", "Nested", "Property Type \"Class\" class not assigned."));
+        PropMessage("TKVPersistent.AllocateEmbeddedObjects", "TTestObject", "Nested",
+            "Property Type \"Class\" class not assigned."));
 }
 
 TEST(TKVPersistentTest, AssignCopiesIntoExistingEmbeddedObjects)
@@ -278,7 +292,7 @@ TEST(TKVPersistentTest, AssignCopiesIntoExistingEmbeddedObjects)
     EXPECT_EQ(b->DataSettings.get(), held);
     EXPECT_TRUE(b->IsEqual(*a));
     EXPECT_EQ(b->DataSettings->CurrentItem, QStringLiteral("dog"));
-    EXPECT_EQ(b->ApplName(), QStringLiteral("Other"));  // not published, not copied
+    EXPECT_EQ(b->ApplName(), QStringLiteral("Other")); // not published, not copied
 
     // Assignment of an unrelated class fails and leaves the target.
     auto action = TKVPersistent::Create<TActionParams>();

@@ -1,5 +1,6 @@
-#include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
+
+#include "data/TKVProjectId.h"
 #include "data/TKVZipArchive.h"
 #include "data/TKVZipWriter.h"
 #include "platform/TBitmap.h"
@@ -102,7 +103,8 @@ TEST_F(TKVResourceHelperTest, MissingEntriesAreSilentUnlessErrorsAreShown)
     helper.ExtractToStream(QStringLiteral("absent.bmp"), stream);
     EXPECT_EQ(stream.Bytes(), QByteArray("kept"));
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("ExtractToStream, name absent.bmp : EZipError "))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("ExtractToStream, name absent.bmp : EZipError ")))
+        << reports[0].toStdString();
 }
 
 TEST_F(TKVResourceHelperTest, MissingArchiveFallsBackToLooseFiles)

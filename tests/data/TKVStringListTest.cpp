@@ -1,6 +1,7 @@
+#include "data/TKVStringList.h"
+
 #include "data/DataErrors.h"
 #include "data/TKVIntList.h"
-#include "data/TKVStringList.h"
 #include "data/TKVXmlPersistent.h"
 #include "platform/TStream.h"
 
@@ -24,9 +25,9 @@ protected:
 
 const TKVClass& TCounted::StaticClass()
 {
-    static const TKVClass cls = TKVClass::Make<TCounted>(QStringLiteral("TCounted"), &TKVPersistent::StaticClass(),
-                                                         [] { return Create<TCounted>(); },
-                                                         TKVPropertyTable<TCounted>().Integer(QStringLiteral("Value"), &TCounted::Value));
+    static const TKVClass cls = TKVClass::Make<TCounted>(
+        QStringLiteral("TCounted"), &TKVPersistent::StaticClass(), [] { return Create<TCounted>(); },
+        TKVPropertyTable<TCounted>().Integer(QStringLiteral("Value"), &TCounted::Value));
     return cls;
 }
 
@@ -45,29 +46,30 @@ TEST(TKVStringListTest, AddNonEmptySkipsBlankTexts)
         QString text;
         bool added;
     };
-    const Case cases[] = {{"", false}, {"   ", false}, {"\t\r\n", false}, {"a", true}, {" a ", true}, {"\x01x\x02", true}};
+    const Case cases[] = { { "", false }, { "   ", false }, { "\t\r\n", false }, { "a", true }, { " a ", true },
+        { "\x01x\x02", true } };
     for (const Case& c : cases) {
         TKVStringList list;
         const int index = list.AddNonEmpty(c.text);
         EXPECT_EQ(index, c.added ? 0 : -1) << c.text.toStdString();
         EXPECT_EQ(list.Count(), c.added ? 1 : 0);
         if (c.added) {
-            EXPECT_EQ(list[0], c.text);  // stored unchanged
+            EXPECT_EQ(list[0], c.text); // stored unchanged
         }
     }
 }
 
 TEST(TKVStringListTest, EqualsIsExactAndIsEmptyFollowsTheText)
 {
-    TKVStringList a{"x", "Y"};
-    TKVStringList b{"x", "Y"};
-    TKVStringList c{"x", "y"};
-    TKVStringList d{"x"};
+    TKVStringList a { "x", "Y" };
+    TKVStringList b { "x", "Y" };
+    TKVStringList c { "x", "y" };
+    TKVStringList d { "x" };
     EXPECT_TRUE(a.Equals(b));
     EXPECT_FALSE(a.Equals(c));
     EXPECT_FALSE(a.Equals(d));
     EXPECT_TRUE(TKVStringList().IsEmpty());
-    EXPECT_FALSE(TKVStringList{""}.IsEmpty());
+    EXPECT_FALSE(TKVStringList { "" }.IsEmpty());
     EXPECT_EQ(a.IndexOf(QStringLiteral("y")), 1);
     EXPECT_THROW(a.Strings(2), EStringListError);
     EXPECT_THROW(a.Strings(-1), EStringListError);
@@ -82,8 +84,8 @@ TEST(TKVStringListTest, SortedObjectListRefusesDuplicatesAndOwnsItsObjects)
         list.AddObject(QStringLiteral("pear"), Counted(1));
         list.AddObject(QStringLiteral("Apple"), Counted(2));
         EXPECT_THROW(list.AddObject(QStringLiteral("PEAR"), Counted(3)), EStringListError);
-        EXPECT_EQ(TCounted::Alive, aliveBefore + 2);  // the refused object was freed
-        EXPECT_EQ(list.List(), (QStringList{"Apple", "pear"}));
+        EXPECT_EQ(TCounted::Alive, aliveBefore + 2); // the refused object was freed
+        EXPECT_EQ(list.List(), (QStringList { "Apple", "pear" }));
         list.Delete(0);
         EXPECT_EQ(TCounted::Alive, aliveBefore + 1);
         EXPECT_EQ(static_cast<TCounted*>(list.Object(0))->Value, 1);
@@ -95,7 +97,7 @@ TEST(TKVStringListTest, ObjectListAssignMakesDeepCopies)
 {
     TKVStringObjectList source;
     source.AddObject(QStringLiteral("a"), Counted(1));
-    source.AddObject(QStringLiteral("a"), Counted(2));  // unsorted lists keep duplicates
+    source.AddObject(QStringLiteral("a"), Counted(2)); // unsorted lists keep duplicates
     TKVStringObjectList copy;
     copy.AddObject(QStringLiteral("old"), Counted(9));
     copy.Assign(&source);
@@ -106,9 +108,9 @@ TEST(TKVStringListTest, ObjectListAssignMakesDeepCopies)
     EXPECT_FALSE(copy.Equals(source));
 
     // A plain string list gives only its strings.
-    TKVStringList plain{"p", "q"};
+    TKVStringList plain { "p", "q" };
     copy.Assign(&plain);
-    EXPECT_EQ(copy.List(), (QStringList{"p", "q"}));
+    EXPECT_EQ(copy.List(), (QStringList { "p", "q" }));
     EXPECT_EQ(copy.Object(0), nullptr);
 }
 
@@ -140,10 +142,10 @@ TEST(TKVIntListTest, FileFormatIsCountThenLittleEndianValues)
 TEST(TKVIntListTest, DamagedFilesAreRefusedBeforeAllocating)
 {
     const QByteArray cases[] = {
-        QByteArray::fromHex("ffffff7f"),          // a count far beyond the data
-        QByteArray::fromHex("ffffffff"),          // a negative count
-        QByteArray::fromHex("020000000100000000000000"),  // one value short
-        QByteArray::fromHex("0200"),              // a cut count
+        QByteArray::fromHex("ffffff7f"), // a count far beyond the data
+        QByteArray::fromHex("ffffffff"), // a negative count
+        QByteArray::fromHex("020000000100000000000000"), // one value short
+        QByteArray::fromHex("0200"), // a cut count
     };
     for (const QByteArray& bytes : cases) {
         TKVIntList list;
@@ -162,7 +164,7 @@ TEST(TKVIntListTest, IndexErrorsSortFindAndNotifications)
     int changing = 0;
     list.OnChange = [&](TKVIntList&) { ++changes; };
     list.OnChanging = [&](TKVIntList&) { ++changing; };
-    for (int64_t v : {5, -3, 9, 0, 5})
+    for (int64_t v : { 5, -3, 9, 0, 5 })
         list.Add(v);
     EXPECT_EQ(changes, 5);
     EXPECT_EQ(changing, 5);
@@ -170,12 +172,12 @@ TEST(TKVIntListTest, IndexErrorsSortFindAndNotifications)
     list.Sort();
     list.Delete(0);
     list.EndUpdate();
-    EXPECT_EQ(changes, 6);  // one notification for the whole bracket
+    EXPECT_EQ(changes, 6); // one notification for the whole bracket
     EXPECT_EQ(changing, 6);
     std::vector<int64_t> values;
     for (int i = 0; i < list.Count(); ++i)
         values.push_back(list.Values(i));
-    EXPECT_EQ(values, (std::vector<int64_t>{0, 5, 5, 9}));
+    EXPECT_EQ(values, (std::vector<int64_t> { 0, 5, 5, 9 }));
     int index = -1;
     EXPECT_TRUE(list.Find(9, index));
     EXPECT_EQ(index, 3);
@@ -183,7 +185,7 @@ TEST(TKVIntListTest, IndexErrorsSortFindAndNotifications)
     EXPECT_EQ(index, 3);
     EXPECT_FALSE(list.Find(-100, index));
     EXPECT_EQ(index, 0);
-    for (int bad : {-1, 4}) {
+    for (int bad : { -1, 4 }) {
         try {
             list.Values(bad);
             ADD_FAILURE() << "no error for index " << bad;
@@ -202,7 +204,7 @@ TEST(TKVIntListTest, CapacityGrowsByTheStatedSteps)
         if (seen.empty() || seen.back() != list.Capacity())
             seen.push_back(list.Capacity());
     }
-    EXPECT_EQ(seen, (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95, 118, 147}));
+    EXPECT_EQ(seen, (std::vector<int> { 4, 8, 12, 28, 44, 60, 76, 95, 118, 147 }));
 }
 
 TEST(TKVIntListTest, ObjectListOwnsAndDeepCopies)

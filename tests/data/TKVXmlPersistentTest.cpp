@@ -1,8 +1,9 @@
+#include "data/TKVXmlPersistent.h"
+
 #include "data/PersistentClasses.h"
 #include "data/TKVCollection.h"
 #include "data/TKVParamDesc.h"
 #include "data/TKVXmlDom.h"
-#include "data/TKVXmlPersistent.h"
 #include "platform/TStream.h"
 
 #include <QProcess>
@@ -33,15 +34,15 @@ protected:
 const TKVClass& TXmlSample::StaticClass()
 {
     using T = TXmlSample;
-    static const TKVClass cls = TKVClass::Make<T>(QStringLiteral("TXmlSample"), &TKVXmlPersistent::StaticClass(),
-                                                  [] { return Create<T>(); },
-                                                  TKVPropertyTable<T>()
-                                                      .Integer(QStringLiteral("Count"), &T::Count, 5)
-                                                      .Boolean(QStringLiteral("Flag"), &T::Flag)
-                                                      .String(QStringLiteral("Title"), &T::Title)
-                                                      .String(QStringLiteral("Secret"), &T::Secret, false)
-                                                      .Object(QStringLiteral("Lines"), &T::Lines)
-                                                      .Object(QStringLiteral("Params"), &T::Params));
+    static const TKVClass cls = TKVClass::Make<T>(
+        QStringLiteral("TXmlSample"), &TKVXmlPersistent::StaticClass(), [] { return Create<T>(); },
+        TKVPropertyTable<T>()
+            .Integer(QStringLiteral("Count"), &T::Count, 5)
+            .Boolean(QStringLiteral("Flag"), &T::Flag)
+            .String(QStringLiteral("Title"), &T::Title)
+            .String(QStringLiteral("Secret"), &T::Secret, false)
+            .Object(QStringLiteral("Lines"), &T::Lines)
+            .Object(QStringLiteral("Params"), &T::Params));
     return cls;
 }
 
@@ -58,18 +59,16 @@ protected:
 
 const TKVClass& TXmlHolder::StaticClass()
 {
-    static const TKVClass cls = TKVClass::Make<TXmlHolder>(QStringLiteral("TXmlHolder"), &TKVXmlPersistent::StaticClass(),
-                                                           [] { return Create<TXmlHolder>(); },
-                                                           TKVPropertyTable<TXmlHolder>().Object(QStringLiteral("Sample"), &TXmlHolder::Sample));
+    static const TKVClass cls = TKVClass::Make<TXmlHolder>(
+        QStringLiteral("TXmlHolder"), &TKVXmlPersistent::StaticClass(), [] { return Create<TXmlHolder>(); },
+        TKVPropertyTable<TXmlHolder>().Object(QStringLiteral("Sample"), &TXmlHolder::Sample));
     return cls;
 }
 
-QByteArray Doc(const char* body)
-{
-    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n") + body;
-}
+QByteArray Doc(const char* body) { return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n") + body; }
 
-std::unique_ptr<TXmlSample> Load(const QByteArray& bytes, const QString& prefix = QString(), const QString& root = QStringLiteral("Data"))
+std::unique_ptr<TXmlSample> Load(
+    const QByteArray& bytes, const QString& prefix = QString(), const QString& root = QStringLiteral("Data"))
 {
     RegisterPersistentClasses();
     auto sample = TKVPersistent::Create<TXmlSample>();
@@ -78,7 +77,8 @@ std::unique_ptr<TXmlSample> Load(const QByteArray& bytes, const QString& prefix 
     return sample;
 }
 
-QString XmlError(const QByteArray& bytes, const QString& prefix = QString(), const QString& root = QStringLiteral("Data"))
+QString XmlError(
+    const QByteArray& bytes, const QString& prefix = QString(), const QString& root = QStringLiteral("Data"))
 {
     try {
         Load(bytes, prefix, root);
@@ -100,19 +100,19 @@ TEST(TKVXmlPersistentTest, WritesDeclarationLatin1AndPropertyRules)
     const QByteArray bytes = sample->SaveToBytes(QString(), QStringLiteral("Data"));
 
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("Caf\xe9 "));  // one byte per character, no byte-order mark
+    EXPECT_TRUE(bytes.contains("Caf\xe9 ")); // one byte per character, no byte-order mark
     EXPECT_FALSE(bytes.contains("\xc3\xa9"));
-    EXPECT_FALSE(bytes.contains("Count="));  // holds its declared default
-    EXPECT_TRUE(bytes.contains("Flag=\"False\""));  // no declared default: always written
+    EXPECT_FALSE(bytes.contains("Count=")); // holds its declared default
+    EXPECT_TRUE(bytes.contains("Flag=\"False\"")); // no declared default: always written
     EXPECT_FALSE(bytes.contains("Secret"));
     EXPECT_TRUE(bytes.contains("<![CDATA[a b]]>"));
     EXPECT_TRUE(bytes.contains("<![CDATA[ c ]]>"));
 
     auto back = Load(bytes);
-    EXPECT_TRUE(back->IsEqual(*TKVPersistent::CreateCopy<TXmlSample>(*sample).get()) == false);  // Secret differs
+    EXPECT_TRUE(back->IsEqual(*TKVPersistent::CreateCopy<TXmlSample>(*sample).get()) == false); // Secret differs
     back->Secret = sample->Secret;
     EXPECT_TRUE(back->IsEqual(*sample));
-    EXPECT_EQ(back->Lines->List(), (QStringList{"a b", " c "}));
+    EXPECT_EQ(back->Lines->List(), (QStringList { "a b", " c " }));
 }
 
 TEST(TKVXmlPersistentTest, DefaultsAreNotWrittenSoTheReceiverKeepsItsOwn)
@@ -131,11 +131,11 @@ TEST(TKVXmlPersistentTest, ReadingAppliesAttributesLeniently)
 {
     auto sample = Load(Doc("<q:Data xmlns:q=\"urn:x\" count=\"7\" Secret=\"s\" Unknown=\"1\" FLAG=\"true\">\n"
                            "  <Lines>\n    <![CDATA[one]]>\n    <![CDATA[]]>\n  </Lines>\n</q:Data>"),
-                       QStringLiteral("*"));
+        QStringLiteral("*"));
     EXPECT_EQ(sample->Count, 7);
     EXPECT_TRUE(sample->Flag);
-    EXPECT_EQ(sample->Secret, QStringLiteral("s"));  // not stored, still applied
-    EXPECT_EQ(sample->Lines->List(), (QStringList{"one", ""}));
+    EXPECT_EQ(sample->Secret, QStringLiteral("s")); // not stored, still applied
+    EXPECT_EQ(sample->Lines->List(), (QStringList { "one", "" }));
 }
 
 TEST(TKVXmlPersistentTest, KeyedListsCreateRegisteredItemsAndSkipUnknownOnes)
@@ -165,18 +165,20 @@ TEST(TKVXmlPersistentTest, ErrorMessages)
         QString expected;
     };
     const Case cases[] = {
-        {Doc("<data/>"), {}, "TKVXmlDom.LoadFromStream: wrong root element = \"data\", expected = \"Data\""},
-        {Doc("<q:Data xmlns:q=\"x\"/>"), {}, "TKVXmlDom.LoadFromStream: wrong root namespace = q"},
-        {Doc("<Data><Params><TKVStringList/></Params></Data>"), {}, "???"},
-        {Doc("<Data><Title/></Data>"), {},
-         "Class \"Title\" derived from XML element \"Title\" is not derived from the class of the property \"Title"},
-        {Doc("<Data><Other/></Data>"), {},
-         "Class \"Other\" derived from XML element \"Other\" is not derived from the class of the property \"Other"},
+        { Doc("<data/>"), {}, "TKVXmlDom.LoadFromStream: wrong root element = \"data\", expected = \"Data\"" },
+        { Doc("<q:Data xmlns:q=\"x\"/>"), {}, "TKVXmlDom.LoadFromStream: wrong root namespace = q" },
+        { Doc("<Data><Params><TKVStringList/></Params></Data>"), {}, "???" },
+        { Doc("<Data><Title/></Data>"), {},
+            "Class \"Title\" derived from XML element \"Title\" is not derived from the class of the property "
+            "\"Title" },
+        { Doc("<Data><Other/></Data>"), {},
+            "Class \"Other\" derived from XML element \"Other\" is not derived from the class of the property "
+            "\"Other" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(XmlError(c.xml, c.prefix), c.expected) << c.xml.constData();
 
-    for (const char* malformed : {"", "<Data", "<Data></Other>", "\xff\xfe<"})
+    for (const char* malformed : { "", "<Data", "<Data></Other>", "\xff\xfe<" })
         EXPECT_TRUE(XmlError(malformed).startsWith(QStringLiteral("XML parse error"))) << malformed;
 }
 
@@ -193,7 +195,7 @@ TEST(TKVXmlPersistentTest, AuditRejectsANestedObject)
     } catch (const EKVXmlException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Audit if the object for element \"Sample\" failed"));
     }
-    EXPECT_EQ(holder->Sample.get(), held);  // the held object stays
+    EXPECT_EQ(holder->Sample.get(), held); // the held object stays
 }
 
 TEST(TKVXmlPersistentTest, DeepNestingIsRefused)
@@ -210,7 +212,7 @@ TEST(TKVXmlPersistentTest, DeepNestingIsRefused)
 
 TEST(TKVXmlPersistentTest, TextsThatCannotBeWrittenFaithfullyAreRefused)
 {
-    const QString texts[] = {QStringLiteral("\u20ac"), QStringLiteral("bell\x07"), QStringLiteral("a]]>b")};
+    const QString texts[] = { QStringLiteral("\u20ac"), QStringLiteral("bell\x07"), QStringLiteral("a]]>b") };
     for (const QString& text : texts) {
         auto sample = TKVPersistent::Create<TXmlSample>();
         sample->Lines->Add(text);
@@ -233,13 +235,15 @@ TEST(TKVXmlPersistentTest, WrittenFilesParseWithAStandardParser)
         sample->SaveToStream(stream, QStringLiteral("q"), QStringLiteral("Data"));
     }
     QProcess process;
-    process.start(python, {QStringLiteral("-c"),
-                           QStringLiteral("import sys, xml.etree.ElementTree as E\n"
-                                          "r = E.parse(sys.argv[1]).getroot()\n"
-                                          "sys.stdout.buffer.write((r.tag + '|' + r.get('Title') + '|' + r.find('Lines').text).encode('utf-8'))"),
-                           file});
+    process.start(python,
+        { QStringLiteral("-c"),
+            QStringLiteral(
+                "import sys, xml.etree.ElementTree as E\n"
+                "r = E.parse(sys.argv[1]).getroot()\n"
+                "sys.stdout.buffer.write((r.tag + '|' + r.get('Title') + '|' + r.find('Lines').text).encode('utf-8'))"),
+            file });
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
-              QStringLiteral("{???}Data|\u00e9t\u00e9 & \"<ok>\"\ttab|x & y < z"));
+        QStringLiteral("{???}Data|\u00e9t\u00e9 & \"<ok>\"\ttab|x & y < z"));
 }

@@ -1,4 +1,5 @@
 #include "data/TKVZipArchive.h"
+
 #include "data/TKVZipWriter.h"
 #include "platform/TStream.h"
 
@@ -44,10 +45,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-void ExpectZipError(const std::function<void()>& action)
-{
-    EXPECT_THROW(action(), EZipError);
-}
+void ExpectZipError(const std::function<void()>& action) { EXPECT_THROW(action(), EZipError); }
 
 }
 

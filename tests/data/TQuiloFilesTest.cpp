@@ -1,10 +1,11 @@
+#include "data/TQuiloFiles.h"
+
 #include "data/TDataSecrets.h"
 #include "data/TDataSettings.h"
 #include "data/TKVFilter.h"
 #include "data/TKVRandom.h"
 #include "data/TKVZipDirectory.h"
 #include "data/TKVZipWriter.h"
-#include "data/TQuiloFiles.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
 #include "tests/common/ColourFiles.h"
@@ -39,7 +40,7 @@ QByteArray Padded(QByteArray xml, int size)
     return xml;
 }
 
-const std::vector<TQuiloPoint> kPoints = {{120, 85, 3}, {30, 30, 1}, {299, 279, 11}};
+const std::vector<TQuiloPoint> kPoints = { { 120, 85, 3 }, { 30, 30, 1 }, { 299, 279, 11 } };
 
 struct Entry {
     QString name;
@@ -57,10 +58,7 @@ QString MakeArchive(const QTemporaryDir& dir, const std::vector<Entry>& entries,
     return file;
 }
 
-QByteArray Password()
-{
-    return TDataSecrets::Current().PicturePassword();
-}
+QByteArray Password() { return TDataSecrets::Current().PicturePassword(); }
 
 std::unique_ptr<TQuiloFiles> Load(const QString& archive, const QByteArray& password = Password())
 {
@@ -83,16 +81,16 @@ TEST(TKVZipDirectoryTest, TreeIsSortedWithoutRegardToCaseAndReadOnce)
 {
     QTemporaryDir dir;
     const QString file = MakeArchive(dir,
-                                     {{"b.bmp", "B"}, {"a.pci.xml", "a"}, {"A.bmp", "A"}, {"x/1.bmp", "one"},
-                                      {"X/2.bmp", "two"}, {"x/deep/3.bmp", "three"}, {"empty/", {}}},
-                                     Password());
+        { { "b.bmp", "B" }, { "a.pci.xml", "a" }, { "A.bmp", "A" }, { "x/1.bmp", "one" }, { "X/2.bmp", "two" },
+            { "x/deep/3.bmp", "three" }, { "empty/", {} } },
+        Password());
     TKVZipDirectory root(file, Password());
     EXPECT_EQ(root.ReadCount(), 0);
     auto& files = root.GetFiles();
     QStringList names;
     for (int i = 0; i < files.Count(); ++i)
         names << files[i]->Name();
-    EXPECT_EQ(names, (QStringList{"A.bmp", "a.pci.xml", "b.bmp"}));
+    EXPECT_EQ(names, (QStringList { "A.bmp", "a.pci.xml", "b.bmp" }));
     root.GetFiles();
     EXPECT_EQ(root.ReadCount(), 1);
     ASSERT_NE(root.FindFile(QStringLiteral("B.BMP")), nullptr);
@@ -121,7 +119,8 @@ TEST(TKVZipDirectoryTest, TreeIsSortedWithoutRegardToCaseAndReadOnce)
 TEST(TKVFilterTest, AddFilesMatchesPatternsAndReplacesEqualNames)
 {
     QTemporaryDir dir;
-    const QString file = MakeArchive(dir, {{"one.BMP", "1"}, {"one.pci.xml", "x"}, {"two.bmp", "2"}, {"sub/three.bmp", "3"}}, {});
+    const QString file = MakeArchive(
+        dir, { { "one.BMP", "1" }, { "one.pci.xml", "x" }, { "two.bmp", "2" }, { "sub/three.bmp", "3" } }, {});
     TKVZipDirectory root(file, {});
     TKVFilter filter;
     EXPECT_EQ(filter.AddFiles(root, QStringLiteral("*.bmp")), 2);
@@ -131,7 +130,7 @@ TEST(TKVFilterTest, AddFilesMatchesPatternsAndReplacesEqualNames)
     EXPECT_EQ(TKVFilter().AddFiles(root, QStringLiteral("*.txt | two.*")), 1);
     EXPECT_EQ(TKVFilter().AddFiles(root, QStringLiteral("*.bmp"), [](TKVFileElement&, int32_t) { return nullptr; }), 0);
 
-    const QString twins = MakeArchive(dir, {{"Cat.bmp", "first"}, {"cat.bmp", "second"}}, {});
+    const QString twins = MakeArchive(dir, { { "Cat.bmp", "first" }, { "cat.bmp", "second" } }, {});
     TKVZipDirectory twinRoot(twins, {});
     ASSERT_EQ(twinRoot.GetFiles().Count(), 2);
     TKVFilter twinFilter;
@@ -145,60 +144,61 @@ TEST(TKVFilterTest, AddFilesMatchesPatternsAndReplacesEqualNames)
 TEST(TQuiloFilesTest, KeepsGoodPicturesAndReportsBadOnes)
 {
     QByteArray negative;
-    for (int v = 1; BitmapCrc32(negative = Bitmap(v)) < 0x80000000u; ++v) {
-    }
+    for (int v = 1; BitmapCrc32(negative = Bitmap(v)) < 0x80000000u; ++v) { }
     const QByteArray cat = Bitmap(0);
     const QByteArray crcFile = ColourFileBytes(BitmapCrc32(cat), kPoints);
-    std::vector<TQuiloPoint> many(257, TQuiloPoint{1, 1, 1});
+    std::vector<TQuiloPoint> many(257, TQuiloPoint { 1, 1, 1 });
     const std::vector<Entry> entries = {
-        {"cat.bmp", cat},
-        {"cat.pci.xml", crcFile},
-        {"wrongcrc.bmp", cat},
-        {"wrongcrc.pci.xml", ColourFileBytes(BitmapCrc32(cat) ^ 1, kPoints)},
-        {"nopci.bmp", cat},
-        {"Dog.BMP", cat},
-        {"Dog.pci.xml", crcFile},
-        {"exact.bmp", cat},
-        {"exact.pci.xml", Padded(crcFile, 10000)},
-        {"toolong.bmp", cat},
-        {"toolong.pci.xml", Padded(crcFile, 10001)},
-        {"negcrc.bmp", negative},
-        {"negcrc.pci.xml", ColourFileBytes(BitmapCrc32(negative), kPoints)},
-        {"outside.bmp", cat},
-        {"outside.pci.xml", ColourFileBytes(BitmapCrc32(cat), {{300, 10, 1}})},
-        {"malformed.bmp", cat},
-        {"malformed.pci.xml", "<?xml version=\"1.0\"?><QuiloPCI BmpCrc32=\"1\">"},
-        {"wrongroot.bmp", cat},
-        {"wrongroot.pci.xml", "<?xml version=\"1.0\"?><Settings/>"},
-        {"many.bmp", cat},
-        {"many.pci.xml", ColourFileBytes(BitmapCrc32(cat), many)},
-        {"foreign.bmp", cat},
-        {"foreign.pci.xml", "<QuiloPCI BmpCrc32=\"" + QByteArray::number(int32_t(BitmapCrc32(cat))) +
-                                "\"><Elements><TSessionParams/></Elements></QuiloPCI>"},
-        {"sub/hidden.bmp", cat},
-        {"sub/hidden.pci.xml", crcFile},
+        { "cat.bmp", cat },
+        { "cat.pci.xml", crcFile },
+        { "wrongcrc.bmp", cat },
+        { "wrongcrc.pci.xml", ColourFileBytes(BitmapCrc32(cat) ^ 1, kPoints) },
+        { "nopci.bmp", cat },
+        { "Dog.BMP", cat },
+        { "Dog.pci.xml", crcFile },
+        { "exact.bmp", cat },
+        { "exact.pci.xml", Padded(crcFile, 10000) },
+        { "toolong.bmp", cat },
+        { "toolong.pci.xml", Padded(crcFile, 10001) },
+        { "negcrc.bmp", negative },
+        { "negcrc.pci.xml", ColourFileBytes(BitmapCrc32(negative), kPoints) },
+        { "outside.bmp", cat },
+        { "outside.pci.xml", ColourFileBytes(BitmapCrc32(cat), { { 300, 10, 1 } }) },
+        { "malformed.bmp", cat },
+        { "malformed.pci.xml", "<?xml version=\"1.0\"?><QuiloPCI BmpCrc32=\"1\">" },
+        { "wrongroot.bmp", cat },
+        { "wrongroot.pci.xml", "<?xml version=\"1.0\"?><Settings/>" },
+        { "many.bmp", cat },
+        { "many.pci.xml", ColourFileBytes(BitmapCrc32(cat), many) },
+        { "foreign.bmp", cat },
+        { "foreign.pci.xml",
+            "<QuiloPCI BmpCrc32=\"" + QByteArray::number(int32_t(BitmapCrc32(cat)))
+                + "\"><Elements><TSessionParams/></Elements></QuiloPCI>" },
+        { "sub/hidden.bmp", cat },
+        { "sub/hidden.pci.xml", crcFile },
     };
     QTemporaryDir dir;
     auto files = Load(MakeArchive(dir, entries, Password()));
-    EXPECT_EQ(Names(*files), (QStringList{"cat", "Dog", "exact", "negcrc"}));
+    EXPECT_EQ(Names(*files), (QStringList { "cat", "Dog", "exact", "negcrc" }));
     EXPECT_TRUE(ColourFileBytes(BitmapCrc32(negative), {}).contains("BmpCrc32=\"-"));
 
     QStringList failed;
     for (const QString& error : files->LoadErrors()) {
-        EXPECT_TRUE(error.startsWith(QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n"))) << error.toStdString();
-        for (const char* name : {"toolong", "outside", "malformed", "wrongroot", "many", "foreign"}) {
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n")))
+            << error.toStdString();
+        for (const char* name : { "toolong", "outside", "malformed", "wrongroot", "many", "foreign" }) {
             if (error.contains(QString::fromLatin1(name)))
                 failed << QString::fromLatin1(name);
         }
     }
     failed.sort();
-    EXPECT_EQ(failed, (QStringList{"foreign", "malformed", "many", "outside", "toolong", "wrongroot"}));
+    EXPECT_EQ(failed, (QStringList { "foreign", "malformed", "many", "outside", "toolong", "wrongroot" }));
     EXPECT_TRUE(files->LoadErrors().join('\n').contains(
         QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\nTQuiloFile.LoadPCIFile failed toolong\r\n"
                        "File toolong is not loaded because it is too long. (errorcode = ")));
 
     int count = 0;
-    TQuiloFile::TPoints points{};
+    TQuiloFile::TPoints points {};
     files->GetPicturePoints(QStringLiteral("CAT"), count, points);
     ASSERT_EQ(count, 3);
     for (int i = 0; i < count; ++i) {
@@ -219,13 +219,14 @@ TEST(TQuiloFilesTest, ArchiveFailures)
 {
     QTemporaryDir dir;
     const QByteArray cat = Bitmap(0);
-    const QString archive = MakeArchive(dir, {{"cat.bmp", cat}, {"cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints)}}, "other");
+    const QString archive = MakeArchive(
+        dir, { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } }, "other");
     auto files = Load(archive);
     EXPECT_EQ(files->ItemCount(), 0);
     EXPECT_FALSE(files->LoadErrors().isEmpty());
 
     auto reloaded = Load(archive, "other");
-    EXPECT_EQ(Names(*reloaded), QStringList{"cat"});
+    EXPECT_EQ(Names(*reloaded), QStringList { "cat" });
     try {
         reloaded->LoadFromArchive(10, dir.filePath(QStringLiteral("none.zip")), Password());
         ADD_FAILURE() << "a missing archive loaded";
@@ -250,11 +251,11 @@ TEST(TQuiloFilesTest, SelectionStateExclusionsAndChoice)
 {
     QTemporaryDir dir;
     std::vector<Entry> entries;
-    const QStringList names{"ant", "bee", "cow", "doe", "eel"};
+    const QStringList names { "ant", "bee", "cow", "doe", "eel" };
     const QByteArray bitmap = Bitmap(3);
     for (const QString& name : names) {
-        entries.push_back({name + ".bmp", bitmap});
-        entries.push_back({name + ".pci.xml", ColourFileBytes(BitmapCrc32(bitmap), kPoints)});
+        entries.push_back({ name + ".bmp", bitmap });
+        entries.push_back({ name + ".pci.xml", ColourFileBytes(BitmapCrc32(bitmap), kPoints) });
     }
     auto files = Load(MakeArchive(dir, entries, Password()));
     ASSERT_EQ(Names(*files), names);
@@ -267,7 +268,7 @@ TEST(TQuiloFilesTest, SelectionStateExclusionsAndChoice)
     files->ApplySettings(*settings);
     EXPECT_TRUE(settings->ApplyExcludes);
     EXPECT_TRUE(settings->UseRandomItems);
-    EXPECT_EQ(files->CurrentIndex, 0);  // found with the switches as they were before
+    EXPECT_EQ(files->CurrentIndex, 0); // found with the switches as they were before
     EXPECT_TRUE(files->HasEnoughItems(3));
     EXPECT_FALSE(files->HasEnoughItems(4));
     files->SetExcluded(4, true);
@@ -291,5 +292,5 @@ TEST(TQuiloFilesTest, SelectionStateExclusionsAndChoice)
     auto out = TKVPersistent::Create<TDataSettings>();
     files->SaveToSettings(*out);
     EXPECT_EQ(out->CurrentItem, QStringLiteral("doe"));
-    EXPECT_EQ(out->ExcludedItems->List(), QStringList{"cow"});
+    EXPECT_EQ(out->ExcludedItems->List(), QStringList { "cow" });
 }

@@ -1,16 +1,17 @@
-#include "data/TKVCollection.h"
-#include "data/TKVCollSettings.h"
 #include "data/TSessionParams.h"
-#include "data/TActionParams.h"
+
 #include "data/PersistentClasses.h"
+#include "data/TActionParams.h"
+#include "data/TKVCollSettings.h"
+#include "data/TKVCollection.h"
 #include "platform/TStream.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <bit>
-#include <set>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <set>
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
     QTemporaryDir dir;
     auto params = NewParams();
     params->SetDefaults();
-    params->Scenarios = SetOf({1, 2, 5});
+    params->Scenarios = SetOf({ 1, 2, 5 });
     params->DataSettings->ExcludedItems->Add(QStringLiteral("cat"));
     params->DataSettings->ExcludedItems->Add(QStringLiteral("d\u00e9j\u00e0 vu"));
     params->DataSettings->CurrentItem = QStringLiteral("dog");
@@ -58,7 +59,7 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
 
     const QByteArray bytes = ReadFile(dir.filePath(QStringLiteral("lesson.ksf")));
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    for (const char* absent : {"CurrentItem", "UseRandomItems", "ApplyExcludes", "PendingPicture", "\xef\xbb\xbf"})
+    for (const char* absent : { "CurrentItem", "UseRandomItems", "ApplyExcludes", "PendingPicture", "\xef\xbb\xbf" })
         EXPECT_FALSE(bytes.contains(absent)) << absent;
 
     pugi::xml_document doc;
@@ -68,10 +69,10 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
     QStringList attributes;
     for (pugi::xml_attribute a : root.attributes())
         attributes << QString::fromUtf8(a.name()) + QLatin1Char('=') + QString::fromUtf8(a.value());
-    QStringList expected{"DataApplName=Quilo", "Scenarios=[1,2,5]"};
-    const char* names[] = {"color1", "color2", "color3", "color4", "color5", "color6", "color7", "color8", "color9",
-                           "color10", "opt_picturecolors", "opt_mirror", "opt_zoom", "opt_score", "opt3_strict",
-                           "optpuzz_3x4", "optpuzz_4x4", "optpuzz_4x5", "optpuzz_5x5"};
+    QStringList expected { "DataApplName=Quilo", "Scenarios=[1,2,5]" };
+    const char* names[] = { "color1", "color2", "color3", "color4", "color5", "color6", "color7", "color8", "color9",
+        "color10", "opt_picturecolors", "opt_mirror", "opt_zoom", "opt_score", "opt3_strict", "optpuzz_3x4",
+        "optpuzz_4x4", "optpuzz_4x5", "optpuzz_5x5" };
     for (const char* name : names)
         expected << QString::fromLatin1(name) + QLatin1Char('=') + params->GetPropertyValue(QString::fromLatin1(name));
     EXPECT_EQ(attributes, expected);
@@ -81,14 +82,14 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
     QStringList children;
     for (pugi::xml_node c : root.children())
         children << QString::fromUtf8(c.name());
-    EXPECT_EQ(children, QStringList{"DataSettings"});
+    EXPECT_EQ(children, QStringList { "DataSettings" });
     pugi::xml_node excluded = root.child("DataSettings").child("ExcludedItems");
     QStringList sections;
     for (pugi::xml_node c : excluded.children()) {
         EXPECT_EQ(c.type(), pugi::node_cdata);
         sections << QString::fromUtf8(c.value());
     }
-    EXPECT_EQ(sections, (QStringList{"cat", "d\u00e9j\u00e0 vu"}));
+    EXPECT_EQ(sections, (QStringList { "cat", "d\u00e9j\u00e0 vu" }));
 
     // Read back into a fresh object: equal in everything the file carries.
     auto back = NewParams();
@@ -106,16 +107,16 @@ TEST(TSessionParamsTest, EmptyScenariosAndDefaultFile)
     const QByteArray bytes = ReadFile(file);
     EXPECT_TRUE(bytes.contains("Scenarios=\"[]\""));
     auto back = NewParams();
-    back->Scenarios = SetOf({4});
+    back->Scenarios = SetOf({ 4 });
     back->LoadFromFile(file);
     auto defaults = NewParams();
     defaults->SetDefaults();
     EXPECT_TRUE(back->IsEqual(*defaults));
-    for (bool* b : {&defaults->color1, &defaults->color5, &defaults->opt_picturecolors, &defaults->opt_zoom,
-                    &defaults->opt_score, &defaults->opt3_strict, &defaults->optpuzz_3x4})
+    for (bool* b : { &defaults->color1, &defaults->color5, &defaults->opt_picturecolors, &defaults->opt_zoom,
+             &defaults->opt_score, &defaults->opt3_strict, &defaults->optpuzz_3x4 })
         EXPECT_TRUE(*b);
-    for (bool* b : {&defaults->color6, &defaults->color10, &defaults->opt_mirror, &defaults->optpuzz_4x4,
-                    &defaults->optpuzz_5x5})
+    for (bool* b : { &defaults->color6, &defaults->color10, &defaults->opt_mirror, &defaults->optpuzz_4x4,
+             &defaults->optpuzz_5x5 })
         EXPECT_FALSE(*b);
 }
 
@@ -127,20 +128,20 @@ TEST(TSessionParamsTest, BadOptionsFilesLeaveTheOptionsUnchanged)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"malformed", decl + "<Settings color1=\"True\""},
-        {"wrong root", decl + "<Options color1=\"True\"/>"},
-        {"prefixed root", decl + "<q:Settings xmlns:q=\"x\"/>"},
-        {"not a Boolean", decl + "<Settings color1=\"True\" color2=\"maybe\"/>"},
-        {"activity out of range", decl + "<Settings color1=\"True\" Scenarios=\"[1,25]\"/>"},
-        {"activity not a number", decl + "<Settings Scenarios=\"[1,two]\"/>"},
-        {"unknown element", decl + "<Settings color1=\"True\"><Extra/></Settings>"},
-        {"too large", decl + "<Settings>" + QByteArray(TSessionParams::MaxFileSize, ' ') + "</Settings>"},
-        {"empty", QByteArray()},
+        { "malformed", decl + "<Settings color1=\"True\"" },
+        { "wrong root", decl + "<Options color1=\"True\"/>" },
+        { "prefixed root", decl + "<q:Settings xmlns:q=\"x\"/>" },
+        { "not a Boolean", decl + "<Settings color1=\"True\" color2=\"maybe\"/>" },
+        { "activity out of range", decl + "<Settings color1=\"True\" Scenarios=\"[1,25]\"/>" },
+        { "activity not a number", decl + "<Settings Scenarios=\"[1,two]\"/>" },
+        { "unknown element", decl + "<Settings color1=\"True\"><Extra/></Settings>" },
+        { "too large", decl + "<Settings>" + QByteArray(TSessionParams::MaxFileSize, ' ') + "</Settings>" },
+        { "empty", QByteArray() },
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
         auto params = NewParams();
-        params->Scenarios = SetOf({2, 3});
+        params->Scenarios = SetOf({ 2, 3 });
         params->DataSettings->ExcludedItems->Add(QStringLiteral("kept"));
         auto before = TKVPersistent::CreateCopy<TSessionParams>(*params, TSessionParams::DefaultApplName);
         const QString file = dir.filePath(QStringLiteral("bad.ksf"));
@@ -155,14 +156,15 @@ TEST(TSessionParamsTest, BadOptionsFilesLeaveTheOptionsUnchanged)
 TEST(TSessionParamsTest, UnknownAttributesAndForeignDataAreAccepted)
 {
     auto params = NewParams();
-    params->LoadFromBytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-                          "<Settings DataApplName=\"Other\" Scenarios=\"[3]\" Colour99=\"True\" opt_MIRROR=\"true\">"
-                          "<DataSettings CurrentItem=\"x\"><ExcludedItems><![CDATA[nowhere]]></ExcludedItems></DataSettings>"
-                          "</Settings>");
+    params->LoadFromBytes(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<Settings DataApplName=\"Other\" Scenarios=\"[3]\" Colour99=\"True\" opt_MIRROR=\"true\">"
+        "<DataSettings CurrentItem=\"x\"><ExcludedItems><![CDATA[nowhere]]></ExcludedItems></DataSettings>"
+        "</Settings>");
     EXPECT_TRUE(params->opt_mirror);
-    EXPECT_EQ(params->Scenarios, SetOf({3}));
+    EXPECT_EQ(params->Scenarios, SetOf({ 3 }));
     EXPECT_FALSE(params->IsOwnData());
-    EXPECT_EQ(params->DataSettings->ExcludedItems->List(), QStringList{"nowhere"});
+    EXPECT_EQ(params->DataSettings->ExcludedItems->List(), QStringList { "nowhere" });
 }
 
 TEST(TSessionParamsTest, AFailedSaveKeepsThePreviousFile)
@@ -172,7 +174,7 @@ TEST(TSessionParamsTest, AFailedSaveKeepsThePreviousFile)
     auto params = NewParams();
     params->SaveToFile(file);
     const QByteArray before = ReadFile(file);
-    params->DataSettings->ExcludedItems->Add(QStringLiteral("\u20ac-sign"));  // not writable in ISO-8859-1
+    params->DataSettings->ExcludedItems->Add(QStringLiteral("\u20ac-sign")); // not writable in ISO-8859-1
     EXPECT_THROW(params->SaveToFile(file), EKVXmlException);
     EXPECT_EQ(ReadFile(file), before);
     auto plain = NewParams();
@@ -185,8 +187,8 @@ TEST(TSessionParamsTest, CountAllowedCountsKnownActivitiesOnly)
         Scenarios set;
         int allowed;
     };
-    const Case cases[] = {{0, 0}, {SetOf({0}), 0}, {SetOf({1}), 1}, {SetOf({1, 8}), 2}, {SetOf({0, 9, 20}), 0},
-                          {SetOf({1, 2, 3, 4, 5, 6, 7, 8, 9}), 8}};
+    const Case cases[] = { { 0, 0 }, { SetOf({ 0 }), 0 }, { SetOf({ 1 }), 1 }, { SetOf({ 1, 8 }), 2 },
+        { SetOf({ 0, 9, 20 }), 0 }, { SetOf({ 1, 2, 3, 4, 5, 6, 7, 8, 9 }), 8 } };
     for (const Case& c : cases) {
         auto params = NewParams();
         params->Scenarios = c.set;
@@ -199,7 +201,7 @@ TEST(TSessionParamsTest, CountAllowedCountsKnownActivitiesOnly)
 
 TEST(TSessionParamsTest, DrawsPlayEveryActivityOncePerRound)
 {
-    const std::vector<int> sets[] = {{3}, {1, 2, 3}, {2, 7}, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 4, 6, 15}};
+    const std::vector<int> sets[] = { { 3 }, { 1, 2, 3 }, { 2, 7 }, { 1, 2, 3, 4, 5, 6, 7, 8 }, { 0, 4, 6, 15 } };
     for (const auto& set : sets) {
         Scenarios scenarios = 0;
         for (int n : set)
@@ -207,7 +209,7 @@ TEST(TSessionParamsTest, DrawsPlayEveryActivityOncePerRound)
         auto params = NewParams();
         params->Scenarios = scenarios;
         const int k = params->CountAllowed();
-        const Scenarios allowed = scenarios & SetOf({1, 2, 3, 4, 5, 6, 7, 8});
+        const Scenarios allowed = scenarios & SetOf({ 1, 2, 3, 4, 5, 6, 7, 8 });
         for (uint32_t seed = 0; seed < 200; ++seed) {
             params->ResetChoice();
             params->Random().Seed(seed);
@@ -233,12 +235,12 @@ TEST(TSessionParamsTest, DrawsPlayEveryActivityOncePerRound)
 TEST(TSessionParamsTest, DrawsReachEveryOrder)
 {
     auto params = NewParams();
-    params->Scenarios = SetOf({1, 2, 3});
+    params->Scenarios = SetOf({ 1, 2, 3 });
     std::set<std::vector<int>> orders;
     for (uint32_t seed = 0; seed < 300; ++seed) {
         params->ResetChoice();
         params->Random().Seed(seed);
-        orders.insert({params->DrawNextScenario(), params->DrawNextScenario(), params->DrawNextScenario()});
+        orders.insert({ params->DrawNextScenario(), params->DrawNextScenario(), params->DrawNextScenario() });
     }
     EXPECT_EQ(orders.size(), 6u);
 }
@@ -246,7 +248,7 @@ TEST(TSessionParamsTest, DrawsReachEveryOrder)
 TEST(TKVCollectionTest, FindUsableItemAndSettings)
 {
     auto coll = TKVPersistent::Create<TKVCollection>();
-    for (const char* name : {"a", "b", "c", "d"})
+    for (const char* name : { "a", "b", "c", "d" })
         coll->AddItem(QString::fromLatin1(name), TKVPersistent::Create<TKVCollItem>());
     coll->SetExcluded(0, true);
     coll->SetExcluded(2, true);
@@ -259,8 +261,8 @@ TEST(TKVCollectionTest, FindUsableItemAndSettings)
         bool found;
         int index;
     };
-    const Case cases[] = {{true, 0, true, 1}, {true, 2, true, 3}, {true, 3, true, 3}, {true, -5, true, 1},
-                          {true, 99, true, 3}, {false, 0, true, 0}, {false, 2, true, 2}};
+    const Case cases[] = { { true, 0, true, 1 }, { true, 2, true, 3 }, { true, 3, true, 3 }, { true, -5, true, 1 },
+        { true, 99, true, 3 }, { false, 0, true, 0 }, { false, 2, true, 2 } };
     for (const Case& c : cases) {
         coll->ApplyExcludes = c.apply;
         int index = -1;
@@ -283,7 +285,7 @@ TEST(TKVCollectionTest, FindUsableItemAndSettings)
     coll->ExcludeNone();
     coll->ApplyExcludes = false;
     coll->SetSettings(*settings);
-    EXPECT_EQ(coll->CurrentIndex, 0);  // found with the flags as they were
+    EXPECT_EQ(coll->CurrentIndex, 0); // found with the flags as they were
     EXPECT_EQ(coll->ExcludedCount(), 2);
     EXPECT_TRUE(coll->IsItemExcluded(0));
     EXPECT_TRUE(coll->IsItemExcluded(1));
@@ -295,7 +297,7 @@ TEST(TKVCollectionTest, FindUsableItemAndSettings)
     coll->GetSettings(*out);
     EXPECT_EQ(out->CurrentItem, QStringLiteral("c"));
     EXPECT_TRUE(out->ApplyExcludes);
-    EXPECT_EQ(out->ExcludedItems->List(), (QStringList{"a", "b"}));
+    EXPECT_EQ(out->ExcludedItems->List(), (QStringList { "a", "b" }));
     EXPECT_THROW(coll->ItemByName(QStringLiteral("zz")), EStringListError);
     EXPECT_EQ(coll->ItemByName(QStringLiteral("D")), coll->Item(3));
 

@@ -2,11 +2,11 @@
 // the idle hook and answered message boxes.
 #include "platform/TApplication.h"
 
-#include "tests/common/EventLoopWait.h"
 #include "platform/TDialogs.h"
 #include "platform/TForm.h"
 #include "platform/TTick.h"
 #include "platform/TTimer.h"
+#include "tests/common/EventLoopWait.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // at every scale, in a child window, and under a widget that covers it.
 #include "platform/TDirectPresenter.h"
 
-#include "tests/common/EventLoopWait.h"
 #include "platform/TColor.h"
 #include "platform/TForm.h"
 #include "platform/TPresentation.h"
+#include "tests/common/EventLoopWait.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -93,8 +93,7 @@ TEST_P(DirectPresenterScaleTest, ChangedAreaIsOnTheWindowBeforeReturning)
 
 INSTANTIATE_TEST_SUITE_P(Windows, DirectPresenterScaleTest,
     ::testing::Values(ScaleCase { QSize(64, 48), true }, ScaleCase { QSize(128, 96), true },
-        ScaleCase { QSize(150, 100), true }, ScaleCase { QSize(200, 150), true },
-        ScaleCase { QSize(48, 36), false }),
+        ScaleCase { QSize(150, 100), true }, ScaleCase { QSize(200, 150), true }, ScaleCase { QSize(48, 36), false }),
     [](const ::testing::TestParamInfo<ScaleCase>& info) {
         return std::to_string(info.param.Window.width()) + "x" + std::to_string(info.param.Window.height());
     });
@@ -153,7 +152,8 @@ TEST_F(DirectPresenterChildTest, NeverDrawsOverAWidgetStackedAbove)
     cover->show();
     ASSERT_TRUE(WaitUntil([&] { return Shown(50, 30) == qRgb(0, 255, 0); }));
 
-    EXPECT_FALSE(TDirectPresenter::Present(*child.Widget(), child.Surface(), child.Presentation(), QRect(0, 0, 64, 48)));
+    EXPECT_FALSE(
+        TDirectPresenter::Present(*child.Widget(), child.Surface(), child.Presentation(), QRect(0, 0, 64, 48)));
     ShowBlue(QRect(0, 0, 64, 48));
     EXPECT_EQ(Shown(50, 30), qRgb(0, 255, 0));
     EXPECT_EQ(Shown(20, 30), qRgb(0, 0, 255));

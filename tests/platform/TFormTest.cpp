@@ -3,9 +3,9 @@
 // forms, child forms in a host and deletion from the message loop.
 #include "platform/TForm.h"
 
-#include "tests/common/EventLoopWait.h"
 #include "FormTestSupport.h"
 #include "platform/TApplication.h"
+#include "tests/common/EventLoopWait.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

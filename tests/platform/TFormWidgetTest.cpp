@@ -45,8 +45,7 @@ TEST_P(FormWidgetScaleTest, EveryDevicePixelShowsTheLogicalPixelUnderIt)
 
 INSTANTIATE_TEST_SUITE_P(Windows, FormWidgetScaleTest,
     ::testing::Values(WindowCase { QSize(64, 48), QRect(0, 0, 64, 48) },
-        WindowCase { QSize(128, 96), QRect(0, 0, 128, 96) },
-        WindowCase { QSize(150, 100), QRect(11, 2, 128, 96) },
+        WindowCase { QSize(128, 96), QRect(0, 0, 128, 96) }, WindowCase { QSize(150, 100), QRect(11, 2, 128, 96) },
         WindowCase { QSize(200, 150), QRect(4, 3, 192, 144) }));
 
 }

@@ -3,9 +3,9 @@
 // mouse messages with capture, hover and cursors.
 #include "platform/TGraphicControl.h"
 
-#include "tests/common/EventLoopWait.h"
 #include "FormTestSupport.h"
 #include "platform/TApplication.h"
+#include "tests/common/EventLoopWait.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

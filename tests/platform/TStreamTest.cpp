@@ -1,5 +1,6 @@
-#include "platform/Exception.h"
 #include "platform/TStream.h"
+
+#include "platform/Exception.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

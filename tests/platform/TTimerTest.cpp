@@ -3,8 +3,8 @@
 // handler.
 #include "platform/TTimer.h"
 
-#include "tests/common/EventLoopWait.h"
 #include "platform/TTick.h"
+#include "tests/common/EventLoopWait.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,8 +1,11 @@
-#include "controls/TKVLed.h"
-#include "controls/TKVSpeedButton.h"
+#include "shell/THoofdscherm.h"
+
 #include "audio/TKVAudioClip.h"
 #include "audio/TKVSoundLibrary.h"
+#include "controls/TKVLed.h"
+#include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
+#include "data/TColorTable.h"
 #include "data/TDataSecrets.h"
 #include "data/TDataSettings.h"
 #include "data/TKVProjectId.h"
@@ -12,13 +15,11 @@
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
+#include "settings/TKVProgramSettings.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
-#include "shell/THoofdscherm.h"
-#include "shell/THoofdschermPictureList.h"
 #include "shell/TFormFactories.h"
-#include "shell/TKVProgramSettings.h"
-#include "shell/TProgramDictionaries.h"
-#include "shell/TScenGlobals.h"
+#include "shell/THoofdschermPictureList.h"
 #include "shell/TStartup.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
@@ -55,8 +56,8 @@ QByteArray PictureBitmap()
 // Writes a picture archive of named pictures, each with the same drawing and
 // its own colour points; the bitmap of TruncatedBitmapOf keeps only its
 // header, so the picture loads but its bitmap cannot be read.
-void WritePictureArchive(const QString& fileName, const std::vector<std::pair<QString, std::vector<TQuiloPoint>>>& pictures,
-    const QString& truncatedBitmapOf = {})
+void WritePictureArchive(const QString& fileName,
+    const std::vector<std::pair<QString, std::vector<TQuiloPoint>>>& pictures, const QString& truncatedBitmapOf = {})
 {
     const QByteArray bitmap = PictureBitmap();
     TKVZipWriter writer(fileName);
@@ -215,7 +216,8 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
     std::vector<TQuiloPoint> boatPoints;
     for (int i = 0; i < 23; ++i)
         boatPoints.push_back({ int16_t(30 + i), 30, 1 });
-    WritePictureArchive(archive, { { QStringLiteral("Boot"), boatPoints }, { QStringLiteral("Huis"), { { 200, 100, 2 } } } });
+    WritePictureArchive(
+        archive, { { QStringLiteral("Boot"), boatPoints }, { QStringLiteral("Huis"), { { 200, 100, 2 } } } });
     QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
     ASSERT_EQ(QuiloFiles().ItemCount(), 2);
     QuiloFiles().SetExcluded(1, true);
@@ -429,7 +431,8 @@ TEST_F(THoofdschermTest, UnreadablePictureAndUnknownName)
 {
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
-    WritePictureArchive(archive, { { QStringLiteral("goed"), { { 50, 50, 3 } } }, { QStringLiteral("kapot"), { { 50, 50, 4 } } } },
+    WritePictureArchive(archive,
+        { { QStringLiteral("goed"), { { 50, 50, 3 } } }, { QStringLiteral("kapot"), { { 50, 50, 4 } } } },
         QStringLiteral("kapot"));
     QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
     ASSERT_EQ(QuiloFiles().ItemCount(), 2) << QuiloFiles().LoadErrors().join(' ').toStdString();

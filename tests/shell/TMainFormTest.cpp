@@ -11,8 +11,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -227,9 +227,8 @@ TEST_F(TMainFormTest, ActivityNumbersWithoutAFormOpenNothing)
 
 TEST_F(TMainFormTest, AnActivityThatFailsToBuildIsReportedAndTheMenuComesBack)
 {
-    TFormFactories::Register(TFormFactories::Activity(3), [](TComponent*) -> TForm* {
-        throw std::runtime_error("the activity's pictures are damaged");
-    });
+    TFormFactories::Register(TFormFactories::Activity(3),
+        [](TComponent*) -> TForm* { throw std::runtime_error("the activity's pictures are damaged"); });
     QStringList shown;
     const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
         shown.append(text);

@@ -6,8 +6,8 @@
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "platform/TDialogs.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
-#include "shell/TProgramDictionaries.h"
 #include "tests/common/EventLoopWait.h"
 
 #include <QCheckBox>

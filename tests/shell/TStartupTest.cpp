@@ -95,7 +95,8 @@ TEST_F(TStartupFilesTest, CheckShowsTheExactMessageAndMarksTheFileMissing)
     EXPECT_FALSE(allThere);
     EXPECT_TRUE(FileMissing);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown.front(), QStringLiteral("Program error \r\rMessage : File ") + m_execDir + "P1Scen8.KRF  not found");
+    EXPECT_EQ(
+        shown.front(), QStringLiteral("Program error \r\rMessage : File ") + m_execDir + "P1Scen8.KRF  not found");
 }
 
 TEST_F(TStartupFilesTest, CheckWithAllFilesShowsNothing)

@@ -11,15 +11,9 @@
 
 namespace BmpBuilder {
 
-inline void Put16(QByteArray& bytes, int offset, uint16_t value)
-{
-    qToLittleEndian(value, bytes.data() + offset);
-}
+inline void Put16(QByteArray& bytes, int offset, uint16_t value) { qToLittleEndian(value, bytes.data() + offset); }
 
-inline void Put32(QByteArray& bytes, int offset, uint32_t value)
-{
-    qToLittleEndian(value, bytes.data() + offset);
-}
+inline void Put32(QByteArray& bytes, int offset, uint32_t value) { qToLittleEndian(value, bytes.data() + offset); }
 
 // Index(x, y) gives the colour-table index (bit depths up to 8) or the
 // 0x00RRGGBB colour (24 and 32 bits) of the pixel at image row y.

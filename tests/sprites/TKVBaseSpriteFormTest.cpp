@@ -1,5 +1,6 @@
 #include "sprites/TKVBaseSpriteForm.h"
 
+#include "platform/TGraphicControl.h"
 #include "sprites/TKVEventHandler.h"
 #include "sprites/TKVEventManager.h"
 #include "sprites/TKVSprite.h"
@@ -7,8 +8,6 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteForm.h"
 #include "sprites/TKVSpriteSurface.h"
-
-#include "platform/TGraphicControl.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +23,14 @@ struct Journal {
         sprite->Events.OnMouseDown = [this, name](TKVSprite*, TMouseButton, TShiftState shift, int, int) {
             entries.push_back(name + (shift & ssDouble ? ".down2" : ".down"));
         };
-        sprite->Events.OnMouseUp = [this, name](TKVSprite*, TMouseButton, TShiftState, int, int) { entries.push_back(name + ".up"); };
+        sprite->Events.OnMouseUp
+            = [this, name](TKVSprite*, TMouseButton, TShiftState, int, int) { entries.push_back(name + ".up"); };
         sprite->Events.OnClick = [this, name](TKVSprite*) { entries.push_back(name + ".click"); };
         sprite->Events.OnDblClick = [this, name](TKVSprite*) { entries.push_back(name + ".dblclick"); };
         sprite->Events.OnPickUp = [this, name](TKVSprite*) { entries.push_back(name + ".pickup"); };
         sprite->Events.OnDrop = [this, name](TKVSprite*) { entries.push_back(name + ".drop"); };
-        sprite->Events.OnMouseDrag = [this, name](TKVSprite*, TShiftState, int, int) { entries.push_back(name + ".drag"); };
+        sprite->Events.OnMouseDrag
+            = [this, name](TKVSprite*, TShiftState, int, int) { entries.push_back(name + ".drag"); };
         sprite->Events.OnMouseMoveIn = [this, name](TKVSprite*) { entries.push_back(name + ".in"); };
         sprite->Events.OnMouseMoveOut = [this, name](TKVSprite*) { entries.push_back(name + ".out"); };
     }
@@ -90,21 +91,21 @@ protected:
 
 TEST_F(SpriteFormTest, LayersStackColourBackgroundFormPaintingAndSprites)
 {
-    NewSprite(0, {0, 0, 100, 100}, clRed);
-    new ColourControl(form, clYellow, {50, 50, 100, 100});
-    NewSprite(1, {80, 80, 50, 50}, clBlue);
+    NewSprite(0, { 0, 0, 100, 100 }, clRed);
+    new ColourControl(form, clYellow, { 50, 50, 100, 100 });
+    NewSprite(1, { 80, 80, 50, 50 }, clBlue);
     ShowAndPaint();
     const struct {
         int x;
         int y;
         TColor color;
     } probes[] = {
-        {10, 10, clRed},      // background sprite
-        {60, 60, clYellow},   // the form's painting over it
-        {90, 90, clBlue},     // a normal sprite over both
-        {140, 140, clYellow}, // the painting beside the sprite
-        {300, 300, clGreen},  // the sprite control's colour beneath everything
-        {639, 479, clGreen},
+        { 10, 10, clRed }, // background sprite
+        { 60, 60, clYellow }, // the form's painting over it
+        { 90, 90, clBlue }, // a normal sprite over both
+        { 140, 140, clYellow }, // the painting beside the sprite
+        { 300, 300, clGreen }, // the sprite control's colour beneath everything
+        { 639, 479, clGreen },
     };
     for (const auto& probe : probes)
         EXPECT_EQ(At(probe.x, probe.y), ColorToQRgb(probe.color)) << probe.x << "," << probe.y;
@@ -114,22 +115,22 @@ TEST_F(SpriteFormTest, PiecewiseUpdatesMatchAWholeRepaint)
 {
     // A demonstration form: a full-size background picture, controls, and
     // pieces that are dragged, recoloured, hidden and blended.
-    TKVSprite* picture = NewSprite(0, {0, 0, 640, 480}, clWhite);
+    TKVSprite* picture = NewSprite(0, { 0, 0, 640, 480 }, clWhite);
     for (int y = 0; y < 480; y += 7)
         for (int x = 0; x < 640; ++x)
             picture->Element(0)->Bitmap().ScanLine(y)[x] = uint32_t(x * 0x010203 + y);
-    new ColourControl(form, clNavy, {100, 100, 120, 40});
-    new ColourControl(form, clTeal, {400, 300, 60, 60});
-    TKVSprite* a = NewSprite(1, {10, 10, 75, 70}, clRed);
-    TKVSprite* b = NewSprite(1, {300, 200, 75, 70}, clBlue);
+    new ColourControl(form, clNavy, { 100, 100, 120, 40 });
+    new ColourControl(form, clTeal, { 400, 300, 60, 60 });
+    TKVSprite* a = NewSprite(1, { 10, 10, 75, 70 }, clRed);
+    TKVSprite* b = NewSprite(1, { 300, 200, 75, 70 }, clBlue);
     a->Element(0)->Bitmap().ScanLine(5)[5] = TransparentPixel;
     b->SetChildDrag(false);
     ShowAndPaint();
 
-    Click(20, 20);                      // lift A
+    Click(20, 20); // lift A
     for (int step = 1; step <= 12; ++step)
         Send(WM_MOUSEMOVE, 20 + step * 17, 20 + step * 11);
-    Click(20 + 12 * 17, 20 + 12 * 11);  // put it down over the navy block
+    Click(20 + 12 * 17, 20 + 12 * 11); // put it down over the navy block
     Send(WM_LBUTTONDOWN, 310, 210, MK_LBUTTON);
     for (int step = 1; step <= 9; ++step)
         Send(WM_MOUSEMOVE, 310 + step * 13, 210 - step * 9, MK_LBUTTON);
@@ -148,7 +149,7 @@ TEST_F(SpriteFormTest, PiecewiseUpdatesMatchAWholeRepaint)
 
 TEST_F(SpriteFormTest, AFarJumpRepaintsTwoAreasAndANearMoveOne)
 {
-    TKVSprite* sprite = NewSprite(1, {0, 0, 10, 10}, clRed);
+    TKVSprite* sprite = NewSprite(1, { 0, 0, 10, 10 }, clRed);
     ShowAndPaint();
     sprite->MoveTo(500, 400);
     ASSERT_EQ(presented.size(), 2u);
@@ -162,7 +163,7 @@ TEST_F(SpriteFormTest, AFarJumpRepaintsTwoAreasAndANearMoveOne)
 
 TEST_F(SpriteFormTest, AnOuterUpdateShowsTheChangesOnceAtItsEnd)
 {
-    TKVSprite* sprite = NewSprite(1, {40, 40, 20, 20}, clRed);
+    TKVSprite* sprite = NewSprite(1, { 40, 40, 20, 20 }, clRed);
     ShowAndPaint();
     sprite->BeginUpdate();
     sprite->Hide();
@@ -178,7 +179,7 @@ TEST_F(SpriteFormTest, AnOuterUpdateShowsTheChangesOnceAtItsEnd)
 
 TEST_F(SpriteFormTest, TheShowEventWaitsForTheFirstPaintAndSoDoesTheMouse)
 {
-    TKVSprite* sprite = NewSprite(1, {0, 0, 50, 50}, clRed);
+    TKVSprite* sprite = NewSprite(1, { 0, 0, 50, 50 }, clRed);
     journal.Watch(sprite, "s");
     int shown = 0;
     form->OnShow = [&](TForm*) { ++shown; };
@@ -190,7 +191,7 @@ TEST_F(SpriteFormTest, TheShowEventWaitsForTheFirstPaintAndSoDoesTheMouse)
     form->Update();
     EXPECT_EQ(shown, 1);
     Click(10, 10);
-    EXPECT_EQ(journal.Take(), (Entries {"s.down", "s.up", "s.click", "s.pickup"}));
+    EXPECT_EQ(journal.Take(), (Entries { "s.down", "s.up", "s.click", "s.pickup" }));
     form->Hide();
     EXPECT_EQ(form->DraggedSprite(), nullptr) << "hiding abandons the drag";
     EXPECT_FALSE(form->MouseActive());
@@ -198,40 +199,40 @@ TEST_F(SpriteFormTest, TheShowEventWaitsForTheFirstPaintAndSoDoesTheMouse)
 
 TEST_F(SpriteFormTest, ClickToPickUpMovesWithTheGrabOffsetAndSwapsPieces)
 {
-    TKVSprite* a = NewSprite(1, {100, 100, 40, 40}, clRed);
-    TKVSprite* b = NewSprite(1, {300, 100, 40, 40}, clBlue);
+    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
+    TKVSprite* b = NewSprite(1, { 300, 100, 40, 40 }, clBlue);
     journal.Watch(a, "a");
     journal.Watch(b, "b");
     ShowAndPaint();
 
     Click(110, 120);
-    EXPECT_EQ(journal.Take(), (Entries {"a.down", "a.up", "a.click", "a.pickup"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.down", "a.up", "a.click", "a.pickup" }));
     EXPECT_EQ(form->DraggedSprite(), a);
     Send(WM_MOUSEMOVE, 210, 125);
     EXPECT_EQ(a->X(), 200);
     EXPECT_EQ(a->Y(), 105);
     Send(WM_MOUSEMOVE, 305, 105);
     Click(305, 105);
-    EXPECT_EQ(journal.Take(), (Entries {"b.in", "b.down", "b.up", "b.click", "a.drop", "b.pickup"}));
+    EXPECT_EQ(journal.Take(), (Entries { "b.in", "b.down", "b.up", "b.click", "a.drop", "b.pickup" }));
     EXPECT_EQ(form->DraggedSprite(), b);
     Click(305, 105);
-    EXPECT_EQ(journal.Take(), (Entries {"b.down", "b.up", "b.click", "b.drop"}));
+    EXPECT_EQ(journal.Take(), (Entries { "b.down", "b.up", "b.click", "b.drop" }));
     EXPECT_EQ(form->DraggedSprite(), nullptr);
 }
 
 TEST_F(SpriteFormTest, PressDragReleaseDropsOnlyOverASprite)
 {
-    TKVSprite* a = NewSprite(1, {100, 100, 40, 40}, clRed);
+    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
     a->SetChildDrag(false);
     journal.Watch(a, "a");
     ShowAndPaint();
     Send(WM_LBUTTONDOWN, 110, 110, MK_LBUTTON);
-    EXPECT_EQ(journal.Take(), (Entries {"a.down", "a.pickup"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.down", "a.pickup" }));
     Send(WM_MOUSEMOVE, 150, 160, MK_LBUTTON);
     EXPECT_EQ(a->X(), 140);
     EXPECT_EQ(a->Y(), 150);
     Send(WM_LBUTTONUP, 150, 160);
-    EXPECT_EQ(journal.Take(), (Entries {"a.up", "a.click", "a.drop"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.up", "a.click", "a.drop" }));
 
     // Without AutoMouse the sprite stays and gets drag events; a release over
     // no sprite leaves it picked up.
@@ -239,14 +240,14 @@ TEST_F(SpriteFormTest, PressDragReleaseDropsOnlyOverASprite)
     Send(WM_LBUTTONDOWN, 150, 160, MK_LBUTTON);
     Send(WM_MOUSEMOVE, 400, 400, MK_LBUTTON);
     Send(WM_LBUTTONUP, 400, 400);
-    EXPECT_EQ(journal.Take(), (Entries {"a.down", "a.pickup", "a.drag"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.down", "a.pickup", "a.drag" }));
     EXPECT_EQ(a->X(), 140);
     EXPECT_EQ(form->DraggedSprite(), a);
 }
 
 TEST_F(SpriteFormTest, DisabledSpritesAndEmptySpotsLeaveClicksToTheForm)
 {
-    TKVSprite* a = NewSprite(1, {0, 0, 50, 50}, clRed, false);
+    TKVSprite* a = NewSprite(1, { 0, 0, 50, 50 }, clRed, false);
     journal.Watch(a, "a");
     int formDowns = 0;
     form->OnMouseDown = [&](TForm*, TMouseButton, TShiftState, int, int) { ++formDowns; };
@@ -263,17 +264,17 @@ TEST_F(SpriteFormTest, DisabledSpritesAndEmptySpotsLeaveClicksToTheForm)
 
 TEST_F(SpriteFormTest, ADoubleClickIsAMarkedPressAndADoubleClickEvent)
 {
-    TKVSprite* a = NewSprite(1, {0, 0, 50, 50}, clRed);
+    TKVSprite* a = NewSprite(1, { 0, 0, 50, 50 }, clRed);
     journal.Watch(a, "a");
     ShowAndPaint();
     Send(WM_LBUTTONDBLCLK, 10, 10, MK_LBUTTON);
-    EXPECT_EQ(journal.Take(), (Entries {"a.down2", "a.dblclick"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.down2", "a.dblclick" }));
     EXPECT_EQ(form->PressedSprite(), a);
 }
 
 TEST_F(SpriteFormTest, HoverFollowsThePointerAndShowsTheSpriteCursor)
 {
-    TKVSprite* a = NewSprite(1, {0, 0, 50, 50}, clRed);
+    TKVSprite* a = NewSprite(1, { 0, 0, 50, 50 }, clRed);
     a->SetCursor(100);
     journal.Watch(a, "a");
     ShowAndPaint();
@@ -282,17 +283,17 @@ TEST_F(SpriteFormTest, HoverFollowsThePointerAndShowsTheSpriteCursor)
     EXPECT_EQ(form->Perform(WM_SETCURSOR, 0, HTCLIENT), 1) << "a sprite cursor handles the message";
     Send(WM_MOUSEMOVE, 200, 10);
     EXPECT_EQ(form->HoverSprite(), nullptr);
-    EXPECT_EQ(journal.Take(), (Entries {"a.in", "a.out"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.in", "a.out" }));
     Send(WM_MOUSEMOVE, 10, 10);
     journal.Take();
     a->SetEnabled(false);
     EXPECT_EQ(form->HoverSprite(), nullptr) << "disabling re-evaluates the hover at once";
-    EXPECT_EQ(journal.Take(), (Entries {"a.out"}));
+    EXPECT_EQ(journal.Take(), (Entries { "a.out" }));
 }
 
 TEST_F(SpriteFormTest, MovingTheControlResetsTheOriginAndRepaintsAll)
 {
-    NewSprite(1, {0, 0, 10, 10}, clRed);
+    NewSprite(1, { 0, 0, 10, 10 }, clRed);
     ShowAndPaint();
     control->SetLeft(5);
     form->Invalidate();
@@ -318,7 +319,7 @@ TEST_F(SpriteFormTest, CompositionOpacityBlendsOverSilver)
 
 TEST_F(SpriteFormTest, DestroyedSpritesAreForgotten)
 {
-    TKVSprite* a = NewSprite(1, {0, 0, 50, 50}, clRed);
+    TKVSprite* a = NewSprite(1, { 0, 0, 50, 50 }, clRed);
     ShowAndPaint();
     Click(10, 10);
     ASSERT_EQ(form->DraggedSprite(), a);
@@ -332,7 +333,10 @@ TEST_F(SpriteFormTest, DestroyedSpritesAreForgotten)
 class Recorder : public TKVEventHandler {
 public:
     Recorder(TComponent* owner, std::string name, std::vector<std::string>& log, uint32_t consumes)
-        : TKVEventHandler(owner), m_name(std::move(name)), m_log(log), m_consumes(consumes)
+        : TKVEventHandler(owner)
+        , m_name(std::move(name))
+        , m_log(log)
+        , m_consumes(consumes)
     {
     }
     bool HandleMessage(TMessage& message) override
@@ -352,7 +356,7 @@ TEST_F(SpriteFormTest, HandlersSeeKeyboardAndMouseFirstInPriorityOrder)
     std::vector<std::string> log;
     auto* first = new Recorder(form, "first", log, WM_LBUTTONDOWN);
     auto* second = new Recorder(form, "second", log, 0);
-    TKVSprite* a = NewSprite(1, {0, 0, 50, 50}, clRed);
+    TKVSprite* a = NewSprite(1, { 0, 0, 50, 50 }, clRed);
     journal.Watch(a, "a");
     ShowAndPaint();
     EXPECT_EQ(form->EventManager()->HandlerCount(), 2);
@@ -360,16 +364,16 @@ TEST_F(SpriteFormTest, HandlersSeeKeyboardAndMouseFirstInPriorityOrder)
     EXPECT_TRUE(log.empty()) << "paint messages are never offered";
 
     Send(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
-    EXPECT_EQ(log, (Entries {"first:513"}));
+    EXPECT_EQ(log, (Entries { "first:513" }));
     EXPECT_TRUE(journal.Take().empty()) << "a consumed message never reaches the sprites";
     log.clear();
     second->SetPriority(-1);
     form->Perform(WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(log, (Entries {"second:256", "first:256"}));
+    EXPECT_EQ(log, (Entries { "second:256", "first:256" }));
     log.clear();
     second->SetEnabled(false);
     form->Perform(WM_KEYUP, VK_SPACE, 0);
-    EXPECT_EQ(log, (Entries {"first:257"}));
+    EXPECT_EQ(log, (Entries { "first:257" }));
     delete first;
     EXPECT_EQ(form->EventManager()->HandlerCount(), 1);
 }

@@ -1,6 +1,5 @@
 #include "sprites/TKVFloodFill.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,7 +13,10 @@ std::unique_ptr<TKVSpriteBitmap> Drawing(const std::vector<std::string>& rows)
     for (size_t y = 0; y < rows.size(); ++y)
         for (size_t x = 0; x < rows[y].size(); ++x) {
             const char c = rows[y][x];
-            bitmap->ScanLine(int(y))[x] = c == '#' ? 0x00000000 : c == 'r' ? 0x00FF0000 : c == ' ' ? TransparentPixel : 0x00FFFFFF;
+            bitmap->ScanLine(int(y))[x] = c == '#' ? 0x00000000
+                : c == 'r'                         ? 0x00FF0000
+                : c == ' '                         ? TransparentPixel
+                                                   : 0x00FFFFFF;
         }
     return bitmap;
 }
@@ -51,29 +53,30 @@ TEST(TKVFloodFill, BorderFillFindsTheEnclosedRegionThroughNarrowTurns)
     EXPECT_TRUE(region.Contains(8, 5)) << "a border fill runs over other colours";
     EXPECT_FALSE(region.Contains(0, 0));
     TKVFloodFill::Paint(*bitmap, region, clBlue);
-    EXPECT_EQ(Render(*bitmap), (std::vector<std::string> {
-        "##########",
-        "#bbbb#bbb#",
-        "#b##b#b#b#",
-        "#b#bb#b#b#",
-        "#b#b##b#b#",
-        "#b#bbbb#b#",
-        "#b######b#",
-        "#bbbbbbbb#",
-        "##########",
-    }));
+    EXPECT_EQ(Render(*bitmap),
+        (std::vector<std::string> {
+            "##########",
+            "#bbbb#bbb#",
+            "#b##b#b#b#",
+            "#b#bb#b#b#",
+            "#b#b##b#b#",
+            "#b#bbbb#b#",
+            "#b######b#",
+            "#bbbbbbbb#",
+            "##########",
+        }));
     EXPECT_EQ(region.PixelCount(), 36);
 }
 
 TEST(TKVFloodFill, FindingDoesNotPaintAndStartsOutsideGiveNothing)
 {
-    auto bitmap = Drawing({"#...#", "#.#.#", "#...#"});
+    auto bitmap = Drawing({ "#...#", "#.#.#", "#...#" });
     const auto before = Render(*bitmap);
     const struct {
         int x;
         int y;
         int64_t pixels;
-    } cases[] = {{1, 0, 8}, {0, 0, 0}, {2, 1, 0}, {-1, 0, 0}, {5, 0, 0}, {0, 3, 0}};
+    } cases[] = { { 1, 0, 8 }, { 0, 0, 0 }, { 2, 1, 0 }, { -1, 0, 0 }, { 5, 0, 0 }, { 0, 3, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(TKVFloodFill::FindBorder(*bitmap, c.x, c.y, clBlack).PixelCount(), c.pixels) << c.x << "," << c.y;
     EXPECT_EQ(Render(*bitmap), before);
@@ -82,7 +85,7 @@ TEST(TKVFloodFill, FindingDoesNotPaintAndStartsOutsideGiveNothing)
 
 TEST(TKVFloodFill, SurfaceFillTakesOnlyTheStartColour)
 {
-    auto bitmap = Drawing({"..r..", ".rrr.", "..r..", "r...r"});
+    auto bitmap = Drawing({ "..r..", ".rrr.", "..r..", "r...r" });
     const TKVFloodRegion region = TKVFloodFill::FindSurface(*bitmap, 2, 1);
     EXPECT_EQ(region.PixelCount(), 5);
     EXPECT_EQ(region.Bounds, TKVRect(1, 0, 4, 3));

@@ -27,9 +27,9 @@ TEST(TKVPalette, RepeatedAndSystemColoursAreAddedOnce)
 {
     const TKVLogicalPalette system = TKVLogicalPalette::SystemPalette();
     const TKVLogicalPalette one = TKVPalette::BuildPalette(Table([](int) { return QStringLiteral("12 34 56"); }));
-    EXPECT_EQ(one.Entries[10], (TKVPaletteEntry {12, 34, 56, PC_NOCOLLAPSE}));
-    EXPECT_EQ(one.Entries[11], (TKVPaletteEntry {0, 0, 0, PC_NOCOLLAPSE}));
-    for (int i : {0, 9, 246, 255})
+    EXPECT_EQ(one.Entries[10], (TKVPaletteEntry { 12, 34, 56, PC_NOCOLLAPSE }));
+    EXPECT_EQ(one.Entries[11], (TKVPaletteEntry { 0, 0, 0, PC_NOCOLLAPSE }));
+    for (int i : { 0, 9, 246, 255 })
         EXPECT_EQ(one.Entries[size_t(i)], system.Entries[size_t(i)]) << i;
 
     const TKVLogicalPalette mixed = TKVPalette::BuildPalette(Table([](int i) {
@@ -39,8 +39,8 @@ TEST(TKVPalette, RepeatedAndSystemColoursAreAddedOnce)
             return QStringLiteral("12 x 40"); // a word that is no number counts as 0
         return QStringLiteral("255 255 255"); // a high system colour
     }));
-    EXPECT_EQ(mixed.Entries[10], (TKVPaletteEntry {12, 0, 40, PC_NOCOLLAPSE}));
-    EXPECT_EQ(mixed.Entries[11], (TKVPaletteEntry {0, 0, 0, PC_NOCOLLAPSE}));
+    EXPECT_EQ(mixed.Entries[10], (TKVPaletteEntry { 12, 0, 40, PC_NOCOLLAPSE }));
+    EXPECT_EQ(mixed.Entries[11], (TKVPaletteEntry { 0, 0, 0, PC_NOCOLLAPSE }));
 }
 
 TEST(TKVPalette, BadTablesRaiseAndKeepTheCurrentPalette)
@@ -52,9 +52,9 @@ TEST(TKVPalette, BadTablesRaiseAndKeepTheCurrentPalette)
     EXPECT_EQ(form.Palette(), palette->Handle()) << "the owning form gets the palette";
     const auto current = palette->Handle();
     EXPECT_THROW(palette->SetStringList(Table([](int) { return QStringLiteral("256 0 0"); })), ERangeError);
-    EXPECT_THROW(palette->SetStringList(QStringList {QStringLiteral("  0: 1 2 3")}), ERangeError);
-    EXPECT_THROW(palette->SetStringList(Table([](int i) { return QStringLiteral("%1 %2 7").arg(i).arg(i % 2); })),
-        ERangeError)
+    EXPECT_THROW(palette->SetStringList(QStringList { QStringLiteral("  0: 1 2 3") }), ERangeError);
+    EXPECT_THROW(
+        palette->SetStringList(Table([](int i) { return QStringLiteral("%1 %2 7").arg(i).arg(i % 2); })), ERangeError)
         << "more new colours than free entries";
     EXPECT_EQ(palette->Handle(), current);
 }
@@ -81,10 +81,10 @@ TEST(TKVPalette, PaletteFilesAreCheckedAndBadOnesIgnored)
         QByteArray text;
         QString error;
     } bad[] = {
-        {"blank.pal", "JASC-PAL \r\n0100\r\n256\r\n" + colours, QStringLiteral("Wrong palette file type")},
-        {"old.pal", "JASC-PAL\r\n0099\r\n256\r\n" + colours, QStringLiteral("Wrong palette file version")},
-        {"count.pal", "JASC-PAL\r\n0100\r\n16\r\n" + colours, QStringLiteral("Wrong palette file number of colors")},
-        {"words.pal", "JASC-PAL\r\nnew\r\n256\r\n" + colours, QStringLiteral("Wrong palette file version")},
+        { "blank.pal", "JASC-PAL \r\n0100\r\n256\r\n" + colours, QStringLiteral("Wrong palette file type") },
+        { "old.pal", "JASC-PAL\r\n0099\r\n256\r\n" + colours, QStringLiteral("Wrong palette file version") },
+        { "count.pal", "JASC-PAL\r\n0100\r\n16\r\n" + colours, QStringLiteral("Wrong palette file number of colors") },
+        { "words.pal", "JASC-PAL\r\nnew\r\n256\r\n" + colours, QStringLiteral("Wrong palette file version") },
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,8 @@
 
 #include "sprites/TKVSpriteBitmap.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ struct Rows {
     }
 };
 
-constexpr uint32_t Alphas[] = {0u, 0xFF000000u};
+constexpr uint32_t Alphas[] = { 0u, 0xFF000000u };
 
 class KVPixelSpansWidthTest : public ::testing::TestWithParam<KVPixelSpans::TWidth> {
 protected:
@@ -79,8 +79,8 @@ TEST_P(KVPixelSpansWidthTest, EveryLengthAndOffsetMatchesThePixelRule)
                         const uint32_t s = inside ? rows.source[i] : 0;
                         const uint32_t d = rows.dest[i];
                         const bool clear = s == TransparentPixel;
-                        SCOPED_TRACE(testing::Message() << "seed " << seed << " alpha " << alpha << " offset "
-                                                        << offset << " count " << count << " pixel " << i);
+                        SCOPED_TRACE(testing::Message() << "seed " << seed << " alpha " << alpha << " offset " << offset
+                                                        << " count " << count << " pixel " << i);
                         ASSERT_EQ(copied[i], inside ? s | alpha : d);
                         ASSERT_EQ(opaque[i], inside && !clear ? s | alpha : d);
                         ASSERT_EQ(overFill[i], !inside ? d : clear ? 0x00123456u | alpha : s | alpha);
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, KVPixelSpansWidthTest,
 TEST(KVPixelSpans, BlendMixesThroughTheTableAndCopiesAtFullOpacity)
 {
     const TKVMulTable& mul = MulTable();
-    const uint32_t source[] = {0x00102030u, TransparentPixel, 0xFF806040u};
-    const uint32_t before[] = {0x00F0E0D0u, 0x00112233u, 0x00000000u};
+    const uint32_t source[] = { 0x00102030u, TransparentPixel, 0xFF806040u };
+    const uint32_t before[] = { 0x00F0E0D0u, 0x00112233u, 0x00000000u };
     const struct {
         uint8_t opacity;
         uint32_t alpha;
-    } cases[] = {{0, 0}, {1, 0}, {140, 0}, {140, 0xFF000000u}, {254, 0}, {255, 0}, {255, 0xFF000000u}};
+    } cases[] = { { 0, 0 }, { 1, 0 }, { 140, 0 }, { 140, 0xFF000000u }, { 254, 0 }, { 255, 0 }, { 255, 0xFF000000u } };
     for (const auto& c : cases) {
-        uint32_t dest[3] = {before[0], before[1], before[2]};
+        uint32_t dest[3] = { before[0], before[1], before[2] };
         KVPixelSpans::Blend(dest, source, 3, c.opacity, c.alpha);
         SCOPED_TRACE(int(c.opacity));
         EXPECT_EQ(dest[1], before[1]) << "transparent pixels leave the destination";
@@ -134,7 +134,7 @@ TEST(KVPixelSpans, BlendMixesThroughTheTableAndCopiesAtFullOpacity)
             return uint32_t(uint8_t(mul[c.opacity][(s >> shift) & 0xFF] + mul[255 - c.opacity][(d >> shift) & 0xFF]))
                 << shift;
         };
-        for (int i : {0, 2}) {
+        for (int i : { 0, 2 }) {
             const uint32_t expected = (source[i] & 0xFF000000u) | channel(source[i], before[i], 16)
                 | channel(source[i], before[i], 8) | channel(source[i], before[i], 0) | c.alpha;
             EXPECT_EQ(dest[i], expected) << i;

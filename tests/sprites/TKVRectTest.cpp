@@ -1,8 +1,7 @@
 #include "sprites/TKVRect.h"
 
-#include "sprites/TKVChecked.h"
-
 #include "platform/Exception.h"
+#include "sprites/TKVChecked.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -37,14 +36,14 @@ TEST(TKVRect, IntersectAndUnionFollowTheEmptyRectangleRules)
 {
     const SetCase cases[] = {
         // Touching along an edge counts as intersecting, with an empty overlap.
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, true, {10, 0, 10, 10}, {0, 0, 20, 10}},
-        {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}, {0, 0, 15, 15}},
-        {{0, 0, 10, 10}, {11, 0, 20, 10}, false, {11, 0, 10, 10}, {0, 0, 20, 10}},
+        { { 0, 0, 10, 10 }, { 10, 0, 20, 10 }, true, { 10, 0, 10, 10 }, { 0, 0, 20, 10 } },
+        { { 0, 0, 10, 10 }, { 5, 5, 15, 15 }, true, { 5, 5, 10, 10 }, { 0, 0, 15, 15 } },
+        { { 0, 0, 10, 10 }, { 11, 0, 20, 10 }, false, { 11, 0, 10, 10 }, { 0, 0, 20, 10 } },
         // An empty rectangle stands for no area: intersecting with it changes nothing.
-        {{0, 0, 10, 10}, {}, false, {0, 0, 10, 10}, {0, 0, 10, 10}},
+        { { 0, 0, 10, 10 }, {}, false, { 0, 0, 10, 10 }, { 0, 0, 10, 10 } },
         // Only valid rectangles are meant to be intersected: an empty one
         // simply takes the inner edges.
-        {{}, {1, 2, 3, 4}, false, {1, 2, 0, 0}, {1, 2, 3, 4}},
+        { {}, { 1, 2, 3, 4 }, false, { 1, 2, 0, 0 }, { 1, 2, 3, 4 } },
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a.Left << "," << c.a.Top << "," << c.a.Right << "," << c.a.Bottom);
@@ -91,10 +90,10 @@ TEST(TKVRect, RotatedBoundsUseTheExclusiveCornersAndReportTheOffset)
 {
     const TKVRect rect(0, 0, 4, 2);
     const RotationCase cases[] = {
-        {0, {0, 0, 4, 2}, 0, 0},
-        {90, {0, -4, 2, 0}, 0, -4},
-        {-90, {-2, 0, 0, 4}, -2, 0},
-        {180, {-4, -2, 0, 0}, -4, -2},
+        { 0, { 0, 0, 4, 2 }, 0, 0 },
+        { 90, { 0, -4, 2, 0 }, 0, -4 },
+        { -90, { -2, 0, 0, 4 }, -2, 0 },
+        { 180, { -4, -2, 0, 0 }, -4, -2 },
     };
     for (const RotationCase& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -121,7 +120,7 @@ TEST(TKVRect, RoundingTiesGoToTheEvenNeighbour)
     const struct {
         double value;
         int32_t rounded;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    } cases[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -0.5, 0 }, { -1.5, -2 }, { 2.4999, 2 }, { 2.5001, 3 } };
     for (const auto& c : cases)
         EXPECT_EQ(KVChecked::Round(c.value), c.rounded) << c.value;
     EXPECT_THROW(KVChecked::Round(3e9), ERangeError);

@@ -40,7 +40,10 @@ protected:
         form->Show();
         form->Update();
     }
-    void Send(uint32_t msg, int x, int y) { form->Perform(msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MakeLParam(x, y)); }
+    void Send(uint32_t msg, int x, int y)
+    {
+        form->Perform(msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MakeLParam(x, y));
+    }
     void Watch(TKVSnapPoint* point, const std::string& name)
     {
         point->OnPickUp = [this, name](TGraphicControl*) { log.push_back(name + ".pickup"); };
@@ -57,7 +60,7 @@ protected:
 
 TEST_F(SnapTest, TheEllipseCatchesStrictlyInside)
 {
-    TKVSnapPoint* point = NewPoint({100, 100, 100, 50});
+    TKVSnapPoint* point = NewPoint({ 100, 100, 100, 50 });
     ASSERT_EQ(point->Manager(), manager) << "a point placed on the manager's form joins it";
     EXPECT_EQ(point->SnapX(), 150);
     EXPECT_EQ(point->SnapY(), 125);
@@ -66,7 +69,8 @@ TEST_F(SnapTest, TheEllipseCatchesStrictlyInside)
         int cx;
         int cy;
         bool caught;
-    } cases[] = {{199, 125, true}, {200, 125, false}, {150, 149, true}, {150, 150, false}, {101, 125, true}, {100, 125, false}};
+    } cases[] = { { 199, 125, true }, { 200, 125, false }, { 150, 149, true }, { 150, 150, false }, { 101, 125, true },
+        { 100, 125, false } };
     for (const auto& c : cases)
         EXPECT_EQ(point->Catches(c.cx - 5, c.cy - 5, 10, 10), c.caught) << c.cx << "," << c.cy;
     point->SetSnapStyle(snapStyleRectangle);
@@ -76,14 +80,14 @@ TEST_F(SnapTest, TheEllipseCatchesStrictlyInside)
 
 TEST_F(SnapTest, DetectionCornersAndOffsetsMoveTheHotSpot)
 {
-    TKVSnapPoint* point = NewPoint({100, 100, 20, 20});
+    TKVSnapPoint* point = NewPoint({ 100, 100, 20, 20 });
     point->SetSnapStyle(snapStyleRectangle);
     const struct {
         TKVSnapDetect detect;
         int x;
         int y;
-    } cases[] = {{snapDetectdTopLeft, 100, 100}, {snapDetectTopRight, 60, 100}, {snapDetectBottomLeft, 100, 70},
-        {snapDetectBottomRight, 60, 70}, {snapDetectCentered, 80, 85}};
+    } cases[] = { { snapDetectdTopLeft, 100, 100 }, { snapDetectTopRight, 60, 100 }, { snapDetectBottomLeft, 100, 70 },
+        { snapDetectBottomRight, 60, 70 }, { snapDetectCentered, 80, 85 } };
     for (const auto& c : cases) {
         point->SetSnapDetect(c.detect);
         EXPECT_TRUE(point->Catches(c.x, c.y, 40, 30)) << c.detect;
@@ -96,15 +100,16 @@ TEST_F(SnapTest, DetectionCornersAndOffsetsMoveTheHotSpot)
 
 TEST_F(SnapTest, AlignmentPlacesTheSprite)
 {
-    TKVSnapPoint* point = NewPoint({100, 200, 60, 40});
+    TKVSnapPoint* point = NewPoint({ 100, 200, 60, 40 });
     TKVSprite* piece = NewPiece(20, 10, false);
     const struct {
         TKVSnapAlignment alignment;
         int x;
         int y;
-    } cases[] = {{snapAlignCentered, 120, 215}, {snapAlignCenteredTop, 120, 200}, {snapAlignCenteredBottom, 120, 230},
-        {snapAlignCenteredLeft, 100, 215}, {snapAlignCenteredRight, 140, 215}, {snapAlignTopLeft, 100, 200},
-        {snapAlignTopRight, 140, 200}, {snapAlignBottomLeft, 100, 230}, {snapAlignBottomRight, 140, 230}};
+    } cases[]
+        = { { snapAlignCentered, 120, 215 }, { snapAlignCenteredTop, 120, 200 }, { snapAlignCenteredBottom, 120, 230 },
+              { snapAlignCenteredLeft, 100, 215 }, { snapAlignCenteredRight, 140, 215 }, { snapAlignTopLeft, 100, 200 },
+              { snapAlignTopRight, 140, 200 }, { snapAlignBottomLeft, 100, 230 }, { snapAlignBottomRight, 140, 230 } };
     for (const auto& c : cases) {
         point->SetSprite(nullptr);
         point->SetSnapAlignment(c.alignment);
@@ -124,7 +129,7 @@ TEST_F(SnapTest, ManagerValuesAreReplacedByFixedOnes)
     EXPECT_EQ(manager->SnapAlignment(), snapAlignBottomRight);
     EXPECT_EQ(manager->SnapStyle(), snapStyleRectangle);
     EXPECT_EQ(manager->SnapDetect(), snapDetectCentered);
-    TKVSnapPoint* point = NewPoint({0, 0, 10, 10});
+    TKVSnapPoint* point = NewPoint({ 0, 0, 10, 10 });
     EXPECT_EQ(point->EffectiveAlignment(), snapAlignBottomRight);
     point->SetManager(nullptr);
     EXPECT_EQ(point->EffectiveAlignment(), snapAlignCentered);
@@ -134,9 +139,9 @@ TEST_F(SnapTest, ManagerValuesAreReplacedByFixedOnes)
 
 TEST_F(SnapTest, PressDragReleaseSettlesOnTheFirstFreePointOrGoesBack)
 {
-    TKVSnapPoint* home = NewPoint({0, 0, 100, 100});
-    TKVSnapPoint* first = NewPoint({300, 300, 100, 100});
-    TKVSnapPoint* second = NewPoint({320, 320, 100, 100});
+    TKVSnapPoint* home = NewPoint({ 0, 0, 100, 100 });
+    TKVSnapPoint* first = NewPoint({ 300, 300, 100, 100 });
+    TKVSnapPoint* second = NewPoint({ 320, 320, 100, 100 });
     Watch(home, "home");
     Watch(first, "first");
     Watch(second, "second");
@@ -154,7 +159,7 @@ TEST_F(SnapTest, PressDragReleaseSettlesOnTheFirstFreePointOrGoesBack)
     Send(WM_MOUSEMOVE, 360, 360);
     EXPECT_EQ(piece->X(), 340);
     Send(WM_LBUTTONUP, 360, 360);
-    EXPECT_EQ(log, (std::vector<std::string> {"home.pickup", "first.dragto", "first.draggedto"}))
+    EXPECT_EQ(log, (std::vector<std::string> { "home.pickup", "first.dragto", "first.draggedto" }))
         << "of two overlapping free points the first attached wins";
     EXPECT_EQ(first->Sprite(), piece);
     EXPECT_EQ(piece->X(), 330);
@@ -165,15 +170,15 @@ TEST_F(SnapTest, PressDragReleaseSettlesOnTheFirstFreePointOrGoesBack)
     Send(WM_LBUTTONDOWN, 350, 350);
     Send(WM_MOUSEMOVE, 600, 50);
     Send(WM_LBUTTONUP, 600, 50);
-    EXPECT_EQ(log, (std::vector<std::string> {"first.pickup", "first.dragfrom", "first.draggedfrom"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "first.pickup", "first.dragfrom", "first.draggedfrom" }));
     EXPECT_EQ(first->Sprite(), piece);
     EXPECT_EQ(piece->X(), 330) << "back on its place, aligned again";
 }
 
 TEST_F(SnapTest, ClickToPickUpLiftsOnReleaseAndSettlesOnTheNextClick)
 {
-    TKVSnapPoint* home = NewPoint({0, 0, 100, 100});
-    TKVSnapPoint* target = NewPoint({200, 0, 100, 100});
+    TKVSnapPoint* home = NewPoint({ 0, 0, 100, 100 });
+    TKVSnapPoint* target = NewPoint({ 200, 0, 100, 100 });
     TKVSprite* piece = NewPiece(40, 20, true);
     home->SetSprite(piece);
     ShowAndPaint();
@@ -191,7 +196,7 @@ TEST_F(SnapTest, ClickToPickUpLiftsOnReleaseAndSettlesOnTheNextClick)
 
 TEST_F(SnapTest, DisabledPointsAndLoosePiecesTakeNoPart)
 {
-    TKVSnapPoint* home = NewPoint({0, 0, 100, 100});
+    TKVSnapPoint* home = NewPoint({ 0, 0, 100, 100 });
     TKVSprite* piece = NewPiece(40, 20, false);
     home->SetSprite(piece);
     home->SetEnabled(false);

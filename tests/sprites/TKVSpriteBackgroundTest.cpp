@@ -1,16 +1,16 @@
 #include "sprites/TKVSpriteBackground.h"
 
 #include "platform/TGraphicControl.h"
-#include "tests/platform/FormTestSupport.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteForm.h"
 #include "sprites/TKVSpriteSurface.h"
+#include "tests/platform/FormTestSupport.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,8 +25,10 @@ TKVRefPtr<TKVSpriteBitmap> Striped(int width, int height, uint32_t seed)
     bitmap->SetSize(width, height, clBlack);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const bool clear = (x + 2 * y) % 23 < 5 || (x > width / 3 && x < width / 2 && y > height / 3 && y < height / 2);
-            bitmap->ScanLine(y)[x] = clear ? TransparentPixel : (seed * 0x9E3779B9u + uint32_t(y * 977 + x)) & 0x00FFFFFFu;
+            const bool clear
+                = (x + 2 * y) % 23 < 5 || (x > width / 3 && x < width / 2 && y > height / 3 && y < height / 2);
+            bitmap->ScanLine(y)[x]
+                = clear ? TransparentPixel : (seed * 0x9E3779B9u + uint32_t(y * 977 + x)) & 0x00FFFFFFu;
         }
     return TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap));
 }
@@ -47,25 +49,25 @@ struct Scene {
     std::vector<QRect> blocks;
 };
 
-void PrintTo(const Scene& scene, std::ostream* out)
-{
-    *out << scene.name;
-}
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 // Pictures that cover the whole form, part of it or none of it, that stick
 // out on every side, that are blended, hidden or made of several elements.
 const Scene Scenes[] = {
-    {"full picture under pieces",
-        {{0, {0, 0, 640, 480}}, {1, {20, 60, 75, 70}}, {1, {580, 430, 75, 70}}, {1, {-30, -20, 75, 70}}},
-        {{10, 10, 200, 40}}},
-    {"small background picture", {{0, {100, 100, 200, 150}}, {1, {150, 150, 75, 70}}}, {{120, 240, 40, 40}}},
-    {"no background picture", {{1, {100, 100, 75, 70}}, {1, {130, 120, 75, 70}, 140}}, {{0, 0, 640, 30}}},
-    {"nothing painted", {}, {}},
-    {"partial and blended background",
-        {{0, {-40, 200, 300, 350}}, {0, {400, -50, 300, 200}, 90}, {1, {250, 250, 40, 40}, 255, false},
-            {1, {300, 300, 60, 60}, 255, true, true, false}, {2, {320, 310, 60, 60}, 200, true, true}},
-        {{500, 400, 120, 60}, {150, 220, 30, 30}}},
-    {"blended picture first", {{0, {0, 0, 640, 480}, 128}, {1, {600, 10, 75, 70}}}, {}},
+    { "full picture under pieces",
+        { { 0, { 0, 0, 640, 480 } }, { 1, { 20, 60, 75, 70 } }, { 1, { 580, 430, 75, 70 } },
+            { 1, { -30, -20, 75, 70 } } },
+        { { 10, 10, 200, 40 } } },
+    { "small background picture", { { 0, { 100, 100, 200, 150 } }, { 1, { 150, 150, 75, 70 } } },
+        { { 120, 240, 40, 40 } } },
+    { "no background picture", { { 1, { 100, 100, 75, 70 } }, { 1, { 130, 120, 75, 70 }, 140 } },
+        { { 0, 0, 640, 30 } } },
+    { "nothing painted", {}, {} },
+    { "partial and blended background",
+        { { 0, { -40, 200, 300, 350 } }, { 0, { 400, -50, 300, 200 }, 90 }, { 1, { 250, 250, 40, 40 }, 255, false },
+            { 1, { 300, 300, 60, 60 }, 255, true, true, false }, { 2, { 320, 310, 60, 60 }, 200, true, true } },
+        { { 500, 400, 120, 60 }, { 150, 220, 30, 30 } } },
+    { "blended picture first", { { 0, { 0, 0, 640, 480 }, 128 }, { 1, { 600, 10, 75, 70 } } }, {} },
 };
 
 class Composition : public testing::TestWithParam<Scene> {
@@ -131,7 +133,8 @@ TEST_P(Composition, WholeAndPartialAreasMatchTheSpritesOwnDrawing)
 
     // Areas that cut pictures and pieces in every way; each is composed over
     // a surface scribbled on, so every pixel in it must be written again.
-    const QRect areas[] = {{0, 0, 640, 480}, {1, 1, 13, 7}, {25, 55, 70, 80}, {590, 420, 50, 60}, {130, 210, 301, 99}};
+    const QRect areas[]
+        = { { 0, 0, 640, 480 }, { 1, 1, 13, 7 }, { 25, 55, 70, 80 }, { 590, 420, 50, 60 }, { 130, 210, 301, 99 } };
     TKVSpriteBackground* background = control->SpriteBackground();
     for (const QRect& area : areas) {
         form.Surface().fill(0xFFFF00FFu);
@@ -140,14 +143,14 @@ TEST_P(Composition, WholeAndPartialAreasMatchTheSpritesOwnDrawing)
         const QImage surface = form.Surface();
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                ASSERT_EQ(surface.pixel(x, y), expected.pixel(x, y)) << x << "," << y << " in area " << area.x()
-                                                                      << "," << area.y();
-        const QPoint beside[] = {{area.left() - 1, area.top()}, {area.right() + 1, area.bottom()},
-            {area.left(), area.top() - 1}, {area.right(), area.bottom() + 1}};
+                ASSERT_EQ(surface.pixel(x, y), expected.pixel(x, y))
+                    << x << "," << y << " in area " << area.x() << "," << area.y();
+        const QPoint beside[] = { { area.left() - 1, area.top() }, { area.right() + 1, area.bottom() },
+            { area.left(), area.top() - 1 }, { area.right(), area.bottom() + 1 } };
         for (const QPoint& point : beside) {
             if (form.ClientRect().contains(point)) {
-                EXPECT_EQ(surface.pixel(point), 0xFFFF00FFu) << "written outside the area at " << point.x() << ","
-                                                             << point.y();
+                EXPECT_EQ(surface.pixel(point), 0xFFFF00FFu)
+                    << "written outside the area at " << point.x() << "," << point.y();
             }
         }
     }
@@ -160,7 +163,7 @@ TEST(TKVSpriteBackground, PaintingChangedBetweenCompositionsIsSeenWhicheverWayIt
     TKVSpriteForm form;
     TKVSpriteControl* control = form.SpriteControl();
     control->SetColor(clGreen);
-    new ColourControl(&form, clNavy, {10, 10, 20, 20});
+    new ColourControl(&form, clNavy, { 10, 10, 20, 20 });
     form.Show();
     form.Update();
     TKVSpriteBackground* background = control->SpriteBackground();
@@ -177,7 +180,7 @@ TEST(TKVSpriteBackground, PaintingChangedBetweenCompositionsIsSeenWhicheverWayIt
     EXPECT_EQ(form.Surface().pixel(100, 100), 0xFFFF0000u) << "a scan line";
 
     TCanvas canvas(&background->Image());
-    canvas.Brush = TBrush {clYellow, TBrushStyle::bsSolid};
+    canvas.Brush = TBrush { clYellow, TBrushStyle::bsSolid };
     canvas.FillRect(QRect(200, 50, 3, 3));
     compose();
     EXPECT_EQ(form.Surface().pixel(201, 51), ColorToQRgb(clYellow)) << "a canvas";
@@ -227,13 +230,12 @@ TEST(TKVSpriteBackground, BeforeTheFirstPaintNothingCoversTheBackgroundLayer)
     EXPECT_EQ(form.Surface().pixel(11, 10), ColorToQRgb(clGreen)) << "the control's colour shows through the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Composition, testing::ValuesIn(Scenes),
-    [](const testing::TestParamInfo<Scene>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Scenes, Composition, testing::ValuesIn(Scenes), [](const testing::TestParamInfo<Scene>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 }

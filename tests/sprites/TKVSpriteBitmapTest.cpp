@@ -98,20 +98,17 @@ struct BlendCase {
 TEST(TKVSpriteBitmap, DrawToBlendsThroughTheTable)
 {
     const BlendCase cases[] = {
-        {0, White, Black, Black},
-        {255, 0x12345678, Black, 0x12345678},               // whole word, fourth byte included
-        {255, TransparentPixel, 0x00ABCDEF, 0x00ABCDEF},    // transparent source leaves the destination
-        {128, White, Black, 0x007F7F7F},
-        {128, White, White, 0x00FDFDFD},                    // 127 + 126
-        {254, White, White, 0x00FDFDFD},                    // 253 + 0
-        {1, White, Black, Black},
-        {128, 0x55FFFFFF, White, 0x55FDFDFD},               // the fourth byte comes from the source
-        {128, White, TransparentPixel, 0x007F7F7F},         // the destination is never read as transparent
+        { 0, White, Black, Black }, { 255, 0x12345678, Black, 0x12345678 }, // whole word, fourth byte included
+        { 255, TransparentPixel, 0x00ABCDEF, 0x00ABCDEF }, // transparent source leaves the destination
+        { 128, White, Black, 0x007F7F7F }, { 128, White, White, 0x00FDFDFD }, // 127 + 126
+        { 254, White, White, 0x00FDFDFD }, // 253 + 0
+        { 1, White, Black, Black }, { 128, 0x55FFFFFF, White, 0x55FDFDFD }, // the fourth byte comes from the source
+        { 128, White, TransparentPixel, 0x007F7F7F }, // the destination is never read as transparent
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "opacity " << int(c.opacity) << " source " << std::hex << c.source);
-        auto source = MakeBitmap(1, 1, {c.source});
-        auto dest = MakeBitmap(1, 1, {c.dest});
+        auto source = MakeBitmap(1, 1, { c.source });
+        auto dest = MakeBitmap(1, 1, { c.dest });
         source->DrawTo(*dest, 0, 0, c.opacity);
         EXPECT_EQ(dest->Pixels()[0], c.expected);
     }
@@ -123,7 +120,7 @@ TEST(TKVSpriteBitmap, DrawToClipsPlacementsPartlyOutside)
     const struct {
         int x;
         int y;
-    } places[] = {{-2, 0}, {3, 1}, {-1, -1}, {4, 2}, {-3, 0}, {2147483000, 0}};
+    } places[] = { { -2, 0 }, { 3, 1 }, { -1, -1 }, { 4, 2 }, { -3, 0 }, { 2147483000, 0 } };
     for (const auto& place : places) {
         SCOPED_TRACE(testing::Message() << place.x << "," << place.y);
         auto dest = MakeBitmap(4, 3, std::vector<uint32_t>(12, 0x00AAAAAA));
@@ -166,32 +163,33 @@ TEST(TKVSpriteBitmap, PlatformBitmapExchangeKeepsRowsInImageOrder)
 
 TEST(TKVSpriteBitmap, MirrorReversesEachRow)
 {
-    auto row = MakeBitmap(3, 1, {1, 2, 3});
+    auto row = MakeBitmap(3, 1, { 1, 2, 3 });
     row->MirrorX();
-    EXPECT_EQ(Words(*row), (std::vector<uint32_t> {3, 2, 1}));
-    auto even = MakeBitmap(4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(Words(*row), (std::vector<uint32_t> { 3, 2, 1 }));
+    auto even = MakeBitmap(4, 2, { 1, 2, 3, 4, 5, 6, 7, 8 });
     even->MirrorX();
-    EXPECT_EQ(Words(*even), (std::vector<uint32_t> {4, 3, 2, 1, 8, 7, 6, 5}));
-    auto column = MakeBitmap(1, 2, {1, 2});
+    EXPECT_EQ(Words(*even), (std::vector<uint32_t> { 4, 3, 2, 1, 8, 7, 6, 5 }));
+    auto column = MakeBitmap(1, 2, { 1, 2 });
     column->MirrorX();
-    EXPECT_EQ(Words(*column), (std::vector<uint32_t> {1, 2}));
+    EXPECT_EQ(Words(*column), (std::vector<uint32_t> { 1, 2 }));
 }
 
 TEST(TKVSpriteBitmap, GreyscaleWeighsTheChannelsThroughTheTable)
 {
-    auto bitmap = MakeBitmap(5, 1, {White, 0x00FF0000, 0x0000FF00, 0x000000FF, TransparentPixel});
+    auto bitmap = MakeBitmap(5, 1, { White, 0x00FF0000, 0x0000FF00, 0x000000FF, TransparentPixel });
     bitmap->Pixels()[0] |= 0x12000000;
     bitmap->Greyscale();
-    EXPECT_EQ(Words(*bitmap), (std::vector<uint32_t> {0x12FDFDFD, 0x004C4C4C, 0x00969696, 0x001B1B1B, TransparentPixel}));
+    EXPECT_EQ(
+        Words(*bitmap), (std::vector<uint32_t> { 0x12FDFDFD, 0x004C4C4C, 0x00969696, 0x001B1B1B, TransparentPixel }));
 }
 
 TEST(TKVSpriteBitmap, ReplaceColorComparesWholeWordsBothWays)
 {
-    auto bitmap = MakeBitmap(4, 1, {White, 0x01FFFFFF, TransparentPixel, Black});
+    auto bitmap = MakeBitmap(4, 1, { White, 0x01FFFFFF, TransparentPixel, Black });
     bitmap->ReplaceColor(clWhite, clTransparentPixel);
-    EXPECT_EQ(Words(*bitmap), (std::vector<uint32_t> {TransparentPixel, 0x01FFFFFF, TransparentPixel, Black}));
+    EXPECT_EQ(Words(*bitmap), (std::vector<uint32_t> { TransparentPixel, 0x01FFFFFF, TransparentPixel, Black }));
     bitmap->ReplaceColor(clTransparentPixel, clRed);
-    EXPECT_EQ(Words(*bitmap), (std::vector<uint32_t> {0x00FF0000, 0x01FFFFFF, 0x00FF0000, Black}));
+    EXPECT_EQ(Words(*bitmap), (std::vector<uint32_t> { 0x00FF0000, 0x01FFFFFF, 0x00FF0000, Black }));
     TKVSpriteBitmap empty;
     empty.ReplaceColor(clWhite, clRed);
     EXPECT_TRUE(empty.Empty());
@@ -212,9 +210,10 @@ TEST(TKVSpriteBitmap, QuarterTurnsMoveEveryPixelExactlyOnce)
     const int h = 3;
     const auto source = Numbered(w, h);
     const TurnCase cases[] = {
-        {90, h, w, [](int, int i, int w, int) { return w - 1 - i; }, [](int j, int, int, int) { return j; }},
-        {-90, h, w, [](int, int i, int, int) { return i; }, [](int j, int, int, int h) { return h - 1 - j; }},
-        {180, w, h, [](int j, int, int w, int) { return w - 1 - j; }, [](int, int i, int, int h) { return h - 1 - i; }},
+        { 90, h, w, [](int, int i, int w, int) { return w - 1 - i; }, [](int j, int, int, int) { return j; } },
+        { -90, h, w, [](int, int i, int, int) { return i; }, [](int j, int, int, int h) { return h - 1 - j; } },
+        { 180, w, h, [](int j, int, int w, int) { return w - 1 - j; },
+            [](int, int i, int, int h) { return h - 1 - i; } },
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -231,7 +230,7 @@ TEST(TKVSpriteBitmap, QuarterTurnsMoveEveryPixelExactlyOnce)
 TEST(TKVSpriteBitmap, TurningForthAndBackGivesTheOriginal)
 {
     const auto source = Numbered(7, 4);
-    for (const double degrees : {90.0, -90.0, 180.0, 37.0}) {
+    for (const double degrees : { 90.0, -90.0, 180.0, 37.0 }) {
         SCOPED_TRACE(degrees);
         const auto back = source->RotateDegrees(degrees)->RotateDegrees(-degrees);
         if (degrees == 37.0) {
@@ -248,9 +247,9 @@ TEST(TKVSpriteBitmap, TurningForthAndBackGivesTheOriginal)
 
 TEST(TKVSpriteBitmap, RotationKeepsTransparentAndFillsTheCornersTransparent)
 {
-    auto source = MakeBitmap(2, 2, {White, TransparentPixel, Black, White});
+    auto source = MakeBitmap(2, 2, { White, TransparentPixel, Black, White });
     const auto turned = source->RotateDegrees(90);
-    EXPECT_EQ(Words(*turned), (std::vector<uint32_t> {TransparentPixel, White, White, Black}));
+    EXPECT_EQ(Words(*turned), (std::vector<uint32_t> { TransparentPixel, White, White, Black }));
     const auto tilted = Numbered(10, 10)->RotateDegrees(45);
     EXPECT_EQ(tilted->ScanLine(0)[0], TransparentPixel);
     EXPECT_NE(tilted->ScanLine(tilted->Height() / 2)[tilted->Width() / 2], TransparentPixel);
@@ -287,7 +286,7 @@ TEST(TKVSpriteBitmap, BlurSpreadsAStepAndKeepsFlatAreasAndEdges)
 
 TEST(TKVSpriteBitmap, BlurLosesTheWeightOfTransparentNeighbours)
 {
-    auto source = MakeBitmap(3, 1, {White, White, TransparentPixel});
+    auto source = MakeBitmap(3, 1, { White, White, TransparentPixel });
     const auto blurred = source->BlurHorizontal(1.0);
     EXPECT_EQ(blurred->Pixels()[2], TransparentPixel);
     EXPECT_LT(blurred->Pixels()[1] & 0xFF, 255u) << "pixels next to transparency come out darker";
@@ -318,21 +317,22 @@ TEST_P(TKVSpriteBitmapLoad, ReadsEveryDepthAndRowOrder)
 {
     const LoadCase c = GetParam();
     // Four colours: white in the corner and far away, red, blue and black.
-    const std::vector<uint32_t> table = {0x00FFFFFF, 0x00FF0000, 0x000000FF, 0x00000000};
-    const auto pick = [](int x, int y) -> uint32_t { return (x == 0 && y == 0) || (x == 4 && y == 2) ? 0 : 1 + (x + y) % 3; };
+    const std::vector<uint32_t> table = { 0x00FFFFFF, 0x00FF0000, 0x000000FF, 0x00000000 };
+    const auto pick
+        = [](int x, int y) -> uint32_t { return (x == 0 && y == 0) || (x == 4 && y == 2) ? 0 : 1 + (x + y) % 3; };
     const auto colour = [&](int x, int y) { return table[pick(x, y)]; };
     QByteArray file;
     if (c.bitCount <= 8) {
         std::vector<uint32_t> colours = table;
         if (c.bitCount == 1)
-            colours = {0x00FFFFFF, 0x00FF0000};
+            colours = { 0x00FFFFFF, 0x00FF0000 };
         colours.resize(size_t(1) << c.bitCount, 0);
         file = BmpBuilder::Make(5, 3, c.bitCount, c.topDown, colours,
             [&](int x, int y) { return c.bitCount == 1 ? std::min<uint32_t>(pick(x, y), 1) : pick(x, y); });
     } else {
         file = BmpBuilder::Make(5, 3, c.bitCount, c.topDown, {}, colour);
     }
-    for (const bool autoTransparent : {false, true}) {
+    for (const bool autoTransparent : { false, true }) {
         TMemoryStream stream(file);
         TKVSpriteBitmap bitmap;
         ASSERT_TRUE(bitmap.LoadFromStream(stream, autoTransparent));
@@ -351,9 +351,9 @@ TEST_P(TKVSpriteBitmapLoad, ReadsEveryDepthAndRowOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TKVSpriteBitmapLoad,
-    testing::Values(LoadCase {"bits1", 1, false}, LoadCase {"bits4", 4, false}, LoadCase {"bits8", 8, false},
-        LoadCase {"bits8TopDown", 8, true}, LoadCase {"bits24", 24, false}, LoadCase {"bits24TopDown", 24, true},
-        LoadCase {"bits32", 32, false}, LoadCase {"bits32TopDown", 32, true}),
+    testing::Values(LoadCase { "bits1", 1, false }, LoadCase { "bits4", 4, false }, LoadCase { "bits8", 8, false },
+        LoadCase { "bits8TopDown", 8, true }, LoadCase { "bits24", 24, false }, LoadCase { "bits24TopDown", 24, true },
+        LoadCase { "bits32", 32, false }, LoadCase { "bits32TopDown", 32, true }),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(TKVSpriteBitmap, DamagedFilesGiveNoBitmapAndLeaveTheOldOne)
@@ -373,14 +373,14 @@ TEST(TKVSpriteBitmap, DamagedFilesGiveNoBitmapAndLeaveTheOldOne)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"empty", QByteArray()},
-        {"header only", good.left(20)},
-        {"truncated pixels", good.left(good.size() - 30)},
-        {"huge size", huge},
-        {"wider than the limit", wide},
-        {"negative width", negative},
-        {"zero bit count", zeroBits},
-        {"not a bitmap", QByteArray("hello, this is not a picture at all")},
+        { "empty", QByteArray() },
+        { "header only", good.left(20) },
+        { "truncated pixels", good.left(good.size() - 30) },
+        { "huge size", huge },
+        { "wider than the limit", wide },
+        { "negative width", negative },
+        { "zero bit count", zeroBits },
+        { "not a bitmap", QByteArray("hello, this is not a picture at all") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,7 +56,7 @@ TEST(TKVSortedObjectList, EqualKeysKeepTheOrderTheyWereAddedIn)
     struct Item {
         int key;
     };
-    Item items[] = {{5}, {3}, {5}, {1}};
+    Item items[] = { { 5 }, { 3 }, { 5 }, { 1 } };
     TKVSortedObjectList<Item, int> list;
     list.SetKeyOf([](const Item* item) { return item->key; });
     list.SetCompare([](const int& a, const int& b) { return a - b; });
@@ -82,7 +82,7 @@ TEST(TKVSortedObjectList, DefaultsKeepInsertionOrderAndANewOrderResorts)
     struct Item {
         int key;
     };
-    Item items[] = {{2}, {9}, {4}, {7}, {1}};
+    Item items[] = { { 2 }, { 9 }, { 4 }, { 7 }, { 1 } };
     TKVSortedObjectList<Item, int> list;
     list.SetKeyOf([](const Item* item) { return item->key; });
     for (Item& item : items)
@@ -90,7 +90,7 @@ TEST(TKVSortedObjectList, DefaultsKeepInsertionOrderAndANewOrderResorts)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(list[i], &items[i]);
     list.SetCompare([](const int& a, const int& b) { return b - a; });
-    const int descending[] = {9, 7, 4, 2, 1};
+    const int descending[] = { 9, 7, 4, 2, 1 };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(list[i]->key, descending[i]);
 }
@@ -104,9 +104,9 @@ TEST(TKVSortedObjectList, AnOwningListDeletesWhatItRemoves)
     };
     {
         TKVSortedObjectList<Counted> list(true);
-        auto* first = new Counted {counter};
+        auto* first = new Counted { counter };
         list.Add(first);
-        list.Add(new Counted {counter});
+        list.Add(new Counted { counter });
         list.Remove(first);
         EXPECT_EQ(*counter, 1);
     }
@@ -119,17 +119,17 @@ TEST_F(SurfaceFixture, HitTestingSkipsDisabledAndSeesThroughTransparentPixels)
     TKVSprite* top = NewSprite(50, 50, clBlue);
     top->Element(0)->Bitmap().ScanLine(10)[10] = TransparentPixel;
 
-    EXPECT_EQ(surface.SpriteAt({10, 10}, true), nullptr) << "new sprites are not enabled";
-    EXPECT_EQ(surface.SpriteAt({10, 10}, false), top);
+    EXPECT_EQ(surface.SpriteAt({ 10, 10 }, true), nullptr) << "new sprites are not enabled";
+    EXPECT_EQ(surface.SpriteAt({ 10, 10 }, false), top);
     bottom->SetEnabled(true);
     top->SetEnabled(true);
-    EXPECT_EQ(surface.SpriteAt({10, 10}, true), top) << "TransparentClick hits anywhere in the bounds";
+    EXPECT_EQ(surface.SpriteAt({ 10, 10 }, true), top) << "TransparentClick hits anywhere in the bounds";
     top->SetTransparentClick(false);
-    EXPECT_EQ(surface.SpriteAt({10, 10}, true), bottom);
-    EXPECT_EQ(surface.SpriteAt({11, 10}, true), top);
-    EXPECT_EQ(surface.SpriteAt({50, 10}, true), nullptr);
+    EXPECT_EQ(surface.SpriteAt({ 10, 10 }, true), bottom);
+    EXPECT_EQ(surface.SpriteAt({ 11, 10 }, true), top);
+    EXPECT_EQ(surface.SpriteAt({ 50, 10 }, true), nullptr);
     top->Hide();
-    EXPECT_EQ(surface.SpriteAt({11, 10}, true), bottom);
+    EXPECT_EQ(surface.SpriteAt({ 11, 10 }, true), bottom);
 }
 
 TEST_F(SurfaceFixture, LevelsAreTheStackingOrder)

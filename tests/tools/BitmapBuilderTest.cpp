@@ -1,17 +1,15 @@
 // The UI bitmaps: each manifest row renders at its size, the colours the
 // program keys on come out exact, the bitmap files are valid and the build is
 // repeatable. A few inline SVGs pin the edge rules on their own.
-#include "BitmapTestSupport.h"
-
-#include "platform/Exception.h"
 #include "tools/BitmapBuilder.h"
+
+#include "BitmapTestSupport.h"
+#include "platform/Exception.h"
 #include "tools/MouldBuilder.h"
 
 #include <QFile>
 #include <QSet>
-
 #include <algorithm>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,15 +19,15 @@ const QRgb Red = qRgb(255, 0, 0);
 const QRgb Black = qRgb(0, 0, 0);
 
 // The twelve fixed colours of the paint pots.
-const QList<QRgb> PotColours = {0x003CFE, 0xFEFE00, 0xFE0000, 0x008E00, 0xFE9600, 0x925500,
-                                0x38B2FE, 0x00E700, 0xFEC7C7, 0xB6B6B6, 0x808080, 0xFFFFFF};
+const QList<QRgb> PotColours = { 0x003CFE, 0xFEFE00, 0xFE0000, 0x008E00, 0xFE9600, 0x925500, 0x38B2FE, 0x00E700,
+    0xFEC7C7, 0xB6B6B6, 0x808080, 0xFFFFFF };
 
 BitmapSpec Desc(int w, int h, QList<QRgb> exact = {}, QList<QRgb> avoid = {})
 {
     BitmapSpec desc;
     desc.fileName = "t.bmp";
     desc.svgName = "t.svg";
-    desc.archives = {"P1Scenall.KRF"};
+    desc.archives = { "P1Scenall.KRF" };
     desc.width = w;
     desc.height = h;
     desc.transparency = BitmapSpec::Transparency::Key;
@@ -152,7 +150,7 @@ TEST_F(BitmapBuilderTest, PaintPotHasTwoClosedPaintRegions)
     const QImage& pot = images[size_t(i)];
     // The editor fills these two regions with a hatch (border black); each must
     // be paint and must not leak out of the pot.
-    for (const QPoint start : {QPoint(26, 7), QPoint(26, 19)}) {
+    for (const QPoint start : { QPoint(26, 7), QPoint(26, 19) }) {
         SCOPED_TRACE(start.y());
         EXPECT_EQ(Opaque(pot.pixel(start)), Red);
         const std::vector<QPoint> region = RegionAt(pot, start, [](QRgb c) { return Opaque(c) != Black; });
@@ -162,7 +160,7 @@ TEST_F(BitmapBuilderTest, PaintPotHasTwoClosedPaintRegions)
             ASSERT_TRUE(p.x() > 0 && p.y() > 0 && p.x() < pot.width() - 1 && p.y() < pot.height() - 1);
         }
     }
-    const std::vector<QPoint> top = RegionAt(pot, {26, 7}, [](QRgb c) { return Opaque(c) != Black; });
+    const std::vector<QPoint> top = RegionAt(pot, { 26, 7 }, [](QRgb c) { return Opaque(c) != Black; });
     EXPECT_EQ(std::count(top.begin(), top.end(), QPoint(26, 19)), 0) << "the two paint regions are one";
 }
 
@@ -184,7 +182,7 @@ TEST_F(BitmapBuilderTest, KangarooIsAPlainSilhouette)
     const int i = Index("kangoeroe2.bmp");
     ASSERT_GE(i, 0);
     const QSet<QRgb> colours = Colours(images[size_t(i)]);
-    EXPECT_EQ(colours, QSet<QRgb>({Key, Black, qRgb(255, 255, 255)}));
+    EXPECT_EQ(colours, QSet<QRgb>({ Key, Black, qRgb(255, 255, 255) }));
 }
 
 TEST_F(BitmapBuilderTest, TimeBadgeBoardLiesOnTheBear)
@@ -201,8 +199,9 @@ TEST_F(BitmapBuilderTest, TimeBadgeBoardLiesOnTheBear)
 
 TEST(BitmapBuilderRules, ExactColourGetsNoBlendedEdge)
 {
-    const BitmapSpec desc = Desc(40, 40, {Red});
-    const QByteArray svg = Svg(40, 40, "<circle cx='20' cy='20' r='14' fill='#ff0000' stroke='#000000' stroke-width='3'/>");
+    const BitmapSpec desc = Desc(40, 40, { Red });
+    const QByteArray svg
+        = Svg(40, 40, "<circle cx='20' cy='20' r='14' fill='#ff0000' stroke='#000000' stroke-width='3'/>");
     const QImage image = BitmapBuilder::Render(desc, svg);
     const QSet<QRgb> colours = Colours(image);
     EXPECT_TRUE(colours.contains(Red));
@@ -223,20 +222,20 @@ TEST(BitmapBuilderRules, ReservedColoursAreNudgedAway)
         QRgb reserved;
     };
     const Case cases[] = {
-        {"art in the key colour", "#ff00ff", {}, {}, Key},
-        {"avoided colour", "#a6a6a6", {}, {qRgb(0xA6, 0xA6, 0xA6)}, qRgb(0xA6, 0xA6, 0xA6)},
-        {"white avoided", "#ffffff", {}, {qRgb(255, 255, 255)}, qRgb(255, 255, 255)},
+        { "art in the key colour", "#ff00ff", {}, {}, Key },
+        { "avoided colour", "#a6a6a6", {}, { qRgb(0xA6, 0xA6, 0xA6) }, qRgb(0xA6, 0xA6, 0xA6) },
+        { "white avoided", "#ffffff", {}, { qRgb(255, 255, 255) }, qRgb(255, 255, 255) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QImage image = BitmapBuilder::Render(Desc(20, 20, c.exact, c.avoid),
-                                                   Svg(20, 20, "<rect x='4' y='4' width='12' height='12' fill='" + c.fill + "'/>"));
+            Svg(20, 20, "<rect x='4' y='4' width='12' height='12' fill='" + c.fill + "'/>"));
         const QRgb inner = Opaque(image.pixel(10, 10));
         EXPECT_NE(inner, c.reserved);
         // Still looks the same: one step on one channel.
         EXPECT_LE(std::abs(qRed(inner) - qRed(c.reserved)) + std::abs(qGreen(inner) - qGreen(c.reserved))
-                      + std::abs(qBlue(inner) - qBlue(c.reserved)),
-                  1);
+                + std::abs(qBlue(inner) - qBlue(c.reserved)),
+            1);
         EXPECT_EQ(Opaque(image.pixel(0, 0)), Key);
     }
 }
@@ -281,7 +280,7 @@ TEST(BitmapBuilderRules, BuildIsRepeatableAndFillsEveryArchive)
         archives.insert(first[i].archive);
     }
     // Every archive the program opens for bitmaps receives some.
-    QSet<QString> expected{"P1Scenall.KRF"};
+    QSet<QString> expected { "P1Scenall.KRF" };
     for (int n = 1; n <= 8; ++n)
         expected.insert(QStringLiteral("P1Scen%1.KRF").arg(n));
     EXPECT_EQ(archives, expected);

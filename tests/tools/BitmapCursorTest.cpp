@@ -2,12 +2,10 @@
 // resource name and hot spot, and every encoded PNG carries that hot spot on
 // a visible part of the picture.
 #include "BitmapTestSupport.h"
-
 #include "platform/Exception.h"
 #include "tools/CursorBuilder.h"
 
 #include <QMap>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,9 +16,8 @@ TEST(BitmapCursorTest, TableNamesTheProgramsCursors)
     QMap<int, QString> names;
     for (const CursorSpec& desc : descs)
         names.insert(desc.number, desc.resource);
-    const QMap<int, QString> expected{{1, "kescursor2"}, {2, "kescursor3"}, {3, "kescursor1"},
-                                      {100, "hand"},     {101, "handneen"},   {102, "wachtmuis"},
-                                      {103, "hamer"},    {104, "borstel2"}};
+    const QMap<int, QString> expected { { 1, "kescursor2" }, { 2, "kescursor3" }, { 3, "kescursor1" }, { 100, "hand" },
+        { 101, "handneen" }, { 102, "wachtmuis" }, { 103, "hamer" }, { 104, "borstel2" } };
     EXPECT_EQ(names, expected);
 }
 
@@ -52,12 +49,12 @@ TEST(BitmapCursorTest, EveryCursorKeepsItsHotSpotOnThePicture)
 TEST(BitmapCursorTest, RefusesMalformedTableRows)
 {
     const QByteArray rows[] = {
-        "1\thand\thand.svg\t2",            // missing column
-        "x\thand\thand.svg\t2\t2",         // number not a number
-        "1\thand\thand.svg\t32\t2",        // hot spot outside 32 x 32
-        "1\thand\thand.svg\t-1\t2",        // negative hot spot
-        "1\t\thand.svg\t2\t2",             // no resource name
-        "1\thand\tsub/hand.svg\t2\t2",     // folder in the source name
+        "1\thand\thand.svg\t2", // missing column
+        "x\thand\thand.svg\t2\t2", // number not a number
+        "1\thand\thand.svg\t32\t2", // hot spot outside 32 x 32
+        "1\thand\thand.svg\t-1\t2", // negative hot spot
+        "1\t\thand.svg\t2\t2", // no resource name
+        "1\thand\tsub/hand.svg\t2\t2", // folder in the source name
         "1\ta\ta.svg\t2\t2\n1\tb\tb.svg\t2\t2", // number twice
     };
     for (const QByteArray& row : rows)
@@ -68,7 +65,7 @@ TEST(BitmapCursorTest, HotSpotSurvivesEncoding)
 {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    for (const QPoint hot : {QPoint(0, 0), QPoint(31, 31), QPoint(7, 19)}) {
+    for (const QPoint hot : { QPoint(0, 0), QPoint(31, 31), QPoint(7, 19) }) {
         const QImage back = QImage::fromData(CursorBuilder::EncodePng(image, hot), "PNG");
         EXPECT_EQ(CursorBuilder::HotSpot(back), hot);
     }

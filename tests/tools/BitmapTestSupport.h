@@ -10,10 +10,7 @@
 #include <functional>
 #include <vector>
 
-inline QString AssetsDir()
-{
-    return QDir::cleanPath(QStringLiteral(QUILO_TEST_DATA_DIR "/../../../assets"));
-}
+inline QString AssetsDir() { return QDir::cleanPath(QStringLiteral(QUILO_TEST_DATA_DIR "/../../../assets")); }
 
 // The 4-connected area around Start of pixels that Inside accepts, as the
 // program's border fill walks it; an explicit stack, no recursion.
@@ -23,13 +20,13 @@ inline std::vector<QPoint> RegionAt(const QImage& image, QPoint start, const std
     if (!image.rect().contains(start) || !inside(image.pixel(start)))
         return region;
     std::vector<char> seen(size_t(image.width()) * image.height(), 0);
-    std::vector<QPoint> stack{start};
+    std::vector<QPoint> stack { start };
     seen[size_t(start.y()) * image.width() + start.x()] = 1;
     while (!stack.empty()) {
         const QPoint p = stack.back();
         stack.pop_back();
         region.push_back(p);
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        for (const QPoint step : { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
             const QPoint n = p + step;
             if (!image.rect().contains(n))
                 continue;
@@ -43,7 +40,4 @@ inline std::vector<QPoint> RegionAt(const QImage& image, QPoint start, const std
     return region;
 }
 
-inline QRgb Opaque(QRgb colour)
-{
-    return qRgb(qRed(colour), qGreen(colour), qBlue(colour));
-}
+inline QRgb Opaque(QRgb colour) { return qRgb(qRed(colour), qGreen(colour), qBlue(colour)); }

@@ -1,12 +1,11 @@
 // "kvdata bitmaps": writes every entry under its archive's folder plus the
 // contact sheet, and answers bad arguments with the usage and exit code 2.
-#include "BitmapTestSupport.h"
-
 #include "tools/BitmapsCommand.h"
+
+#include "BitmapTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +14,7 @@ TEST(BitmapsCommandTest, WritesEntriesByArchiveAndASheet)
 {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    ASSERT_EQ(RunBitmapsCommand({out.path(), "--assets", AssetsDir()}), 0);
+    ASSERT_EQ(RunBitmapsCommand({ out.path(), "--assets", AssetsDir() }), 0);
     const std::vector<BuiltEntry> entries = BuildUiEntries(AssetsDir());
     ASSERT_FALSE(entries.empty());
     for (const BuiltEntry& entry : entries) {
@@ -35,10 +34,10 @@ TEST(BitmapsCommandTest, BadArgumentsGiveUsageOrError)
         int code;
     };
     const Case cases[] = {
-        {{}, 2},
-        {{out.path(), "extra"}, 2},
-        {{out.path(), "--unknown"}, 2},
-        {{out.path(), "--assets", QStringLiteral(QUILO_BUILD_DIR "/no-assets-here")}, 1},
+        { {}, 2 },
+        { { out.path(), "extra" }, 2 },
+        { { out.path(), "--unknown" }, 2 },
+        { { out.path(), "--assets", QStringLiteral(QUILO_BUILD_DIR "/no-assets-here") }, 1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunBitmapsCommand(c.args), c.code) << qPrintable(c.args.join(' '));

@@ -1,3 +1,5 @@
+#include "tools/DataBuild.h"
+
 #include "data/TDataSecrets.h"
 #include "data/TKVCipher.h"
 #include "data/TKVDictionary.h"
@@ -10,7 +12,6 @@
 #include "platform/Exception.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
-#include "tools/DataBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,11 @@ TEST_F(DataBuildTest, MakesEveryRequiredFile)
     QStringList required { "P1Scenall.KRF" };
     for (int n = 1; n <= 8; ++n)
         required << QStringLiteral("P1Scen%1.KRF").arg(n);
-    required << "P1Sound.KRF" << "Splash.KAF" << "Quilo.MLD" << "Rizeve.mld" << "Data/Pictures.zip"
+    required << "P1Sound.KRF"
+             << "Splash.KAF"
+             << "Quilo.MLD"
+             << "Rizeve.mld"
+             << "Data/Pictures.zip"
              << "Files/default.ksf";
     for (const QString& name : required)
         EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
@@ -79,8 +84,8 @@ TEST_F(DataBuildTest, ResourceArchivesHandOutTheirBitmaps)
 TEST_F(DataBuildTest, PicturesLoadWithTheProgramsPassword)
 {
     auto pictures = TKVPersistent::Create<TQuiloFiles>();
-    pictures->LoadFromArchive(TQuiloFiles::lfPictures, Path("Data/Pictures.zip"),
-        TDataSecrets::Defaults().PicturePassword());
+    pictures->LoadFromArchive(
+        TQuiloFiles::lfPictures, Path("Data/Pictures.zip"), TDataSecrets::Defaults().PicturePassword());
     EXPECT_TRUE(pictures->LoadErrors().isEmpty()) << pictures->LoadErrors().join('\n').toStdString();
     EXPECT_GE(pictures->ItemCount(), 30);
 }
@@ -123,7 +128,8 @@ TEST_F(DataBuildTest, DictionariesAndOptionsLoad)
     for (const char* name : { "Quilo.MLD", "Rizeve.mld" }) {
         TKVDictionary dictionary;
         ASSERT_TRUE(dictionary.LoadFromFile(Path(name))) << dictionary.ErrorText().toStdString();
-        EXPECT_EQ(dictionary.Languages().mid(1), QStringList({ "Nederlands", QStringLiteral("fran\u00e7ais"), "English" }));
+        EXPECT_EQ(
+            dictionary.Languages().mid(1), QStringList({ "Nederlands", QStringLiteral("fran\u00e7ais"), "English" }));
         dictionary.SelectLanguage("Nederlands");
         EXPECT_EQ(dictionary.Translate("Cancel"), "Annuleren");
     }

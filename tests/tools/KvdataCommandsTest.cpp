@@ -59,8 +59,8 @@ TEST_F(KvdataCommandsTest, FilesRoundTripAndMatchTheLibraryCipher)
     cipher.DeriveKey("geluid");
     EXPECT_EQ(Read("sound.kof"), cipher.EncryptBytes(plain));
 
-    result = RunKvdata({ QStringLiteral("decrypt"), Path("sound.kof"), QStringLiteral("--pass"), QStringLiteral("geluid"),
-        Path("back.wav") });
+    result = RunKvdata({ QStringLiteral("decrypt"), Path("sound.kof"), QStringLiteral("--pass"),
+        QStringLiteral("geluid"), Path("back.wav") });
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     EXPECT_EQ(Read("back.wav"), plain);
 }
@@ -69,13 +69,15 @@ TEST_F(KvdataCommandsTest, TextsRoundTripThroughBase64)
 {
     const QString pass = QStringLiteral("0123456789ABCDEF0123456789AB");
     const QString text = QStringLiteral("-starts with a dash and has spaces");
-    RunResult result = RunKvdata({ QStringLiteral("encstr"), QStringLiteral("--pass"), pass, QStringLiteral("--"), text });
+    RunResult result
+        = RunKvdata({ QStringLiteral("encstr"), QStringLiteral("--pass"), pass, QStringLiteral("--"), text });
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     TKVCipher cipher;
     cipher.DeriveKey(pass.toLatin1());
     EXPECT_EQ(result.Out, cipher.EncryptString(text.toLatin1()) + '\n');
 
-    result = RunKvdata({ QStringLiteral("decstr"), QStringLiteral("--pass"), pass, QString::fromLatin1(result.Out.trimmed()) });
+    result = RunKvdata(
+        { QStringLiteral("decstr"), QStringLiteral("--pass"), pass, QString::fromLatin1(result.Out.trimmed()) });
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     EXPECT_EQ(result.Out, text.toLatin1() + '\n');
 }

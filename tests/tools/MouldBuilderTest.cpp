@@ -1,14 +1,13 @@
 // The jigsaw moulds: pure black cut lines on white that split the picture into
 // exactly Cols x Rows closed pieces, each around its cell's centre and within
 // the 25-pixel margin a cut piece has, drawn the same way every time.
-#include "BitmapTestSupport.h"
-
-#include "platform/Exception.h"
-#include "tools/BitmapBuilder.h"
 #include "tools/MouldBuilder.h"
 
-#include <QSet>
+#include "BitmapTestSupport.h"
+#include "platform/Exception.h"
+#include "tools/BitmapBuilder.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,8 +32,8 @@ protected:
 
 // The file names and grid sizes the puzzle's size options ask for.
 INSTANTIATE_TEST_SUITE_P(Moulds, MouldBuilderTest,
-                         ::testing::Values(MouldCase{"matrijs1bis.bmp", 3, 4}, MouldCase{"matrijs2.bmp", 4, 4},
-                                           MouldCase{"matrijs3.bmp", 4, 5}, MouldCase{"matrijs4.bmp", 5, 5}));
+    ::testing::Values(MouldCase { "matrijs1bis.bmp", 3, 4 }, MouldCase { "matrijs2.bmp", 4, 4 },
+        MouldCase { "matrijs3.bmp", 4, 5 }, MouldCase { "matrijs4.bmp", 5, 5 }));
 
 TEST_P(MouldBuilderTest, OneClosedPiecePerCell)
 {
@@ -66,8 +65,8 @@ TEST_P(MouldBuilderTest, OneClosedPiecePerCell)
             const QRect reach = QRect((col - 1) * w, row * h, w, h).adjusted(-25, -25, 25, 25);
             for (const QPoint p : piece) {
                 ASSERT_TRUE(reach.contains(p)) << "piece reaches " << p.x() << "," << p.y();
-                ASSERT_FALSE(claimed.contains({p.x(), p.y()})) << "two cells share one piece";
-                claimed.insert({p.x(), p.y()});
+                ASSERT_FALSE(claimed.contains({ p.x(), p.y() })) << "two cells share one piece";
+                claimed.insert({ p.x(), p.y() });
             }
             // A piece keeps most of its cell: knobs and holes only trade edges.
             EXPECT_GT(int(piece.size()), w * h / 2);
@@ -92,7 +91,7 @@ TEST_P(MouldBuilderTest, SameSeedSamePixels)
 
 TEST(MouldBuilderRules, ImpossibleGridsAreRefused)
 {
-    const QPoint grids[] = {{0, 4}, {3, 0}, {-1, 2}, {20, 4}, {4, 20}};
+    const QPoint grids[] = { { 0, 4 }, { 3, 0 }, { -1, 2 }, { 20, 4 }, { 4, 20 } };
     for (const QPoint g : grids)
         EXPECT_THROW(MouldBuilder::Build(g.x(), g.y(), 1), ERangeError) << g.x() << "x" << g.y();
 }
@@ -108,7 +107,7 @@ TEST(MouldBuilderRules, MouldsGoToTheMouldPuzzleArchiveAsBitmaps)
         const QImage decoded = QImage::fromData(entry.bytes, "BMP");
         EXPECT_EQ(decoded.size(), QSize(300, 280)) << qPrintable(entry.name);
     }
-    EXPECT_EQ(names, QSet<QString>({"matrijs1bis.bmp", "matrijs2.bmp", "matrijs3.bmp", "matrijs4.bmp"}));
+    EXPECT_EQ(names, QSet<QString>({ "matrijs1bis.bmp", "matrijs2.bmp", "matrijs3.bmp", "matrijs4.bmp" }));
 }
 
 } // namespace

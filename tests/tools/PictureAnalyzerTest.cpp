@@ -1,7 +1,8 @@
-#include "platform/Exception.h"
-#include "platform/TStream.h"
-#include "platform/TBitmap.h"
 #include "tools/PictureAnalyzer.h"
+
+#include "platform/Exception.h"
+#include "platform/TBitmap.h"
+#include "platform/TStream.h"
 #include "tools/PictureBuilder.h"
 #include "tools/PicturePalette.h"
 #include "tools/PictureRenderer.h"
@@ -9,7 +10,6 @@
 #include "tools/RegionMap.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -34,8 +34,8 @@ const char* const GoodShapes = R"(
 std::vector<PicturePoint> AnalyzeSvg(const QByteArray& svg)
 {
     const PictureSource source(QStringLiteral("fixture"), svg);
-    return PictureAnalyzer::Analyze(source.Name(), PictureRenderer::RenderOutline(source),
-        PictureRenderer::RenderFills(source));
+    return PictureAnalyzer::Analyze(
+        source.Name(), PictureRenderer::RenderOutline(source), PictureRenderer::RenderFills(source));
 }
 
 struct RefusalCase {
@@ -44,8 +44,7 @@ struct RefusalCase {
     const char* Message; // a part of the expected message
 };
 
-class PictureRefusal : public ::testing::TestWithParam<RefusalCase> {
-};
+class PictureRefusal : public ::testing::TestWithParam<RefusalCase> { };
 
 }
 
@@ -61,11 +60,11 @@ TEST(PictureAnalyzerTest, GivesOnePointDeepInsideEachRegionWithItsCode)
         QPoint Probe;
         int Code;
     } expected[] = {
-        { { 80, 70 }, 3 },    // red
-        { { 220, 70 }, 1 },   // blue
-        { { 80, 200 }, 11 },  // any colour
+        { { 80, 70 }, 3 }, // red
+        { { 220, 70 }, 1 }, // blue
+        { { 80, 200 }, 11 }, // any colour
         { { 200, 200 }, 12 }, // the white eye
-        { { 5, 5 }, 12 },     // the background
+        { { 5, 5 }, 12 }, // the background
     };
     const RegionMap map(outline);
     ASSERT_EQ(points.size(), std::size(expected));
@@ -99,45 +98,37 @@ INSTANTIATE_TEST_SUITE_P(Drawings, PictureRefusal,
     ::testing::Values(
         // The blue square has no outline: in the line bitmap it lies in the
         // same region as the red one around it.
-        RefusalCase { "Leak",
-            Drawing(R"(<rect x="20" y="20" width="200" height="200" fill="#FE0000"/>
+        RefusalCase { "Leak", Drawing(R"(<rect x="20" y="20" width="200" height="200" fill="#FE0000"/>
                        <rect x="60" y="60" width="80" height="80" fill="#003CFE" stroke="none"/>
                        <circle cx="260" cy="40" r="20" fill="#FEFE00"/>
                        <circle cx="260" cy="240" r="20" fill="#FEFE00"/>)"),
             "holds both red and blue" },
         // A gap in an outline joins the inside with the background.
-        RefusalCase { "OpenOutline",
-            Drawing(R"(<path d="M40 40 L200 40 L200 200 L40 200 L40 60" fill="#00E700"/>
+        RefusalCase { "OpenOutline", Drawing(R"(<path d="M40 40 L200 40 L200 200 L40 200 L40 60" fill="#00E700"/>
                        <circle cx="260" cy="40" r="20" fill="#FEFE00"/>
                        <circle cx="260" cy="240" r="20" fill="#FEFE00"/>
                        <circle cx="120" cy="120" r="30" fill="#FE0000"/>)"),
             "holds both" },
-        RefusalCase { "TinyColouredRegion",
-            Drawing(R"(<rect x="20" y="20" width="120" height="100" fill="#FE0000"/>
+        RefusalCase { "TinyColouredRegion", Drawing(R"(<rect x="20" y="20" width="120" height="100" fill="#FE0000"/>
                        <rect x="160" y="20" width="120" height="100" fill="#003CFE"/>
                        <circle cx="80" cy="200" r="50" fill="#00E700"/>
                        <circle cx="220" cy="200" r="5" fill="#FEFE00"/>)"),
             "too small for a child to hit" },
         // Long enough but too thin to hit.
-        RefusalCase { "ThinColouredStrip",
-            Drawing(R"(<rect x="20" y="20" width="120" height="100" fill="#FE0000"/>
+        RefusalCase { "ThinColouredStrip", Drawing(R"(<rect x="20" y="20" width="120" height="100" fill="#FE0000"/>
                        <rect x="160" y="20" width="120" height="100" fill="#003CFE"/>
                        <circle cx="80" cy="200" r="50" fill="#00E700"/>
                        <rect x="160" y="200" width="120" height="5" fill="#FEFE00"/>)"),
             "too small for a child to hit" },
-        RefusalCase { "TooFewRegions",
-            Drawing(R"(<circle cx="150" cy="140" r="80" fill="#FE0000"/>)"),
+        RefusalCase { "TooFewRegions", Drawing(R"(<circle cx="150" cy="140" r="80" fill="#FE0000"/>)"),
             "has 2 regions to colour" },
         RefusalCase { "TooManyRegions",
             Drawing(R"(<path d="M10 10 H290 M10 40 H290 M10 70 H290 M10 100 H290 M10 130 H290 M10 160 H290 M10 190 H290
                                M10 10 V190 M50 10 V190 M90 10 V190 M130 10 V190 M170 10 V190 M210 10 V190 M250 10 V190 M290 10 V190" fill="none"/>)"),
             "has 43 regions to colour" },
-        RefusalCase { "WrongViewBox",
-            Drawing(GoodShapes, "0 0 600 560"),
-            "viewBox" },
-        RefusalCase { "StyleAttribute",
-            Drawing(R"(<circle cx="150" cy="140" r="80" style="fill:#FE0000"/>)"),
-            "style" },
+        RefusalCase { "WrongViewBox", Drawing(GoodShapes, "0 0 600 560"), "viewBox" },
+        RefusalCase {
+            "StyleAttribute", Drawing(R"(<circle cx="150" cy="140" r="80" style="fill:#FE0000"/>)"), "style" },
         RefusalCase { "NotWellFormed",
             QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 280"><circle r="3">)"),
             "not well-formed" }),
@@ -149,9 +140,16 @@ TEST(PictureSourceTest, AcceptsOnlyShortLowerCaseNamesWithoutDots)
         const char* Name;
         bool Valid;
     } cases[] = {
-        { "cat", true }, { "teddy_2", true }, { "fire-engine", true },
-        { "", false }, { "Cat", false }, { "my.cat", false }, { "-cat", false },
-        { "a b", false }, { "abcdefghijklmnopqrstuvwxy", false }, { "k\xc3\xa4tzchen", false },
+        { "cat", true },
+        { "teddy_2", true },
+        { "fire-engine", true },
+        { "", false },
+        { "Cat", false },
+        { "my.cat", false },
+        { "-cat", false },
+        { "a b", false },
+        { "abcdefghijklmnopqrstuvwxy", false },
+        { "k\xc3\xa4tzchen", false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureSource::IsValidName(QString::fromUtf8(c.Name)), c.Valid) << c.Name;

@@ -18,10 +18,7 @@
 
 namespace {
 
-QString PictureFolder()
-{
-    return QDir::cleanPath(QStringLiteral(QUILO_TEST_DATA_DIR "/../../../assets/pictures"));
-}
+QString PictureFolder() { return QDir::cleanPath(QStringLiteral(QUILO_TEST_DATA_DIR "/../../../assets/pictures")); }
 
 // The shipped pictures, built once for all the checks below.
 class ShippedPictures : public ::testing::Test {
@@ -132,7 +129,8 @@ TEST_F(ShippedPictures, FolderAndContactSheetsAreWritten)
     const QList<QByteArray> lines = points.Bytes().trimmed().split('\n');
     ASSERT_EQ(lines.size(), qsizetype(first.Points.size() + 1));
     EXPECT_EQ(lines[0], "crc32 " + QByteArray::number(int32_t(first.Crc32)));
-    EXPECT_EQ(lines[1], QByteArray::number(first.Points[0].X) + ' ' + QByteArray::number(first.Points[0].Y) + ' '
+    EXPECT_EQ(lines[1],
+        QByteArray::number(first.Points[0].X) + ' ' + QByteArray::number(first.Points[0].Y) + ' '
             + QByteArray::number(first.Points[0].Code));
     const QImage sheet(out.filePath(QStringLiteral("sheets/sheet.png")));
     EXPECT_FALSE(sheet.isNull());
@@ -161,7 +159,8 @@ TEST_F(ShippedPictures, ArchiveLoadsBackWithEveryPictureAndItsPoints)
         files->GetPicturePoints(picture.Name, count, points);
         ASSERT_EQ(count, int(picture.Points.size()));
         for (int i = 0; i < count; ++i)
-            EXPECT_EQ((PicturePoint { points[size_t(i)].X, points[size_t(i)].Y, points[size_t(i)].Color }), picture.Points[size_t(i)]);
+            EXPECT_EQ((PicturePoint { points[size_t(i)].X, points[size_t(i)].Y, points[size_t(i)].Color }),
+                picture.Points[size_t(i)]);
         EXPECT_EQ(files->GetPictureStream(picture.Name)->ReadAll(), picture.Bitmap);
     }
 
@@ -180,7 +179,8 @@ TEST(PictureCommandsTest, RefusesBadArgumentsWithUsageCode)
         { RunPicturesCommand, { QStringLiteral("only-one") } },
         { RunPicturesCommand, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") } },
         { RunPicturesCommand, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--pass") } },
-        { RunPicturesCommand, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--colour"), QStringLiteral("x") } },
+        { RunPicturesCommand,
+            { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--colour"), QStringLiteral("x") } },
         { RunSheetCommand, { QStringLiteral("a") } },
         { RunSheetCommand, { QStringLiteral("a"), QStringLiteral("--pass") } },
     };

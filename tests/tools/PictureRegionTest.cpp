@@ -1,9 +1,8 @@
 #include "tools/RegionMap.h"
 
 #include <QImage>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -34,8 +33,7 @@ struct ArtCase {
     std::vector<int> ExpectedSizes; // ascending
 };
 
-class RegionLabelling : public ::testing::TestWithParam<ArtCase> {
-};
+class RegionLabelling : public ::testing::TestWithParam<ArtCase> { };
 
 }
 
@@ -46,53 +44,21 @@ TEST_P(RegionLabelling, FindsTheFourConnectedPaperAreas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, RegionLabelling,
-    ::testing::Values(
-        ArtCase { "BoxSplitInTwo",
-            { "#######",
-              "#..#..#",
-              "#..#..#",
-              "#######" },
-            { 4, 4 } },
+    ::testing::Values(ArtCase { "BoxSplitInTwo", { "#######", "#..#..#", "#..#..#", "#######" }, { 4, 4 } },
         // A staircase line touches only at corners, yet a 4-connected fill
         // cannot cross it: the two sides are separate regions.
-        ArtCase { "DiagonalLineSeparates",
-            { "#....",
-              ".#...",
-              "..#..",
-              "...#.",
-              "....#" },
-            { 10, 10 } },
+        ArtCase { "DiagonalLineSeparates", { "#....", ".#...", "..#..", "...#.", "....#" }, { 10, 10 } },
         // Paper touching only at a corner is two regions as well.
-        ArtCase { "PaperTouchingAtCornerOnly",
-            { "..##",
-              "..##",
-              "##..",
-              "##.." },
-            { 4, 4 } },
-        ArtCase { "RingAroundAHole",
-            { ".......",
-              ".#####.",
-              ".#...#.",
-              ".#.#.#.",
-              ".#...#.",
-              ".#####.",
-              "......." },
+        ArtCase { "PaperTouchingAtCornerOnly", { "..##", "..##", "##..", "##.." }, { 4, 4 } },
+        ArtCase { "RingAroundAHole", { ".......", ".#####.", ".#...#.", ".#.#.#.", ".#...#.", ".#####.", "......." },
             { 8, 24 } },
-        ArtCase { "AllLine",
-            { "###",
-              "###" },
-            {} }),
+        ArtCase { "AllLine", { "###", "###" }, {} }),
     [](const ::testing::TestParamInfo<ArtCase>& info) { return std::string(info.param.Title); });
 
 TEST(RegionMapTest, LabelsAndDepthsAgreeWithTheRegions)
 {
-    const RegionMap map(FromArt({ "##########",
-                                  "#........#",
-                                  "#........#",
-                                  "#........#",
-                                  "#........#",
-                                  "#........#",
-                                  "##########" }));
+    const RegionMap map(
+        FromArt({ "##########", "#........#", "#........#", "#........#", "#........#", "#........#", "##########" }));
     ASSERT_EQ(map.Regions().size(), 1u);
     const Region& box = map.Regions().front();
     EXPECT_EQ(box.Bounds, QRect(1, 1, 8, 5));

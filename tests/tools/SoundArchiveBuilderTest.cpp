@@ -1,17 +1,17 @@
+#include "tools/SoundArchiveBuilder.h"
+
 #include "data/TKVCipher.h"
 #include "data/TKVZipArchive.h"
 #include "platform/Exception.h"
 #include "platform/TStream.h"
-#include "tools/SoundArchiveBuilder.h"
 #include "tools/SoundEncoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
 
@@ -92,10 +92,14 @@ std::pair<double, double> ExpectedLength(const QString& name)
     if (IsDrawn(name, QLatin1Char('F')))
         return { 0.3, 1.5 };
     const std::map<QString, std::pair<double, double>> lengths = {
-        { QStringLiteral("SoundOn.kof"), { 0.15, 0.8 } }, { QStringLiteral("SoundOff.kof"), { 0.15, 0.8 } },
-        { QStringLiteral("TimeEnd.kof"), { 0.5, 2.0 } }, { QStringLiteral("kikker.kof"), { 0.3, 1.5 } },
-        { QStringLiteral("keyclik.wav"), { 0.01, 0.15 } }, { QStringLiteral("single.wav"), { 0.02, 0.3 } },
-        { QStringLiteral("ahem1.wav"), { 0.3, 1.2 } }, { QStringLiteral("TestActionSound.Ogg"), { 0.5, 3.0 } },
+        { QStringLiteral("SoundOn.kof"), { 0.15, 0.8 } },
+        { QStringLiteral("SoundOff.kof"), { 0.15, 0.8 } },
+        { QStringLiteral("TimeEnd.kof"), { 0.5, 2.0 } },
+        { QStringLiteral("kikker.kof"), { 0.3, 1.5 } },
+        { QStringLiteral("keyclik.wav"), { 0.01, 0.15 } },
+        { QStringLiteral("single.wav"), { 0.02, 0.3 } },
+        { QStringLiteral("ahem1.wav"), { 0.3, 1.2 } },
+        { QStringLiteral("TestActionSound.Ogg"), { 0.5, 3.0 } },
     };
     const auto found = lengths.find(name);
     return found != lengths.end() ? found->second : std::pair { 0.0, 0.0 };
@@ -254,7 +258,10 @@ public:
         file.write(QStringLiteral("entry %1\nlength %2\nvoice freq=440 dur=%2\n").arg(entry).arg(seconds).toUtf8());
     }
 
-    void Remove(const QString& recipe) { ASSERT_TRUE(QFile::remove(m_folder->filePath(recipe + QStringLiteral(".recipe")))); }
+    void Remove(const QString& recipe)
+    {
+        ASSERT_TRUE(QFile::remove(m_folder->filePath(recipe + QStringLiteral(".recipe"))));
+    }
 
     QString Output() const { return m_folder->filePath(QStringLiteral("out.krf")); }
 
@@ -286,8 +293,10 @@ TEST_F(SoundArchiveBuilderErrorTest, RefusesAnIncompleteOrMisleadingSetAndWrites
         { "a name the draw misreads", [](auto& t) { t.Write("fanfare", "Fanfare.kof", 0.5); }, Passphrase,
             "would be drawn as a failure sound" },
         { "one entry twice", [](auto& t) { t.Write("again", "g01.KOF", 0.5); }, Passphrase, "both make the entry" },
-        { "too long", [](auto& t) { t.Write("G05", "G05.kof", 2.0); }, Passphrase, "lasts 2.000 s, outside 0.4 to 1.5 s" },
-        { "too short", [](auto& t) { t.Write("F05", "F05.kof", 0.2); }, Passphrase, "lasts 0.200 s, outside 0.3 to 1.5 s" },
+        { "too long", [](auto& t) { t.Write("G05", "G05.kof", 2.0); }, Passphrase,
+            "lasts 2.000 s, outside 0.4 to 1.5 s" },
+        { "too short", [](auto& t) { t.Write("F05", "F05.kof", 0.2); }, Passphrase,
+            "lasts 0.200 s, outside 0.3 to 1.5 s" },
         { "a click too long", [](auto& t) { t.Write("keyclik", "keyclik.wav", 0.2); }, Passphrase,
             "outside 0.01 to 0.15 s" },
         { "unknown kind", [](auto& t) { t.Write("x", "x.mp3", 0.5); }, Passphrase, "neither .kof, .wav nor .ogg" },

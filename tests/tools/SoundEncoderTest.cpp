@@ -1,9 +1,9 @@
-#include "platform/Exception.h"
 #include "tools/SoundEncoder.h"
 
-#include <gtest/gtest.h>
+#include "platform/Exception.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace {

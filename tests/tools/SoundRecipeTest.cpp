@@ -1,5 +1,6 @@
-#include "platform/Exception.h"
 #include "tools/SoundRecipe.h"
+
+#include "platform/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,22 @@ TEST(SoundRecipeTest, NoteNamesGiveEqualTemperedFrequencies)
         const char* Note;
         double Hz;
     } cases[] = {
-        { "A4", 440.0 }, { "a4", 440.0 }, { "C4", 261.6256 }, { "C#5", 554.3653 }, { "Db5", 554.3653 },
-        { "Bb3", 233.0819 }, { "B3", 246.9417 }, { "C0", 16.3516 }, { "A-1", 13.75 }, { "523.25", 523.25 },
-        { "H4", 0.0 }, { "C#", 0.0 }, { "", 0.0 }, { "-5", 0.0 }, { "nan", 0.0 }, { "C44", 0.0 },
+        { "A4", 440.0 },
+        { "a4", 440.0 },
+        { "C4", 261.6256 },
+        { "C#5", 554.3653 },
+        { "Db5", 554.3653 },
+        { "Bb3", 233.0819 },
+        { "B3", 246.9417 },
+        { "C0", 16.3516 },
+        { "A-1", 13.75 },
+        { "523.25", 523.25 },
+        { "H4", 0.0 },
+        { "C#", 0.0 },
+        { "", 0.0 },
+        { "-5", 0.0 },
+        { "nan", 0.0 },
+        { "C44", 0.0 },
     };
     for (const auto& c : cases)
         EXPECT_NEAR(SoundRecipe::NoteFrequency(QString::fromLatin1(c.Note)), c.Hz, 0.001) << c.Note;
@@ -98,8 +112,7 @@ TEST_P(SoundRecipeErrorTest, RefusesWithTheLineAndTheReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, SoundRecipeErrorTest,
-    ::testing::Values(BadRecipe { "voice freq=A4\n", "names no entry" },
-        BadRecipe { "entry a.wav\n", "no voice" },
+    ::testing::Values(BadRecipe { "voice freq=A4\n", "names no entry" }, BadRecipe { "entry a.wav\n", "no voice" },
         BadRecipe { "entry a.wav\nentry b.wav\nvoice\n", "test.recipe:2: entry is given twice" },
         BadRecipe { "entry ../a.wav\nvoice\n", "not a plain file name" },
         BadRecipe { "entry a.wav\nplay loud\n", "test.recipe:2: unknown directive" },
@@ -131,8 +144,8 @@ TEST(SoundRecipeTest, TooManyNotesOrVoicesAreRefused)
     QStringList notes;
     for (int i = 0; i < 65; ++i)
         notes << QStringLiteral("A4");
-    EXPECT_THROW(ParseLines(QStringLiteral("entry a.wav\nvoice notes=%1\n").arg(notes.join(QLatin1Char(',')))),
-        EInvalidFormat);
+    EXPECT_THROW(
+        ParseLines(QStringLiteral("entry a.wav\nvoice notes=%1\n").arg(notes.join(QLatin1Char(',')))), EInvalidFormat);
 
     QString manyVoices = QStringLiteral("entry a.wav\n");
     for (int i = 0; i <= SoundRecipe::MaxVoices; ++i)

@@ -1,10 +1,10 @@
-#include "platform/Exception.h"
 #include "tools/SoundSynth.h"
 
-#include <gtest/gtest.h>
+#include "platform/Exception.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <string>
 
@@ -72,9 +72,10 @@ class SoundSynthPitchTest : public ::testing::TestWithParam<PitchCase> { };
 
 TEST_P(SoundSynthPitchTest, EveryWaveSoundsAtItsFrequency)
 {
-    const auto samples = SoundSynth::Render(Recipe(QStringLiteral("rate %1\nvoice wave=%2 freq=440 dur=1 adsr=0/0/1/0\n")
-                                                       .arg(GetParam().SampleRate)
-                                                       .arg(QLatin1String(GetParam().Wave))));
+    const auto samples
+        = SoundSynth::Render(Recipe(QStringLiteral("rate %1\nvoice wave=%2 freq=440 dur=1 adsr=0/0/1/0\n")
+                                        .arg(GetParam().SampleRate)
+                                        .arg(QLatin1String(GetParam().Wave))));
     ASSERT_EQ(samples.size(), size_t(GetParam().SampleRate));
     EXPECT_NEAR(UpwardCrossings(samples, 0, samples.size()), 440, 3);
 }
@@ -99,7 +100,8 @@ TEST(SoundSynthTest, NormalisesToThePeakLevelOfTheRecipe)
 {
     const double levels[] = { -3.0, -6.0, -12.0 };
     for (double level : levels) {
-        const auto samples = SoundSynth::Render(Recipe(QStringLiteral("peak %1\nvoice gain=0.05 dur=0.3\n").arg(level)));
+        const auto samples
+            = SoundSynth::Render(Recipe(QStringLiteral("peak %1\nvoice gain=0.05 dur=0.3\n").arg(level)));
         EXPECT_NEAR(Peak(samples), std::pow(10.0, level / 20.0) * 32767.0, 1.0) << level;
     }
 }
@@ -116,7 +118,8 @@ TEST(SoundSynthTest, EndsFadeToSilenceAndNoOffsetRemains)
 
 TEST(SoundSynthTest, VoicesStartAtTheirTimeAndTheRenderedLengthFollowsTheRecipe)
 {
-    const auto samples = SoundSynth::Render(Recipe(QStringLiteral("voice freq=500 at=0.4 dur=0.2 adsr=0.001/0/1/0.1\n")));
+    const auto samples
+        = SoundSynth::Render(Recipe(QStringLiteral("voice freq=500 at=0.4 dur=0.2 adsr=0.001/0/1/0.1\n")));
     ASSERT_EQ(samples.size(), size_t(std::lround(0.7 * 22050)));
     const size_t start = size_t(0.4 * 22050);
     EXPECT_EQ(Peak({ samples.begin(), samples.begin() + start }), 0);

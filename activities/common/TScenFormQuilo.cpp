@@ -1,0 +1,641 @@
+#include "activities/common/TScenFormQuilo.h"
+
+#include "activities/common/TKVGameStateSequencer.h"
+#include "activities/common/TScenGlobals.h"
+#include "activities/common/TScenPicture.h"
+#include "audio/TKVAudioClip.h"
+#include "audio/TKVFmodStream.h"
+#include "audio/TKVVolumeControl.h"
+#include "controls/TKVLabel.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/KVUtils.h"
+#include "data/TActionParams.h"
+#include "data/TKVProjectId.h"
+#include "data/TKVResourceHelper.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "desktop/TKVCursors.h"
+#include "desktop/TKVDisplaySystem.h"
+#include "platform/TApplication.h"
+#include "platform/TBitmap.h"
+#include "platform/TMouse.h"
+#include "platform/TStream.h"
+#include "platform/TTick.h"
+#include "platform/TTimer.h"
+#include "settings/TKVProgramSettings.h"
+#include "settings/TProgramDictionaries.h"
+#include "shell/ShellGlobals.h"
+#include "sprites/TKVPalette.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "sprites/TKVSpriteElement.h"
+#include "sprites/TKVSpriteSurface.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// Picture draws when there are no session options (a form shown on its own).
+TKVRandom& FallbackRandom()
+{
+    static TKVRandom random;
+    return random;
+}
+
+TKVRandom& PictureRandom() { return SessionParams ? SessionParams->Random() : FallbackRandom(); }
+
+constexpr TColor BadgeBoardColor = TColor(0x004B00);
+const QRect BadgeBoard(31, 95, 80, 36);
+constexpr int BadgeTimeX = 69;
+constexpr int BadgeTimeY = 105;
+constexpr int BadgeHelpX = 70;
+constexpr int BadgeHelpY = 121;
+constexpr int BadgeRight = 630;
+
+} // namespace
+
+TScenFormQuilo::TScenFormQuilo(TComponent* owner)
+    : TKVSpriteForm(owner)
+{
+    SetBorderStyle(TBorderStyle::bsNone);
+    SetKeyPreview(true);
+    SetClientSize(LogicalWidth, LogicalHeight);
+    SetColor(clGray);
+    CreateComponents();
+    PlaceInHost();
+    FormCreate();
+}
+
+TScenFormQuilo::~TScenFormQuilo()
+{
+    *m_alive = false;
+    m_alive.reset();
+    if (PushTimer)
+        PushTimer->SetEnabled(false);
+    if (DelayTimer)
+        DelayTimer->SetEnabled(false);
+    if (GameSoundPlayer)
+        GameSoundPlayer->Close();
+    // The pointer must never stay caught or hidden behind a closed activity.
+    ReleaseCursorClip();
+    ShowSystemPointer();
+}
+
+void TScenFormQuilo::CreateComponents()
+{
+    KVProjectId1 = new TKVProjectId(this);
+    KVProjectId1->SetName(QStringLiteral("KVProjectId1"));
+    KVProjectId1->SetProjectId(QStringLiteral("Quilo"));
+
+    ScenResourceHelper = new TKVResourceHelper(this);
+    ScenResourceHelper->SetName(QStringLiteral("ScenResourceHelper"));
+    ScenResourceHelper->SetProjectId(KVProjectId1);
+    ScenResourceHelper->SetShowErrors(false);
+    ScenResourceHelper->SetFileName(SharedArchiveName);
+
+    TheSpriteControl = SpriteControl();
+    TheSpriteControl->SetResourceHelper(ScenResourceHelper);
+
+    SoundResourceHelper = new TKVResourceHelper(this);
+    SoundResourceHelper->SetName(QStringLiteral("SoundResourceHelper"));
+    SoundResourceHelper->SetProjectId(KVProjectId1);
+    SoundResourceHelper->SetShowErrors(false);
+    SoundResourceHelper->SetFileName(SoundArchiveName);
+
+    wachtmuis = NewSpriteCreator(QStringLiteral("wachtmuis"), QStringLiteral("wachtmuis.bmp"), 0, 0, 0);
+    wachtmuis->SetSpriteVisible(false);
+
+    BackgroundSprite = NewSpriteCreator(QStringLiteral("BackgroundSprite"), QString(), 0, 0, 0);
+    BackgroundSprite->SetBorder(true);
+    BackgroundSprite->SetBackground(true);
+
+    hulpknop = new TKVSpeedButton(this);
+    hulpknop->SetName(QStringLiteral("hulpknop"));
+    hulpknop->SetResourceHelper(ScenResourceHelper);
+    hulpknop->SetBounds(12, 422, 53, 45);
+    hulpknop->SetResourceName(QStringLiteral("hulp.bmp"));
+    hulpknop->SetCursor(crHand);
+    hulpknop->SetVisible(false);
+
+    vblabel = new TKVLabel(this);
+    vblabel->SetName(QStringLiteral("vblabel"));
+    vblabel->SetBounds(700, 248, 40, 25);
+    TFont badgeFont;
+    badgeFont.Name = QStringLiteral("Arial");
+    badgeFont.Size = 16;
+    badgeFont.Style = fsBold;
+    vblabel->SetFont(badgeFont);
+
+    beertje = NewSpriteCreator(QStringLiteral("beertje"), QStringLiteral("beertje.bmp"), 1, 489, 287);
+    beertje->Sprite()->SetAutoMouse(false);
+    beertje->Sprite()->SetChildDrag(false);
+    borstel = NewSpriteCreator(QStringLiteral("borstel"), QStringLiteral("borstelplus.bmp"), 2, 8, 322);
+    puzzlogo = NewSpriteCreator(QStringLiteral("puzzlogo"), QStringLiteral("puzzlogo.bmp"), 3, 597, 352);
+    puzzlogo->SetSpriteVisible(false);
+    oogjes = NewSpriteCreator(QStringLiteral("oogjes"), QStringLiteral("oogjes.bmp"), 4, 532, 404);
+    oogjes->SetSpriteVisible(false);
+
+    KVVolumeControl = new TKVVolumeControl(this);
+    KVVolumeControl->SetName(QStringLiteral("KVVolumeControl"));
+    KVVolumeControl->SetInterval(100);
+
+    KVPalette1 = new TKVPalette(this);
+    KVPalette1->SetName(QStringLiteral("KVPalette1"));
+    SetPalette(KVPalette1->Handle());
+
+    GameSoundPlayer = new TKVAudioClip(this);
+    GameSoundPlayer->SetName(QStringLiteral("GameSoundPlayer"));
+    GameSoundPlayer->SetEnabled(true);
+    GameSoundPlayer->SetAutoPlay(false);
+    GameSoundPlayer->SetAutoRepeat(0);
+
+    DelayTimer = new TTimer(this);
+    DelayTimer->SetName(QStringLiteral("DelayTimer"));
+    DelayTimer->SetEnabled(false);
+
+    PushTimer = new TTimer(this);
+    PushTimer->SetName(QStringLiteral("PushTimer"));
+    PushTimer->SetEnabled(false);
+    PushTimer->SetInterval(50);
+    PushTimer->SetOnTimer([this](TTimer* sender) { PushTimerTimer(sender); });
+}
+
+TKVSpriteCreator* TScenFormQuilo::NewSpriteCreator(
+    const QString& name, const QString& resource, int level, int x, int y)
+{
+    auto* creator = new TKVSpriteCreator(this);
+    creator->SetName(name);
+    creator->SetResourceHelper(ScenResourceHelper);
+    creator->SetBounds(x, y, 0, 0);
+    if (!resource.isEmpty())
+        creator->SetResourceName(resource);
+    creator->SetLevel(level);
+    // Shared sprites take no clicks unless an activity enables them.
+    creator->SetSpriteEnabled(false);
+    return creator;
+}
+
+void TScenFormQuilo::PlaceInHost()
+{
+    TForm* host = MainForm;
+    if (!host || host == this)
+        return;
+    SetParent(host);
+    const TKVScreenMode mode = ProgramSettings ? ProgramSettings->Screenmode() : smStandard;
+    if (mode == smHiddenDeskTop) {
+        SetAlign(TAlign::alNone);
+        SetClientSize(LogicalWidth, LogicalHeight);
+        SetBounds((host->Width() - Width()) / 2, (host->Height() - Height()) / 2, Width(), Height());
+    } else {
+        SetAlign(TAlign::alClient);
+    }
+}
+
+void TScenFormQuilo::FormCreate()
+{
+    PushedButton = nullptr;
+    HelpCount = 0;
+    OpenSoundArchive();
+    SetKeyPreview(true);
+    if (TKVCursors* cursors = TKVCursors::Instance())
+        SetCursor(cursors->CurrentCursor());
+
+    PotCount = 0;
+    PotColors.fill(0);
+    if (!SessionParams || SessionParams->opt_picturecolors) {
+        PotCount = 10;
+        for (int i = 1; i <= 10; ++i)
+            PotColors[size_t(i)] = i;
+        return;
+    }
+    const bool colours[10] = { SessionParams->color1, SessionParams->color2, SessionParams->color3,
+        SessionParams->color4, SessionParams->color5, SessionParams->color6, SessionParams->color7,
+        SessionParams->color8, SessionParams->color9, SessionParams->color10 };
+    for (int i = 1; i <= 10; ++i)
+        if (colours[i - 1])
+            PotColors[size_t(++PotCount)] = i;
+}
+
+void TScenFormQuilo::OpenSoundArchive()
+{
+    // Opened once for the form's life: every click may play a sound, and the
+    // program folder does not change meanwhile.
+    if (ScenFormUnZipper.IsOpen())
+        return;
+    const QString fileName = FindFileIgnoringCase(ExecDir + SoundArchiveName);
+    if (!QFileInfo::exists(fileName))
+        return;
+    try {
+        ScenFormUnZipper.Open(fileName);
+    } catch (const Exception&) {
+        // A damaged sound archive only means the activity runs silently.
+    }
+}
+
+TKVGameStateSequencer* TScenFormQuilo::GameStateSequencer() const
+{
+    return const_cast<TScenFormQuilo*>(this)->FindComponentOfType<TKVGameStateSequencer>();
+}
+
+TForm* TScenFormQuilo::HostForm() { return MainForm ? MainForm : this; }
+
+// Sounds
+
+bool TScenFormQuilo::SoundAllowed() const
+{
+    return ProgramSettings && ProgramSettings->ActionSoundsEnabled() && SoundCardFound;
+}
+
+bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
+{
+    GameSoundPlayer->Close();
+    OpenSoundArchive();
+    if (!ScenFormUnZipper.IsOpen() || !SoundAllowed())
+        return false;
+
+    QString entry;
+    if (index != 0) {
+        if (index < SuccessSounds.size())
+            entry = success ? SuccessSounds[index] : FailureSounds[index];
+    } else {
+        switch (kind) {
+        case 1:
+            entry = QStringLiteral("SoundOn.kof");
+            break;
+        case 2:
+            entry = QStringLiteral("SoundOff.kof");
+            break;
+        case 3:
+            entry = QStringLiteral("TimeEnd.kof");
+            break;
+        case 4:
+            entry = QStringLiteral("kikker.kof");
+            break;
+        default:
+            break;
+        }
+    }
+    if (entry.isEmpty())
+        return false;
+    const int found = ScenFormUnZipper.FindEntry(entry);
+    if (found < 0)
+        return false;
+    try {
+        const QByteArray enciphered = ScenFormUnZipper.ExtractToBytes(found);
+        LbRijndael.DeriveKey(SoundPassphrase.toLatin1());
+        return PlayBytes(LbRijndael.DecryptBytes(enciphered));
+    } catch (const Exception&) {
+        // A damaged or wrongly enciphered entry plays nothing; the exercise
+        // goes on without waiting for a sound.
+        return false;
+    }
+}
+
+bool TScenFormQuilo::PlayActionSound(const QString& name)
+{
+    if (!SoundAllowed())
+        return false;
+    OpenSoundArchive();
+    if (!ScenFormUnZipper.IsOpen())
+        return false;
+    const int found = ScenFormUnZipper.FindEntry(name);
+    if (found < 0)
+        return false;
+    try {
+        return PlayBytes(ScenFormUnZipper.ExtractToBytes(found));
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool TScenFormQuilo::PlayBytes(const QByteArray& bytes)
+{
+    TKVRefPtr<TKVFmodStream> stream(new TKVFmodStream());
+    stream->SetMemoryStream(new TMemoryStream(bytes));
+    GameSoundPlayer->SetStream(stream.Get());
+    if (ProgramSettings)
+        KVVolumeControl->SetVolume(TKVVolumeControl::WaveOutput, ProgramSettings->ActionVolume());
+    GameSoundPlayer->Play();
+    return GameSoundPlayer->Length() > 0;
+}
+
+// Pictures
+
+void TScenFormQuilo::ChooseExercisePicture()
+{
+    const uint8_t scenario = ActionParams ? ActionParams->Scenario : 0;
+    ActionParams = TKVPersistent::Create<TActionParams>();
+    ActionParams->Scenario = scenario;
+    QString name;
+    if (SessionParams && !SessionParams->PendingPicture.isEmpty()) {
+        name = SessionParams->PendingPicture;
+        SessionParams->PendingPicture.clear();
+    } else {
+        name = NextPictureName();
+    }
+    SetExercisePicture(name);
+}
+
+QString TScenFormQuilo::NextPictureName() { return QuiloFiles().ChooseNextPicture(PictureRandom()); }
+
+void TScenFormQuilo::SetExercisePicture(const QString& name)
+{
+    if (!ActionParams)
+        ActionParams = TKVPersistent::Create<TActionParams>();
+    ActionParams->CurrPictureName = name;
+    HostForm()->SetCaption(TranslateText(QStringLiteral("Quilo : activity ")) + QString::number(ActionParams->Scenario)
+        + TranslateText(QStringLiteral(", picture : ")) + name);
+}
+
+void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite)
+{
+    if (!sprite)
+        return;
+    const bool pictureColours = !SessionParams || SessionParams->opt_picturecolors;
+    TKVRandom& random = PictureRandom();
+    TKVSpriteSurface* surface = TheSpriteControl->Surface(1);
+    TKVUpdateScope update(*surface);
+    for (int i = 0; i < std::clamp(ColorPointCount, 0, TQuiloFile::MaxPoints); ++i) {
+        const TQuiloPoint& point = ColorPoints[size_t(i)];
+        TColor color = ColorTable[ColorTableSize];
+        if (point.Color >= 1 && point.Color <= 11) {
+            if (pictureColours)
+                color = point.Color == 11 ? TableColor(random.Below(10) + 1) : TableColor(point.Color);
+            else if (PotCount > 0)
+                color = PotColor(random.Below(PotCount) + 1);
+        }
+        TScenPicture::FillAt(*sprite, point.X, point.Y, color);
+    }
+}
+
+// Time badge
+
+QString TScenFormQuilo::ElapsedTimeText(uint64_t milliseconds)
+{
+    const uint64_t seconds = milliseconds / 1000;
+    const uint64_t hours = milliseconds / 3600000;
+    const uint64_t minutes = (seconds % 3600) / 60;
+    QString minutesText = QString::number(minutes);
+    if (hours != 0 && minutes < 10)
+        minutesText.prepend(u'0');
+    QString secondsText = QString::number(seconds % 60);
+    if (seconds % 60 < 10)
+        secondsText.prepend(u'0');
+    return minutesText + u':' + secondsText;
+}
+
+QString TScenFormQuilo::HelpCountText(int count)
+{
+    return count >= 100 ? QStringLiteral(":>99") : QStringLiteral(": ") + QString::number(count);
+}
+
+void TScenFormQuilo::ShowElapsedTime()
+{
+    TKVSprite* badge = beertje->Sprite();
+    const uint64_t now = GetTickCount64();
+    const uint64_t elapsed = now >= ExerciseStartTick ? now - ExerciseStartTick : 0;
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    badge->MoveTo(900, badge->Y());
+    badge->SetVisible(true);
+    badge->BringToFront();
+    PaintTimeBadge(ElapsedTimeText(elapsed));
+    badge->MoveTo(BadgeRight - badge->Width(), badge->Y());
+}
+
+void TScenFormQuilo::PaintTimeBadge(const QString& text)
+{
+    TKVSprite* badge = beertje->Sprite();
+    const TKVSpriteBitmap* image = TScenPicture::Image(*badge);
+    if (!image || image->Empty())
+        return;
+    TBitmap board(image->Width(), image->Height());
+    image->DrawToBitmap(board, 0, 0, false);
+    TCanvas canvas(&board.Image());
+    canvas.Brush = TBrush { BadgeBoardColor, TBrushStyle::bsSolid };
+    canvas.FillRect(BadgeBoard);
+    canvas.Font = vblabel->Font();
+    canvas.Font.Color = clWhite;
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    canvas.TextOut(BadgeTimeX - canvas.TextWidth(text) / 2, BadgeTimeY - canvas.TextHeight(text) / 2, text);
+    if (HelpCount <= 0) {
+        oogjes->SetSpriteVisible(false);
+    } else {
+        oogjes->SetSpriteVisible(true);
+        oogjes->Sprite()->BringToFront();
+        const QString help = HelpCountText(HelpCount);
+        canvas.TextOut(BadgeHelpX, BadgeHelpY - canvas.TextHeight(help) / 2, help);
+    }
+
+    // Pixels the drawing left alone keep their value, so the badge keeps its
+    // transparent outline; everything drawn becomes opaque.
+    auto result = std::make_unique<TKVSpriteBitmap>(*image);
+    for (int32_t row = 0; row < result->Height(); ++row) {
+        const uint32_t* source = board.ScanLine(row);
+        uint32_t* dest = result->ScanLine(row);
+        for (int32_t col = 0; col < result->Width(); ++col)
+            dest[col] = source[col] == TransparentPixel ? TransparentPixel : (source[col] & 0x00FFFFFFu);
+    }
+    badge->Element(0)->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(result)));
+}
+
+// The pointer
+
+void TScenFormQuilo::ClipTheCursor(int left, int top, int bottom, int right)
+{
+    const QRect client = ClientRect();
+    const QPoint topLeft(client.left() + left, client.top() + top);
+    const QPoint bottomRight(
+        client.left() + client.width() - right + left, client.top() + client.height() - bottom + top);
+    if (bottomRight.x() <= topLeft.x() || bottomRight.y() <= topLeft.y()) {
+        TMouse::ClipCursor(std::nullopt);
+        return;
+    }
+    const QPoint screenTopLeft = ClientToScreen(topLeft);
+    const QPoint screenBottomRight = ClientToScreen(bottomRight);
+    TMouse::ClipCursor(QRect(screenTopLeft, screenBottomRight - QPoint(1, 1)));
+}
+
+void TScenFormQuilo::ReleaseCursorClip() { TMouse::ClipCursor(std::nullopt); }
+
+void TScenFormQuilo::HideSystemPointer()
+{
+    HidePointer();
+    m_pointerHidden = true;
+}
+
+void TScenFormQuilo::ShowSystemPointer()
+{
+    ShowPointer();
+    m_pointerHidden = false;
+}
+
+void TScenFormQuilo::ConfineToWaitMouse()
+{
+    TKVSprite* mouse = wachtmuis->Sprite();
+    ClipTheCursor(mouse->Width() / 2, mouse->Height() / 2, mouse->Height(), mouse->Width());
+}
+
+void TScenFormQuilo::ShowWaitMouse()
+{
+    SetFocus();
+    const QPoint pointer = TMouse::GetCursorPos(*this);
+    TKVSprite* mouse = wachtmuis->Sprite();
+    {
+        TKVUpdateScope update(*mouse);
+        // Placed where the pointer-follow will keep it, centred on the pointer.
+        mouse->MoveTo(pointer.x() - mouse->Width() / 2, pointer.y() - mouse->Height() / 2);
+        mouse->SetLevel(100);
+        PickUp(mouse, -mouse->Width() / 2, -mouse->Height() / 2);
+        ConfineToWaitMouse();
+    }
+    TMouse::SetCursorPos(*this, pointer);
+    HideSystemPointer();
+    mouse->SetVisible(true);
+}
+
+void TScenFormQuilo::ContinueAfterExercise()
+{
+    // Only one continue per finished exercise: a click and a key that arrive
+    // together must not draw two activities.
+    if (!ExerciseDone)
+        return;
+    ExerciseDone = false;
+
+    ReleaseCursorClip();
+    TKVSprite* mouse = wachtmuis->Sprite();
+    mouse->SetVisible(false);
+    Drop(mouse);
+    ShowSystemPointer();
+
+    const uint8_t current = ActionParams ? ActionParams->Scenario : 0;
+    const int drawn = SessionParams ? SessionParams->DrawNextScenario() : 0;
+    // With no activity allowed the draw names none; the exercise goes on here.
+    NextScenario = drawn > 0 ? uint8_t(drawn) : current;
+    if (NextScenario == current) {
+        if (TKVGameStateSequencer* sequencer = GameStateSequencer())
+            sequencer->JumpToGameState(gstGenerateExercise);
+        return;
+    }
+    if (MainForm)
+        PostMessage(MainForm, WM_KIESSCENARIO, current, ksNextActivity);
+}
+
+// Button press
+
+void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds)
+{
+    if (!button || PushTimer->Enabled())
+        return;
+    PushedButton = button;
+    button->HoldDown(1);
+    PushTimer->SetInterval(milliseconds);
+    PushTimer->SetEnabled(true);
+}
+
+void TScenFormQuilo::PushTimerTimer(TTimer*)
+{
+    PushTimer->SetEnabled(false);
+    TKVSpeedButton* button = std::exchange(PushedButton, nullptr);
+    if (!button)
+        return;
+    button->ReleaseHeld();
+}
+
+int TScenFormQuilo::delay(int milliseconds)
+{
+    // The deadline is on the 64-bit tick, which cannot wrap during the wait.
+    const uint64_t deadline = GetTickCount64() + uint64_t(std::max(milliseconds, 0));
+    for (uint64_t now = GetTickCount64(); now < deadline; now = GetTickCount64())
+        if (!Application().ProcessMessagesFor(int(deadline - now)))
+            break;
+    return 0;
+}
+
+// Keys, focus and closing
+
+void TScenFormQuilo::KeyDown(int& key, TShiftState shift)
+{
+    FormKeyDown(key, shift);
+    if (key != 0)
+        TKVSpriteForm::KeyDown(key, shift);
+}
+
+void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
+{
+    const TShiftState modifiers = shift & (ssAlt | ssCtrl | ssShift);
+    if (key == VK_F10 && (modifiers == 0 || modifiers == ssCtrl)) {
+        key = 0;
+        return;
+    }
+    if (key == VK_F2 && modifiers == 0) {
+        if (TKVCursors* cursors = TKVCursors::Instance()) {
+            TMouse::ShowCursor(false);
+            SetCursor(cursors->NextCursor());
+            TMouse::SetCursorPos(TMouse::GetCursorPos());
+            TMouse::ShowCursor(true);
+        }
+        return;
+    }
+    if (key == VK_F10 && (modifiers & ssAlt)) {
+        if (SoundCardFound && ProgramSettings) {
+            ProgramSettings->SetActionSoundsEnabled(!ProgramSettings->ActionSoundsEnabled());
+            if (ProgramSettings->ActionSoundsEnabled())
+                SpeelGeluid(0, false, 1);
+        }
+        return;
+    }
+    if (key == VK_F1 && (modifiers & ssAlt)) {
+        ReleaseCursorClip();
+        if (wachtmuis->SpriteVisible())
+            ConfineToWaitMouse();
+        return;
+    }
+    if (key == VK_ESCAPE) {
+        ReleaseCursorClip();
+        ShowSystemPointer();
+        if (MainForm)
+            PostMessage(MainForm, WM_SLUITSCENARIO);
+    }
+}
+
+void TScenFormQuilo::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_KILLFOCUS:
+        WMKillFocus();
+        return;
+    case WM_SETFOCUS:
+        // Coming back to a waiting exercise takes the wait-mouse up again.
+        if (wachtmuis->SpriteVisible() && ExerciseDone) {
+            ConfineToWaitMouse();
+            HideSystemPointer();
+        }
+        break;
+    default:
+        break;
+    }
+    TKVSpriteForm::WndProc(message);
+}
+
+void TScenFormQuilo::WMKillFocus()
+{
+    ReleaseCursorClip();
+    // Another window must never find the pointer hidden; the wait-mouse takes
+    // it again when the focus returns.
+    if (m_pointerHidden)
+        ShowSystemPointer();
+    if (!ExerciseDone) {
+        Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(0, 0));
+        Perform(WM_LBUTTONUP, 0, MakeLParam(0, 0));
+    }
+}
+
+void TScenFormQuilo::DoClose(TCloseAction& action)
+{
+    GameSoundPlayer->Close();
+    action = TCloseAction::caFree;
+    TKVSpriteForm::DoClose(action);
+}

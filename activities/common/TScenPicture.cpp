@@ -1,0 +1,95 @@
+#include "activities/common/TScenPicture.h"
+
+#include "platform/Exception.h"
+#include "platform/TKVRefPtr.h"
+#include "platform/TStream.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteElement.h"
+
+namespace {
+
+TKVSpriteElement* ImageElement(const TKVSprite& sprite)
+{
+    return sprite.ElementCount() > 0 ? sprite.Element(0) : nullptr;
+}
+
+} // namespace
+
+const TKVSpriteBitmap* TScenPicture::Image(const TKVSprite& sprite)
+{
+    TKVSpriteElement* element = ImageElement(sprite);
+    if (!element || !element->SharedBitmap())
+        return nullptr;
+    return element->SharedBitmap().Get();
+}
+
+TColor TScenPicture::PixelAt(const TKVSprite& sprite, int x, int y)
+{
+    const TKVSpriteBitmap* image = Image(sprite);
+    return image ? image->GetPixel(x, y) : clTransparentPixel;
+}
+
+TKVFloodRegion TScenPicture::RegionAt(const TKVSprite& sprite, int x, int y)
+{
+    const TKVSpriteBitmap* image = Image(sprite);
+    if (!image)
+        return {};
+    return TKVFloodFill::FindBorder(*image, x, y, BorderColor);
+}
+
+void TScenPicture::FillRegion(TKVSprite& sprite, const TKVFloodRegion& region, TColor color)
+{
+    TKVSpriteElement* element = ImageElement(sprite);
+    if (!element || region.Empty())
+        return;
+    TKVUpdateScope update(*element);
+    // A model and its work copy may share one bitmap; the fill must only
+    // change this sprite's picture.
+    element->MakeUnique();
+    TKVFloodFill::Paint(element->Bitmap(), region, color);
+    TKVRect changed = region.Bounds;
+    changed.Offset(element->Left(), element->Top());
+    element->Invalidate(changed);
+}
+
+TKVFloodRegion TScenPicture::FillAt(TKVSprite& sprite, int x, int y, TColor color)
+{
+    TKVFloodRegion region = RegionAt(sprite, x, y);
+    FillRegion(sprite, region, color);
+    return region;
+}
+
+bool TScenPicture::Load(TKVSprite& sprite, TStream& stream)
+{
+    auto bitmap = std::make_unique<TKVSpriteBitmap>();
+    try {
+        if (!bitmap->LoadFromStream(stream, false) || bitmap->Empty())
+            return false;
+    } catch (const Exception&) {
+        return false;
+    }
+    SetImage(sprite, std::move(bitmap));
+    return true;
+}
+
+void TScenPicture::SetImage(TKVSprite& sprite, std::unique_ptr<TKVSpriteBitmap> image)
+{
+    TKVUpdateScope update(sprite);
+    if (sprite.ElementCount() == 1) {
+        sprite.Element(0)->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(image)));
+        return;
+    }
+    sprite.InvalidateBounds();
+    sprite.ClearElements();
+    auto* element = new TKVSpriteElement(&sprite);
+    element->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(image)));
+}
+
+QPoint TScenPicture::ImageOrigin(const TKVSprite& sprite)
+{
+    TKVSpriteElement* element = ImageElement(sprite);
+    const int left = element ? element->Left() : 0;
+    const int top = element ? element->Top() : 0;
+    return QPoint(sprite.X() + left, sprite.Y() + top);
+}

@@ -1,0 +1,292 @@
+#include "activities/colour_after_model/Tscen1.h"
+
+#include "activities/ActivityForms.h"
+#include "activities/common/TKVGameStateSequencer.h"
+#include "activities/common/TScenPicture.h"
+#include "controls/TKVSpeedButton.h"
+#include "platform/TApplication.h"
+#include "platform/TTick.h"
+#include "shell/TFormFactories.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "tests/activities/common/ScenTestSupport.h"
+#include "tests/common/EventLoopWait.h"
+
+#include <QDir>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+class Tscen1Test : public ScenFormTest {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        ScenFormTest::TearDown();
+    }
+
+    // Opens the activity as the host does and waits for the child's turn.
+    void Open()
+    {
+        form.reset(new Tscen1());
+        form->Show();
+        ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
+    }
+    TGameState State() const { return form->KVGameStateSequencer->GetCurrentGameState(); }
+
+    void ClickAt(QPoint point)
+    {
+        SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(point.x(), point.y()));
+        SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(point.x(), point.y()));
+        SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(point.x(), point.y()));
+    }
+    void ChoosePot(int pot)
+    {
+        TKVSprite* sprite = form->Pot(pot);
+        ClickAt(QPoint(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2));
+        ASSERT_EQ(CurrentPot, pot);
+    }
+    TColor ModelAt(const TQuiloPoint& point) const { return TScenPicture::PixelAt(*form->Model(), point.X, point.Y); }
+    TColor WorkAt(const TQuiloPoint& point) const
+    {
+        const QPoint at = form->WorkPicturePoint(point.X, point.Y) - TScenPicture::ImageOrigin(*form->WorkPicture());
+        return TScenPicture::PixelAt(*form->WorkPicture(), at.x(), at.y());
+    }
+    // The first colour point whose model region is coloured (not white).
+    int ColouredPoint() const
+    {
+        for (int i = 0; i < ColorPointCount; ++i)
+            if (ModelAt(ColorPoints[size_t(i)]) != Tscen1::White)
+                return i;
+        return -1;
+    }
+    // Colours the work picture after the model by clicking pots and regions,
+    // up to Limit colour points.
+    void ColourLikeTheModel(int limit = TQuiloFile::MaxPoints)
+    {
+        for (int i = 0; i < std::min(ColorPointCount, limit); ++i) {
+            const TQuiloPoint point = ColorPoints[size_t(i)];
+            const TColor wanted = ModelAt(point);
+            if (WorkAt(point) == wanted)
+                continue;
+            const int pot = form->PotOfColor(wanted);
+            ASSERT_GT(pot, 0) << "every model colour has a pot";
+            ChoosePot(pot);
+            ClickAt(form->WorkPicturePoint(point.X, point.Y));
+            ASSERT_EQ(WorkAt(point), wanted);
+        }
+    }
+    void Confirm()
+    {
+        const QPoint button(form->antwoordknop->Left() + 30, form->antwoordknop->Top() + 20);
+        ClickAt(button);
+    }
+
+    std::unique_ptr<Tscen1> form;
+};
+
+TEST_F(Tscen1Test, PotsStandInTwoRowsOfFive)
+{
+    SessionParams->opt_picturecolors = false;
+    SessionParams->color6 = true;
+    Open();
+    ASSERT_EQ(PotCount, 6);
+    ASSERT_EQ(form->Pots().size(), 6u);
+    const QPoint expected[] = { { 125, 320 }, { 200, 320 }, { 275, 320 }, { 350, 320 }, { 425, 320 }, { 125, 400 } };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(QPoint(form->Pot(i + 1)->X(), form->Pot(i + 1)->Y()), expected[i]) << i;
+    EXPECT_EQ(form->Pot(6)->GetPixel(form->Pot(6)->Width() / 2, 0) == clTransparentPixel, true);
+}
+
+TEST_F(Tscen1Test, PaintingColoursUncoloursAndRecoloursARegion)
+{
+    Open();
+    const int index = ColouredPoint();
+    ASSERT_GE(index, 0);
+    const TQuiloPoint point = ColorPoints[size_t(index)];
+    const QPoint where = form->WorkPicturePoint(point.X, point.Y);
+
+    ChoosePot(2);
+    ClickAt(where);
+    EXPECT_EQ(WorkAt(point), PotColor(2));
+    EXPECT_EQ(ColoredCount, 1);
+
+    ChoosePot(3);
+    ClickAt(where);
+    EXPECT_EQ(WorkAt(point), PotColor(3));
+    EXPECT_EQ(ColoredCount, 1) << "recolouring does not count twice";
+
+    ClickAt(where);
+    EXPECT_EQ(WorkAt(point), Tscen1::White);
+    EXPECT_EQ(ColoredCount, 0) << "the same colour again makes the region white";
+
+    // A black line is never filled.
+    const TKVSpriteBitmap* image = TScenPicture::Image(*form->WorkPicture());
+    ASSERT_NE(image, nullptr);
+    QPoint line(-1, -1);
+    for (int y = 0; y < image->Height() && line.x() < 0; ++y)
+        for (int x = 0; x < image->Width() && line.x() < 0; ++x)
+            if (image->GetPixel(x, y) == clBlack)
+                line = QPoint(x, y);
+    ASSERT_GE(line.x(), 0);
+    const uint64_t before = qHashBits(image->Pixels(), size_t(image->Width()) * size_t(image->Height()) * 4);
+    ClickAt(TScenPicture::ImageOrigin(*form->WorkPicture()) + line);
+    const TKVSpriteBitmap* after = TScenPicture::Image(*form->WorkPicture());
+    EXPECT_EQ(qHashBits(after->Pixels(), size_t(after->Width()) * size_t(after->Height()) * 4), before);
+}
+
+TEST_F(Tscen1Test, RightAnswerRunsTheWaitMouseAndTheNextExercise)
+{
+    Open();
+    ColourLikeTheModel();
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse && form->PointerHidden(); }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+    EXPECT_EQ(form->BlinkCount(), 0);
+    EXPECT_TRUE(form->ExerciseDone);
+    EXPECT_TRUE(form->beertje->SpriteVisible()) << "the time badge shows";
+    EXPECT_TRUE(TMouse::ClipRect().has_value());
+
+    // A click anywhere while the wait-mouse is up continues: one activity, so
+    // a new exercise in the same form.
+    ClickAt(QPoint(320, 300));
+    EXPECT_TRUE(WaitUntil([] { return PointerFree(); }));
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
+    EXPECT_FALSE(form->ExerciseDone);
+    EXPECT_EQ(ColoredCount, 0);
+    EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
+}
+
+TEST_F(Tscen1Test, WrongAnswerBlinksEachWrongPointAndGoesBackToTheChild)
+{
+    Open();
+    int wrong = 0;
+    for (int i = 0; i < ColorPointCount; ++i)
+        wrong += ModelAt(ColorPoints[size_t(i)]) != Tscen1::White ? 1 : 0;
+    ASSERT_GT(wrong, 0);
+
+    // The confirm button stays disabled while the wrong regions blink.
+    const uint64_t start = GetTickCount64();
+    Confirm();
+    EXPECT_FALSE(form->antwoordknop->Enabled());
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); },
+        wrong * Tscen1::BlinkMilliseconds + 5000));
+    EXPECT_GE(GetTickCount64() - start, uint64_t(wrong * Tscen1::BlinkMilliseconds));
+    EXPECT_EQ(form->ExerciseResult, 2);
+    EXPECT_EQ(form->BlinkCount(), wrong);
+    EXPECT_FALSE(form->ExerciseDone);
+    for (int i = 0; i < ColorPointCount; ++i)
+        EXPECT_EQ(WorkAt(ColorPoints[size_t(i)]), Tscen1::White) << "the child's picture is left as it was";
+
+    // Enter presses the confirm button the same way.
+    ColourLikeTheModel();
+    SendMessage(form.get(), WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse; }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+}
+
+TEST_F(Tscen1Test, MirroredWorkPictureIsJudgedAtTheMirroredPoint)
+{
+    SessionParams->opt_mirror = true;
+    Open();
+    const TKVSpriteBitmap* model = TScenPicture::Image(*form->Model());
+    const TKVSpriteBitmap* work = TScenPicture::Image(*form->WorkPicture());
+    ASSERT_TRUE(model && work);
+    ASSERT_EQ(work->Width(), Tscen1::PictureWidth);
+    // Black lines of the model reappear mirrored in the work picture.
+    for (int y = 0; y < model->Height(); y += 17)
+        for (int x = 0; x < model->Width(); x += 13) {
+            if (model->GetPixel(x, y) == clBlack) {
+                ASSERT_EQ(work->GetPixel(work->Width() - 1 - x, y), clBlack) << x << "," << y;
+            }
+        }
+    ColourLikeTheModel();
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse; }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+}
+
+TEST_F(Tscen1Test, KeysMoveThePointerPaintWithSpaceAndEscLeaves)
+{
+    Open();
+    const int index = ColouredPoint();
+    ASSERT_GE(index, 0);
+    const TQuiloPoint point = ColorPoints[size_t(index)];
+    const QPoint where = form->WorkPicturePoint(point.X, point.Y);
+    TMouse::SetCursorPos(*form, where - QPoint(1, 0));
+    SendMessage(form.get(), WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(TMouse::GetCursorPos(*form), where);
+    SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(WorkAt(point), PotColor(CurrentPot));
+
+    // Outside the picture Space paints nothing.
+    TMouse::SetCursorPos(*form, QPoint(5, 470));
+    const int coloured = ColoredCount;
+    SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(ColoredCount, coloured);
+
+    SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
+    EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(Tscen1Test, ClosingDuringTheBlinkOrTheWaitLeavesThePointerFree)
+{
+    Open();
+    // The window goes away while a wrong region blinks.
+    bool closed = false;
+    QTimer::singleShot(Tscen1::BlinkMilliseconds / 2, [&] {
+        form.reset();
+        closed = true;
+    });
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return closed; }));
+    RunLoopFor(Tscen1::BlinkMilliseconds * 2);
+    EXPECT_TRUE(PointerFree());
+
+    // And while the wait-mouse holds the pointer.
+    Open();
+    ColourLikeTheModel();
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse && form->PointerHidden(); }));
+    SendMessage(form.get(), WM_KILLFOCUS);
+    EXPECT_TRUE(PointerFree()) << "another window never finds the pointer caught";
+    form.reset();
+    EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(Tscen1Test, AnUnreadablePictureGivesWayToTheNextUsableOne)
+{
+    SessionParams->PendingPicture = QStringLiteral("no such picture");
+    Open();
+    EXPECT_NE(ActionParams->CurrPictureName, QStringLiteral("no such picture"));
+    EXPECT_NO_THROW(QuiloFiles().FileByName(ActionParams->CurrPictureName));
+    ASSERT_NE(TScenPicture::Image(*form->WorkPicture()), nullptr);
+    EXPECT_EQ(TScenPicture::Image(*form->WorkPicture())->Width(), Tscen1::PictureWidth);
+    EXPECT_TRUE(host->Caption().endsWith(ActionParams->CurrPictureName));
+}
+
+TEST_F(Tscen1Test, TheHostOpensActivityOneByName)
+{
+    RegisterActivityForms();
+    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(1), nullptr));
+    EXPECT_NE(dynamic_cast<Tscen1*>(opened.get()), nullptr);
+}
+
+TEST_F(Tscen1Test, Screenshot)
+{
+    SessionParams->opt_zoom = true;
+    Open();
+    ColourLikeTheModel(ColorPointCount / 2);
+    ChoosePot(4);
+    TMouse::SetCursorPos(*form, form->WorkPicturePoint(150, 140));
+    RunLoopFor(200);
+    form->Update();
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity1.png")));
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "activities/common/TScenFormQuilo.h"
+
+#include "activities/common/TKVGameStateSequencer.h"
+#include "activities/common/TScenPicture.h"
+#include "audio/TKVAudioClip.h"
+#include "audio/TKVSoundLibrary.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/TDataSecrets.h"
+#include "platform/TApplication.h"
+#include "platform/TMouse.h"
+#include "platform/TTick.h"
+#include "settings/TKVProgramSettings.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "tests/activities/common/ScenTestSupport.h"
+#include "tests/common/EventLoopWait.h"
+
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct ElapsedCase {
+    uint64_t Milliseconds;
+    const char* Text;
+};
+
+TEST(TScenFormQuiloText, ElapsedTimeShowsMinutesAndSecondsNeverHours)
+{
+    const ElapsedCase cases[] = {
+        { 0, "0:00" },
+        { (9 * 60 + 7) * 1000 + 999, "9:07" },
+        { (65 * 60 + 5) * 1000, "05:05" },
+        { (59 * 60 + 59) * 1000, "59:59" },
+        { (3 * 3600 + 12 * 60) * 1000, "12:00" },
+    };
+    for (const ElapsedCase& c : cases)
+        EXPECT_EQ(TScenFormQuilo::ElapsedTimeText(c.Milliseconds), QString::fromLatin1(c.Text)) << c.Milliseconds;
+    EXPECT_EQ(TScenFormQuilo::HelpCountText(3), QStringLiteral(": 3"));
+    EXPECT_EQ(TScenFormQuilo::HelpCountText(99), QStringLiteral(": 99"));
+    EXPECT_EQ(TScenFormQuilo::HelpCountText(100), QStringLiteral(":>99"));
+}
+
+class TScenFormQuiloTest : public ScenFormTest {
+protected:
+    std::unique_ptr<TScenFormQuilo> NewForm() { return std::make_unique<TScenFormQuilo>(); }
+};
+
+TEST_F(TScenFormQuiloTest, PotsFollowTheSessionColours)
+{
+    SessionParams->opt_picturecolors = false;
+    SessionParams->color1 = SessionParams->color2 = SessionParams->color4 = SessionParams->color5 = false;
+    SessionParams->color3 = SessionParams->color7 = true;
+    auto form = NewForm();
+    EXPECT_EQ(PotCount, 2);
+    EXPECT_EQ(PotColors[1], 3);
+    EXPECT_EQ(PotColors[2], 7);
+    EXPECT_EQ(PotColor(2), TColor(0xFEB238));
+
+    SessionParams->opt_picturecolors = true;
+    auto all = NewForm();
+    EXPECT_EQ(PotCount, 10);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(PotColors[size_t(i)], i);
+}
+
+TEST_F(TScenFormQuiloTest, PendingPictureServesOneExerciseAndTheCaptionNamesIt)
+{
+    auto form = NewForm();
+    const QString pending = QuiloFiles().FileByIndex(1)->Name;
+    SessionParams->PendingPicture = pending;
+    ActionParams->CurrPictureName = QStringLiteral("old");
+    ActionParams->Niveau = 4;
+
+    form->ChooseExercisePicture();
+    EXPECT_EQ(ActionParams->CurrPictureName, pending);
+    EXPECT_EQ(ActionParams->Scenario, 1);
+    EXPECT_EQ(ActionParams->Niveau, 0) << "the action parameters start afresh";
+    EXPECT_TRUE(SessionParams->PendingPicture.isEmpty());
+    EXPECT_EQ(host->Caption(), QStringLiteral("Quilo : activity 1, picture : ") + pending);
+
+    form->ChooseExercisePicture();
+    EXPECT_FALSE(ActionParams->CurrPictureName.isEmpty());
+    EXPECT_NE(ActionParams->CurrPictureName, pending) << "the next exercise draws a picture";
+}
+
+TEST_F(TScenFormQuiloTest, TimeBadgeShowsTheTimeOnItsBoardAndTheEyesOnlyWithHelp)
+{
+    auto form = NewForm();
+    TKVSprite* badge = form->beertje->Sprite();
+    ExerciseStartTick = GetTickCount64() - (9 * 60 + 7) * 1000;
+    HelpCount = 0;
+    form->ShowElapsedTime();
+    EXPECT_TRUE(badge->Visible());
+    EXPECT_EQ(badge->X() + badge->Width(), 630);
+    EXPECT_FALSE(form->oogjes->SpriteVisible());
+    // The board's corner is dark green; the text somewhere on it is white.
+    EXPECT_EQ(TScenPicture::PixelAt(*badge, 32, 96), TColor(0x004B00));
+    bool white = false;
+    for (int x = 40; x < 100 && !white; ++x)
+        for (int y = 96; y < 115 && !white; ++y)
+            white = TScenPicture::PixelAt(*badge, x, y) == clWhite;
+    EXPECT_TRUE(white);
+
+    HelpCount = 100;
+    form->ShowElapsedTime();
+    EXPECT_TRUE(form->oogjes->SpriteVisible());
+}
+
+TEST_F(TScenFormQuiloTest, PressButtonHoldsTheButtonThenClicksOnceAndIgnoresASecondPress)
+{
+    auto form = NewForm();
+    int clicks = 0;
+    form->hulpknop->OnClick = [&](TGraphicControl*) { ++clicks; };
+    auto* other = new TKVSpeedButton(form.get());
+    int otherClicks = 0;
+    other->OnClick = [&](TGraphicControl*) { ++otherClicks; };
+
+    form->PressButton(form->hulpknop, 150);
+    form->PressButton(other, 10);
+    EXPECT_TRUE(form->hulpknop->Down());
+    EXPECT_TRUE(WaitUntil([&] { return clicks > 0; }, 3000));
+    RunLoopFor(100);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_FALSE(form->hulpknop->Down());
+    EXPECT_EQ(form->hulpknop->GroupIndex(), 0);
+    EXPECT_EQ(form->PushedButton, nullptr);
+}
+
+TEST_F(TScenFormQuiloTest, WaitMouseHidesAndConfinesThePointerAndTheContinueStepFreesIt)
+{
+    auto form = NewForm();
+    form->Show();
+    form->ExerciseDone = true;
+    form->ShowWaitMouse();
+    EXPECT_TRUE(form->wachtmuis->SpriteVisible());
+    EXPECT_TRUE(TMouse::ClipRect().has_value());
+    EXPECT_LT(TMouse::CursorCount(), 0);
+    EXPECT_EQ(form->DraggedSprite(), form->wachtmuis->Sprite());
+
+    form->ContinueAfterExercise();
+    EXPECT_TRUE(PointerFree());
+    EXPECT_FALSE(form->wachtmuis->SpriteVisible());
+    EXPECT_EQ(form->DraggedSprite(), nullptr);
+}
+
+TEST_F(TScenFormQuiloTest, ContinueStaysWithOneActivityAndSwitchesBetweenTwo)
+{
+    auto form = NewForm();
+    auto* sequencer = new TKVGameStateSequencer(form.get());
+    sequencer->Items().Add(QStringLiteral("GenerateExercise"), gstGenerateExercise, 0);
+    sequencer->Items().Add(QStringLiteral("WaitOnInput"), gstWaitOnInput, 0);
+    sequencer->JumpToGameState(gstWaitOnInput);
+
+    form->ExerciseDone = true;
+    form->ContinueAfterExercise();
+    EXPECT_EQ(NextScenario, 1);
+    EXPECT_EQ(sequencer->GetCurrentGameState(), gstGenerateExercise);
+    EXPECT_FALSE(form->ExerciseDone);
+
+    // A second continue for the same exercise (a key right after the click)
+    // changes nothing.
+    form->ContinueAfterExercise();
+    RunLoopFor(30);
+    EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
+
+    SessionParams->Scenarios = TKVSessionParams::Bit(1) | TKVSessionParams::Bit(3);
+    // As at the start of a session: the host draws the first activity.
+    SessionParams->ResetChoice();
+    ActionParams->Scenario = uint8_t(SessionParams->DrawNextScenario());
+    int switches = 0;
+    for (int round = 0; round < 6; ++round) {
+        const uint8_t current = ActionParams->Scenario;
+        form->ExerciseDone = true;
+        form->ContinueAfterExercise();
+        EXPECT_NE(NextScenario, current) << "with two activities they alternate";
+        ++switches;
+        ActionParams->Scenario = NextScenario;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_KIESSCENARIO) == switches; }));
+    EXPECT_EQ(host->Messages.back().WParam, NextScenario == 1 ? 3 : 1);
+    EXPECT_EQ(host->Messages.back().LParam, ksNextActivity);
+}
+
+TEST_F(TScenFormQuiloTest, EscFocusLossAndDestructionLeaveThePointerVisibleAndFree)
+{
+    auto form = NewForm();
+    form->Show();
+    form->ExerciseDone = true;
+    form->ShowWaitMouse();
+    SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PointerFree()) << "the pointer is back before the host switches";
+    ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
+
+    form->ShowWaitMouse();
+    SendMessage(form.get(), WM_KILLFOCUS);
+    EXPECT_TRUE(PointerFree());
+
+    form->ShowWaitMouse();
+    ASSERT_FALSE(PointerFree());
+    form.reset();
+    EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(TScenFormQuiloTest, DelayKeepsTimersRunningUntilItsDeadline)
+{
+    auto form = NewForm();
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    const uint64_t start = GetTickCount64();
+    EXPECT_EQ(form->delay(120), 0);
+    EXPECT_GE(GetTickCount64() - start, 120u);
+    EXPECT_TRUE(fired);
+}
+
+class TScenFormQuiloSoundTest : public TScenFormQuiloTest {
+protected:
+    void SetUp() override
+    {
+        TScenFormQuiloTest::SetUp();
+        if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+            qputenv("SDL_AUDIODRIVER", "dummy");
+        if (!TKVSoundLibrary::Instance().Startup())
+            GTEST_SKIP() << "no audio output device";
+        settings = std::make_unique<TKVProgramSettings>();
+        settings->SetActionSoundsEnabled(true);
+        ProgramSettings = settings.get();
+        SoundCardFound = true;
+        SoundPassphrase = QString::fromLatin1(TDataSecrets::Current().SoundPassphrase());
+        SuccessSounds[1] = QStringLiteral("G03.kof");
+        FailureSounds[1] = QString();
+    }
+    void TearDown() override
+    {
+        ProgramSettings = nullptr;
+        SoundCardFound = false;
+        TScenFormQuiloTest::TearDown();
+    }
+    std::unique_ptr<TKVProgramSettings> settings;
+};
+
+TEST_F(TScenFormQuiloSoundTest, EncipheredAndPlainSoundsPlayOnlyWhenAllowed)
+{
+    auto form = NewForm();
+    EXPECT_TRUE(form->SpeelGeluid(0, false, 3)) << "TimeEnd.kof";
+    EXPECT_GT(form->GameSoundPlayer->Length(), 0);
+    EXPECT_FALSE(form->SpeelGeluid(0, false, 7));
+    EXPECT_TRUE(form->SpeelGeluid(1, true, 0));
+    EXPECT_FALSE(form->SpeelGeluid(1, false, 0)) << "an empty sound name plays nothing";
+    EXPECT_FALSE(form->SpeelGeluid(12, true, 0));
+    EXPECT_TRUE(form->PlayActionSound(QStringLiteral("keyclik.wav")));
+    EXPECT_FALSE(form->PlayActionSound(QStringLiteral("missing.wav")));
+
+    settings->SetActionSoundsEnabled(false);
+    EXPECT_FALSE(form->SpeelGeluid(0, false, 3));
+    EXPECT_FALSE(form->PlayActionSound(QStringLiteral("keyclik.wav")));
+
+    // Alt+F10 switches the sounds on again and says so.
+    SendMessage(form.get(), WM_KEYDOWN, VK_F10, KF_ALTDOWN);
+    EXPECT_TRUE(settings->ActionSoundsEnabled());
+}
+
+} // namespace
