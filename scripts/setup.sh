@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsndfile1-dev libxmp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "settings/TKVProgramSettings.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
+#include "tests/settings/DictionaryTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,7 +29,8 @@
 
 namespace DialogTest {
 
-inline const QString Languages = QStringLiteral("Source\tNederlands\tfrançais\tEnglish\n");
+using DictionaryTest::ForgetDictionaries;
+using DictionaryTest::Languages;
 
 // Program and dialog dictionaries with a few texts; no language selected.
 inline void LoadSmallDictionaries()
@@ -63,14 +65,6 @@ inline QImage ShippedPicture(const QString& name)
         QDir(TKVProjectId::StartFolder()).relativeFilePath(QStringLiteral(QUILO_BUILD_DIR "/bin")) + QLatin1Char('/'));
     helper.SetFileName(QStringLiteral("P1Scenall.KRF"));
     return TKVDialogStyle::LoadPicture(&helper, name);
-}
-
-inline void ForgetDictionaries()
-{
-    auto& dictionaries = TProgramDictionaries::Instance();
-    dictionaries.SelectLanguage(QString());
-    dictionaries.Program().Clear();
-    dictionaries.Dialogs().Clear();
 }
 
 // A settings object on a store in its own temporary folder, linked to the

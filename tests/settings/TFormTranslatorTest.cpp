@@ -1,6 +1,6 @@
 #include "settings/TFormTranslator.h"
 
-#include "DialogTestSupport.h"
+#include "tests/settings/DictionaryTestSupport.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -20,8 +20,8 @@ protected:
         auto& dictionaries = TProgramDictionaries::Instance();
         dictionaries.SelectLanguage(QString());
         ASSERT_TRUE(dictionaries.Program().LoadFromText(
-            "QUILO-DICTIONARY 1\n" + DialogTest::Languages + "Hello\tHallo\tBonjour\tHello there\n"));
-        ASSERT_TRUE(dictionaries.Dialogs().LoadFromText("QUILO-DICTIONARY 1\n" + DialogTest::Languages
+            "QUILO-DICTIONARY 1\n" + DictionaryTest::Languages + "Hello\tHallo\tBonjour\tHello there\n"));
+        ASSERT_TRUE(dictionaries.Dialogs().LoadFromText("QUILO-DICTIONARY 1\n" + DictionaryTest::Languages
             + "Cancel\tAnnuleren\tAnnuler\tCancel\n"
               "mouse\tmuis\tsouris\tmouse\n"
               "slow\ttraag\tlent\tslow\n"
@@ -29,7 +29,7 @@ protected:
               "Settings\tInstellingen\tRéglages\tSettings\n"
               "Page\tBlad\tPage\tPage\n"));
     }
-    void TearDown() override { DialogTest::ForgetDictionaries(); }
+    void TearDown() override { DictionaryTest::ForgetDictionaries(); }
 
     static void Select(const QString& language) { TProgramDictionaries::Instance().SelectLanguage(language); }
 };
