@@ -596,6 +596,12 @@ TEST_F(THoofdschermTest, FloppySavesTheChoicesAndSaysSo)
     ASSERT_TRUE(QFileInfo::exists(fileName));
     EXPECT_TRUE(menu.SavedLabel->Visible());
     EXPECT_TRUE(menu.SavedLabel->Caption().contains(QStringLiteral("lessen.ksf")));
+    Repaint();
+    const QPoint inside = menu.SavedLabel->BoundsRect().topLeft() + QPoint(6, 6);
+    EXPECT_EQ(QRgbToColor(menu.Surface().pixel(inside)), menu.SavedLabel->ColorFrame()) << "the notice is on top";
+    const QString folder = QDir::temp().filePath(QStringLiteral("quilo-menu-screenshots"));
+    if (QDir().mkpath(folder))
+        menu.Surface().save(folder + QStringLiteral("/menu-saved.png"));
     ASSERT_TRUE(SessionParams) << "the session takes the saved choices";
     EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(3));
 
