@@ -94,6 +94,12 @@ void TKVSpeedButton::SetAllowAllUp(bool allowAllUp)
 
 void TKVSpeedButton::HoldDown(int groupIndex)
 {
+    if (!m_held)
+        m_held = THeldGroup { m_groupIndex, m_allowAllUp, m_down };
+    // The held look must not release the other buttons of the button's own
+    // group, so the button leaves it quietly while it is held.
+    m_groupIndex = 0;
+    m_down = false;
     SetGroupIndex(groupIndex);
     SetAllowAllUp(true);
     SetDown(true);
@@ -104,6 +110,16 @@ void TKVSpeedButton::ReleaseHeld()
     SetDown(false);
     SetAllowAllUp(false);
     SetGroupIndex(0);
+    const THeldGroup held = m_held.value_or(THeldGroup {});
+    m_held.reset();
+    // Back in its own group, the button changes as a click with the mouse
+    // would change it: a toggle goes over to its other state.
+    m_groupIndex = held.GroupIndex;
+    m_allowAllUp = held.AllowAllUp;
+    m_down = held.Down;
+    m_state = m_down ? TButtonState::bsExclusive : TButtonState::bsUp;
+    SetDown(!m_down);
+    Invalidate();
     if (OnClick)
         OnClick(this);
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class TKVLed;
 class TKVResourceHelper;
@@ -48,7 +49,8 @@ public:
 
     // The animated press of a button by the program (a key that stands for
     // it): HoldDown shows it pressed in a group of its own, ReleaseHeld lets
-    // it up again, leaves the group and runs OnClick.
+    // it up again, returns it to its own group and runs OnClick, so that the
+    // press ends as a click with the mouse would.
     void HoldDown(int groupIndex);
     void ReleaseHeld();
 
@@ -184,6 +186,14 @@ private:
     uint8_t m_opacityDisabled = 255;
     TKVLed* m_led = nullptr;
     std::weak_ptr<const bool> m_ledLifetime;
+
+    // The button's own group while HoldDown holds it in another.
+    struct THeldGroup {
+        int GroupIndex = 0;
+        bool AllowAllUp = false;
+        bool Down = false;
+    };
+    std::optional<THeldGroup> m_held;
 
     TButtonState m_state = TButtonState::bsUp;
     bool m_dragging = false;

@@ -84,5 +84,9 @@ void TSessionParams::WriteDefaultOptionsFile(const QString& fileName)
 {
     auto params = Create<TSessionParams>(DefaultApplName);
     params->SetDefaults();
+    // A new user can start at once: every activity takes part. The program
+    // leaves out the ones it has no form for.
+    for (int n = 1; n <= params->ScenarioCount(); ++n)
+        params->Scenarios |= Bit(n);
     params->SaveToFile(fileName);
 }

@@ -3,13 +3,16 @@
 #include "platform/TColor.h"
 #include "platform/TDirectPresenter.h"
 #include "platform/TForm.h"
+#include "platform/TGraphicControl.h"
 #include "platform/TMouse.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 QEvent::Type TPostedMessageEvent::EventType()
@@ -124,6 +127,20 @@ bool TFormWidget::event(QEvent* event)
         if (self)
             Send(WM_ACTIVATE, type == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
         return result;
+    }
+    if (type == QEvent::ToolTip && m_form) {
+        // Graphic controls have no window of their own: the form shows the
+        // help of the control under the pointer, disabled ones included.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint logical = m_form->Presentation().DeviceToLogical(help->pos());
+        const TGraphicControl* control = m_form->ControlAtPos(logical, true);
+        if (control && !control->Hint().isEmpty()) {
+            QToolTip::showText(help->globalPos(), control->Hint(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
     }
     return QWidget::event(event);
 }

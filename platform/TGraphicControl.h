@@ -68,6 +68,9 @@ public:
     // A number in the application's cursor table; 0 leaves the form's cursor.
     int Cursor() const { return m_cursor; }
     void SetCursor(int cursor) { m_cursor = cursor; }
+    // The short help shown while the pointer rests on the control; none when empty.
+    const QString& Hint() const { return m_hint; }
+    void SetHint(const QString& hint) { m_hint = hint; }
     TControlStyle ControlStyle() const { return m_style; }
     void SetControlStyle(TControlStyle style) { m_style = style; }
     // True while the pointer is over the control (between enter and leave).
@@ -124,6 +127,7 @@ private:
     bool m_parentFont = true;
     QString m_caption;
     int m_cursor = 0;
+    QString m_hint;
     TControlStyle m_style = csCaptureMouse | csClickEvents | csDoubleClicks;
     bool m_clicked = false;
     bool m_mouseInside = false;

@@ -1,16 +1,17 @@
 #include "shell/THoofdscherm.h"
 
 #include "audio/TKVAudioClip.h"
-#include "audio/TKVFmodStream.h"
+#include "audio/TKVSoundArchivePlayer.h"
 #include "audio/TKVVolumeControl.h"
+#include "controls/TKVButtonPress.h"
 #include "controls/TKVFrame.h"
+#include "controls/TKVLabel.h"
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/KVUtils.h"
 #include "data/TActionParams.h"
 #include "data/TColorTable.h"
 #include "data/TDataSettings.h"
-#include "data/TKVCipher.h"
 #include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TSessionParams.h"
@@ -25,6 +26,7 @@
 #include "platform/TTimer.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
+#include "shell/ActionSounds.h"
 #include "shell/ShellGlobals.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
@@ -37,12 +39,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QObject>
 
 namespace {
 
 const QString SharedArchiveName = QStringLiteral("P1Scenall.krf");
-const QString SoundArchiveName = QStringLiteral("P1Sound.krf");
 // The colouring editor runs in the free-colouring form.
 const QString EditorFormName = TFormFactories::Activity(2);
 
@@ -54,18 +56,41 @@ struct TScenarioButtonPlace {
     const char* Glyph;
 };
 
-// Activities 1 to 4 on the left, 5 to 8 on the right, each with its LED
-// outside the button.
+// Activities 1 to 4 on the left, 5 to 8 on the right, each with its LED on
+// the button's inner side, between the button and the picture, where the
+// corner logos cannot cover it.
 constexpr TScenarioButtonPlace ScenarioPlaces[8] = {
-    { 51, 14, 36, 53, "menu01.bmp" },
-    { 51, 116, 36, 153, "menu02.bmp" },
-    { 51, 218, 36, 254, "menu03.bmp" },
-    { 51, 320, 36, 355, "menu08.bmp" },
-    { 485, 15, 591, 53, "menu04.bmp" },
-    { 485, 116, 591, 153, "menu06.bmp" },
-    { 485, 218, 591, 254, "menu05.bmp" },
-    { 485, 320, 591, 355, "menu07.bmp" },
+    { 51, 14, 151, 52, "menu01.bmp" },
+    { 51, 116, 151, 154, "menu02.bmp" },
+    { 51, 218, 151, 256, "menu03.bmp" },
+    { 51, 320, 151, 358, "menu08.bmp" },
+    { 485, 15, 471, 53, "menu04.bmp" },
+    { 485, 116, 471, 154, "menu06.bmp" },
+    { 485, 218, 471, 256, "menu05.bmp" },
+    { 485, 320, 471, 358, "menu07.bmp" },
 };
+
+// The activities the buttons stand for, as their help names them.
+constexpr const char* ActivityNames[8] = {
+    "Colouring after a model",
+    "Free colouring",
+    "Spot the differences",
+    "Colouring from memory",
+    "Grid puzzle",
+    "Mould puzzle",
+    "Sliding puzzle",
+    "Jumping puzzle with the kangaroo",
+};
+
+// A ticked activity must read from a step away: its button's face turns a
+// light green, and its LED is large and bright.
+constexpr TColor SelectedFace = RGBColor(0x9C, 0xE0, 0x8C);
+// The LED fills the gap between a button and the picture frame.
+constexpr int LedSize = 13;
+constexpr TColor LedOnColour = RGBColor(0x20, 0xE0, 0x20);
+constexpr TColor LedOffColour = RGBColor(0x40, 0x40, 0x40);
+// How long the confirmation of a save stays on the menu.
+constexpr int SavedNoticeMilliseconds = 2500;
 
 // The fill colour of a colour point in the preview: the picture's own
 // colours, with code 11 a colour drawn anew for each point.
@@ -151,16 +176,17 @@ void THoofdscherm::CreateComponents()
         const int tag = i + 1;
         auto* led = new TKVLed(this);
         led->SetName(QStringLiteral("Scenario%1Led").arg(tag));
-        led->SetBounds(place.LedLeft, place.LedTop, 9, 9);
+        led->SetBounds(place.LedLeft, place.LedTop, LedSize, LedSize);
         led->SetLedVorm(TLedVorm::rond);
         led->SetKaderDikte(1);
-        led->SetOnColor(clRed);
-        led->SetOffColor(clBlack);
+        led->SetOnColor(LedOnColour);
+        led->SetOffColor(LedOffColour);
         ScenarioLeds[size_t(i)] = led;
 
         TKVSpeedButton* button = newButton(QStringLiteral("Scenario%1Button").arg(tag), place.Left, place.Top, 99, 89,
             QString::fromLatin1(place.Glyph));
         button->SetTag(tag);
+        button->SetColorFaceDown(SelectedFace);
         button->SetGroupIndex(tag);
         button->SetAllowAllUp(true);
         button->SetLed(led);
@@ -228,11 +254,34 @@ void THoofdscherm::CreateComponents()
     StartButton = newButton(QStringLiteral("StartButton"), 520, 424, 78, 43, QStringLiteral("Start.bmp"));
     StartButton->OnClick = [this](TGraphicControl*) { StartButtonClick(); };
 
+    // Laid over the foot of the picture list, the only place no picture covers.
+    SavedLabel = new TKVLabel(this);
+    SavedLabel->SetName(QStringLiteral("SavedLabel"));
+    SavedLabel->SetBounds(164, 380, 305, 30);
+    SavedLabel->SetColorFrame(RGBColor(0xFF, 0xF4, 0xB0));
+    SavedLabel->SetAlignment(TAlignment::taCenter);
+    TFont noticeFont;
+    noticeFont.Name = QStringLiteral("DejaVu Sans");
+    noticeFont.Size = 11;
+    noticeFont.Style = fsBold;
+    noticeFont.Color = clBlack;
+    SavedLabel->SetFont(noticeFont);
+    SavedLabel->SetVisible(false);
+    SavedTimer = new TTimer(this);
+    SavedTimer->SetEnabled(false);
+    SavedTimer->SetInterval(SavedNoticeMilliseconds);
+    SavedTimer->OnTimer = [this](TTimer*) {
+        SavedTimer->SetEnabled(false);
+        SavedLabel->SetVisible(false);
+    };
+
     KVVolumeControl = new TKVVolumeControl(this);
     KVVolumeControl->SetInterval(50);
     GameSoundPlayer = new TKVAudioClip(this);
     GameSoundPlayer->SetAutoPlay(false);
     GameSoundPlayer->SetAutoRepeat(0);
+    m_sounds = std::make_unique<TKVSoundArchivePlayer>(*GameSoundPlayer, KVVolumeControl);
+    SetUpActionSounds(*m_sounds);
 
     KVSetupDialog1 = new TKVSetupDialog(this);
     KVSetupDialog1->SetResourceHelper(TheResourceHelper);
@@ -243,10 +292,8 @@ void THoofdscherm::CreateComponents()
     KVSoundDialog1->SetSoundResourceHelper(SoundResourceHelper);
     KVSoundDialog1->SetSoundActionSample(QStringLiteral("TestActionSound.Ogg"));
 
-    PushTimer = new TTimer(this);
-    PushTimer->SetEnabled(false);
-    PushTimer->SetInterval(50);
-    PushTimer->OnTimer = [this](TTimer*) { PushTimerTimer(); };
+    // The menu's buttons are held in a group of their own while a key presses them.
+    ButtonPress = new TKVButtonPress(this, 100);
     delaytimer = new TTimer(this);
     delaytimer->SetEnabled(false);
     delaytimer->SetInterval(1000);
@@ -255,7 +302,6 @@ void THoofdscherm::CreateComponents()
 
 void THoofdscherm::FormCreate()
 {
-    m_pushedButton = nullptr;
     if (!m_sessionCopy) {
         if (SessionParams) {
             m_sessionCopy = TKVPersistent::CreateCopy<TSessionParams>(*SessionParams, SessionParams->ApplName());
@@ -271,6 +317,7 @@ void THoofdscherm::FormCreate()
         SetCursor(cursors->CurrentCursor());
     werksprite_hfdm->SetBounds(KVFrame1->Left() + 3, KVFrame1->Top() + 7, 0, 0);
     ShowScenarioSelection();
+    TranslateHints();
     InstallIdleHook();
     m_languageListener = TProgramDictionaries::Instance().AddLanguageListener([this] { Translate(); });
 }
@@ -362,18 +409,45 @@ QString PictureLineText(const QString& name, int pointCount)
     return TranslateText(name) + QStringLiteral(" (") + QString::number(pointCount) + QLatin1Char(')');
 }
 
+// The order in which names are looked up in a list: letters without their
+// accents and case, so that "Éléphant" stands among the other E's.
+QString SortKey(const QString& text)
+{
+    QString key;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            key += c;
+    return key.toCaseFolded();
+}
+
+}
+
+void THoofdscherm::AddPictureLines()
+{
+    struct TLine {
+        QString Text;
+        QString Key;
+        int Index;
+    };
+    TQuiloFiles& files = QuiloFiles();
+    std::vector<TLine> lines;
+    for (int i = 0; i < files.ItemCount(); ++i)
+        if (const TQuiloFile* file = files.FileByIndex(i)) {
+            const QString text = PictureLineText(files.ItemName(i), file->ItemCount());
+            lines.push_back({ text, SortKey(text), i });
+        }
+    // A teacher looks a picture up by the name the list shows, in the
+    // language the list shows it in.
+    std::stable_sort(lines.begin(), lines.end(), [](const TLine& a, const TLine& b) { return a.Key < b.Key; });
+    for (const TLine& line : lines)
+        CheckListPictures->AddItem(line.Text, !files.IsItemExcluded(line.Index), line.Index);
 }
 
 void THoofdscherm::FillPictureList()
 {
     TQuiloFiles& files = QuiloFiles();
     CheckListPictures->Clear();
-    for (int i = 0; i < files.ItemCount(); ++i) {
-        const TQuiloFile* file = files.FileByIndex(i);
-        if (!file)
-            continue;
-        CheckListPictures->AddItem(PictureLineText(files.ItemName(i), file->ItemCount()), !files.IsItemExcluded(i), i);
-    }
+    AddPictureLines();
     if (!files.HasEnoughItems(1)) {
         // With every picture left out no session could run: all take part
         // again, and the list says so.
@@ -384,14 +458,34 @@ void THoofdscherm::FillPictureList()
 
 void THoofdscherm::Translate()
 {
-    TQuiloFiles& files = QuiloFiles();
-    for (int line = 0; line < CheckListPictures->Count(); ++line) {
-        const int index = CheckListPictures->ItemObject(line);
-        if (index < 0 || index >= files.ItemCount())
-            continue;
-        if (const TQuiloFile* file = files.FileByIndex(index))
-            CheckListPictures->SetItemText(line, PictureLineText(files.ItemName(index), file->ItemCount()));
+    // The names sort differently in another language: the lines are made
+    // again, and the same picture stays selected.
+    const int selected = CheckListPictures->ItemObject(CheckListPictures->ItemIndex());
+    const int top = CheckListPictures->TopIndex();
+    CheckListPictures->Clear();
+    AddPictureLines();
+    CheckListPictures->SetTopIndex(top);
+    CheckListPictures->SetItemIndex(CheckListPictures->IndexOfObject(selected));
+    TranslateHints();
+}
+
+void THoofdscherm::TranslateHints()
+{
+    for (int i = 0; i < 8; ++i) {
+        const QString what = TFormFactories::Has(TFormFactories::Activity(i + 1))
+            ? TranslateText(QStringLiteral("Click to let this activity take part or not"))
+            : TranslateText(QStringLiteral("This activity is not available yet"));
+        ScenarioButtons[size_t(i)]->SetHint(
+            TranslateText(QString::fromLatin1(ActivityNames[i])) + QLatin1Char('\n') + what);
     }
+    SettingsButton->SetHint(TranslateText(QStringLiteral("Teacher options: colours, puzzle sizes and judging")));
+    EditorSpeedButton->SetHint(TranslateText(QStringLiteral("Colouring editor: colour and print a picture yourself")));
+    SetupSoundButton->SetHint(TranslateText(QStringLiteral("Sound settings")));
+    SaveSettingsButton->SetHint(TranslateText(QStringLiteral("Save these choices in the options file")));
+    ButtonSelectAll->SetHint(TranslateText(QStringLiteral("Select all pictures")));
+    ButtonSelectNone->SetHint(TranslateText(QStringLiteral("Select no pictures")));
+    StartButton->SetHint(TranslateText(QStringLiteral("Start the chosen activities with the chosen pictures")));
+    CheckListPictures->SetHint(TranslateText(QStringLiteral("Tick the pictures that take part")));
 }
 
 QString THoofdscherm::SelectedPictureName() const
@@ -516,25 +610,9 @@ void THoofdscherm::ApplicationEvents1Idle()
     EditorSpeedButton->SetEnabled(anyIncluded && TFormFactories::Has(EditorFormName));
 }
 
-void THoofdscherm::PressButton(TKVSpeedButton* button, int milliseconds)
-{
-    if (!button || PushTimer->Enabled())
-        return;
-    m_pushedButton = button;
-    button->HoldDown(100);
-    PushTimer->SetInterval(milliseconds);
-    PushTimer->SetEnabled(true);
-}
+void THoofdscherm::PressButton(TKVSpeedButton* button, int milliseconds) { ButtonPress->Press(button, milliseconds); }
 
-void THoofdscherm::PushTimerTimer()
-{
-    PushTimer->SetEnabled(false);
-    TKVSpeedButton* button = m_pushedButton;
-    m_pushedButton = nullptr;
-    if (!button)
-        return;
-    button->ReleaseHeld();
-}
+TKVSpeedButton* THoofdscherm::PushedButton() const { return ButtonPress->PushedButton(); }
 
 void THoofdscherm::ScenarioButtonClick(TKVSpeedButton* sender)
 {
@@ -596,7 +674,20 @@ void THoofdscherm::SetupSoundButtonClick()
         KVSoundDialog1->Execute(*ProgramSettings);
 }
 
-void THoofdscherm::SaveSettingsButtonClick() { }
+void THoofdscherm::SaveSettingsButtonClick()
+{
+    // The teacher keeps today's choices for the next start, in the current
+    // options file, exactly as the teacher options' Save keeps them.
+    const auto life = m_life;
+    if (!TSetupProgForm::SaveOptions(*m_sessionCopy) || !*life)
+        return;
+    SavedLabel->SetCaption(TranslateText(QStringLiteral("Choices saved in %s"))
+                               .replace(QStringLiteral("%s"), QFileInfo(OptionsFileName).fileName()));
+    SavedLabel->SetVisible(true);
+    SavedLabel->BringToFront();
+    SavedTimer->SetEnabled(false);
+    SavedTimer->SetEnabled(true);
+}
 
 void THoofdscherm::DrawSessionSounds()
 {
@@ -623,50 +714,21 @@ void THoofdscherm::DrawSessionSounds()
             FailureSounds[k] = FailureSoundList.at(m_soundPicks[k - 1]);
 }
 
-bool THoofdscherm::SoundArchiveExists() const
-{
-    return !ExecDir.isEmpty() && !FindFileIgnoringCase(ExecDir + SoundArchiveName).isEmpty();
-}
-
 void THoofdscherm::PlayMenuSound(int kind)
 {
-    if (!SoundArchiveExists() || !ProgramSettings || !ProgramSettings->ActionSoundsEnabled() || !SoundCardFound)
-        return;
-    GameSoundPlayer->Stop();
-    QString entry;
     switch (kind) {
     case msSoundOn:
-        entry = QStringLiteral("SoundOn.kof");
+        m_sounds->PlayEnciphered(QStringLiteral("SoundOn.kof"));
         break;
     case msSoundOff:
-        entry = QStringLiteral("SoundOff.kof");
+        m_sounds->PlayEnciphered(QStringLiteral("SoundOff.kof"));
         break;
     case msTimeEnd:
-        entry = QStringLiteral("TimeEnd.kof");
+        m_sounds->PlayEnciphered(QStringLiteral("TimeEnd.kof"));
         break;
     default:
-        return;
+        break;
     }
-    try {
-        TMemoryStream enciphered;
-        SoundResourceHelper->ExtractToStream(entry, enciphered);
-        if (enciphered.Size() == 0)
-            return;
-        enciphered.Seek(0, TSeekOrigin::soBeginning);
-        TKVCipher cipher;
-        cipher.DeriveKey(SoundPassphrase.toLatin1());
-        auto plain = std::make_unique<TMemoryStream>();
-        cipher.DecryptStream(enciphered, *plain);
-        plain->Seek(0, TSeekOrigin::soBeginning);
-        auto* sound = new TKVFmodStream;
-        sound->SetMemoryStream(plain.release());
-        GameSoundPlayer->SetStream(sound);
-    } catch (const Exception&) {
-        // A damaged entry is as good as a missing one: silence.
-        return;
-    }
-    KVVolumeControl->SetVolume(TKVVolumeControl::WaveOutput, ProgramSettings->ActionVolume());
-    GameSoundPlayer->Play();
 }
 
 void THoofdscherm::ShowProgramSettings()

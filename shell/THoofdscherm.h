@@ -16,11 +16,14 @@
 #include <memory>
 
 class TKVAudioClip;
+class TKVButtonPress;
 class TKVFrame;
+class TKVLabel;
 class TKVLed;
 class TKVProjectId;
 class TKVResourceHelper;
 class TKVSetupDialog;
+class TKVSoundArchivePlayer;
 class TKVSoundDialog;
 class TKVSpeedButton;
 class TKVSpriteCreator;
@@ -72,7 +75,7 @@ public:
 
     // The menu's working copy of the session options.
     TSessionParams& SessionCopy() { return *m_sessionCopy; }
-    TKVSpeedButton* PushedButton() const { return m_pushedButton; }
+    TKVSpeedButton* PushedButton() const;
     // The colour points of the picture in the preview.
     int ColorPointCount() const { return m_colorPointCount; }
     const TQuiloFile::TPoints& ColorPoints() const { return m_colorPoints; }
@@ -91,7 +94,6 @@ public:
     void CheckListPicturesChange(int index, bool checked);
     void werksprite_hfdmClick();
     void delaytimerTimer();
-    void PushTimerTimer();
     // Enables the buttons by the current selection; runs when the program is idle.
     void ApplicationEvents1Idle();
 
@@ -113,11 +115,14 @@ public:
     TKVSpeedButton* ButtonSelectAll = nullptr;
     TKVSpeedButton* ButtonSelectNone = nullptr;
     TKVSpeedButton* StartButton = nullptr;
+    // Says for a moment that the choices were saved.
+    TKVLabel* SavedLabel = nullptr;
+    TTimer* SavedTimer = nullptr;
     TKVVolumeControl* KVVolumeControl = nullptr;
     TKVAudioClip* GameSoundPlayer = nullptr;
     TKVSetupDialog* KVSetupDialog1 = nullptr;
     TKVSoundDialog* KVSoundDialog1 = nullptr;
-    TTimer* PushTimer = nullptr;
+    TKVButtonPress* ButtonPress = nullptr;
     TTimer* delaytimer = nullptr;
 
     void WndProc(TMessage& message) override;
@@ -130,16 +135,17 @@ private:
     void CreateComponents();
     void FormCreate();
     void Translate();
+    void TranslateHints();
+    // Adds a line per picture, in the alphabetical order of the shown names.
+    void AddPictureLines();
     void InstallIdleHook();
     void StartSession(intptr_t how);
     void ChooseStartPicture();
     void ShowProgramSettings();
     void NextPointerCursor();
-    bool SoundArchiveExists() const;
 
     TForm* m_host = nullptr;
     std::unique_ptr<TSessionParams> m_sessionCopy;
-    TKVSpeedButton* m_pushedButton = nullptr;
     std::array<int, 10> m_soundPicks {};
     int m_colorPointCount = 0;
     TQuiloFile::TPoints m_colorPoints {};
@@ -148,4 +154,6 @@ private:
     // Holds the connection to the event loop's idle signal while the menu exists.
     std::unique_ptr<QObject> m_idleContext;
     std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
+    // Plays the menu's enciphered sounds through GameSoundPlayer.
+    std::unique_ptr<TKVSoundArchivePlayer> m_sounds;
 };

@@ -17,10 +17,12 @@
 #include "shell/ShellGlobals.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdscherm.h"
+#include "shell/TSetupProgForm.h"
 #include "shell/TStartup.h"
 #include "sprites/TKVSpriteControl.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -182,9 +184,28 @@ void TMainForm::FirstActivation()
     m_settings->SelectLanguage(m_settings->ProgramLanguage());
     SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
     SessionParams->SetDefaults();
+    LoadStartingOptions();
     if (SessionParams->DataSettings)
         QuiloFiles().ApplySettings(*SessionParams->DataSettings);
     m_firstActivation = false;
+}
+
+void TMainForm::LoadStartingOptions()
+{
+    // The first menu starts from the current options file: the one shipped
+    // with the program, or the teacher's last saved choices. A file that
+    // cannot be read leaves the default options.
+    const QString fileName = QDir(OptionsDir).filePath(OptionsFileName);
+    if (QFileInfo::exists(fileName)) {
+        try {
+            SessionParams->LoadFromFile(fileName);
+        } catch (const std::exception&) {
+        }
+    }
+    // Only an activity the program has a form for can take part.
+    for (int n = 1; n <= SessionParams->ScenarioCount(); ++n)
+        if (!TFormFactories::Has(TFormFactories::Activity(n)))
+            SessionParams->Scenarios &= ~TKVSessionParams::Bit(n);
 }
 
 void TMainForm::FormCloseQuery(bool& canClose)

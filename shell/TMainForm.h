@@ -71,6 +71,8 @@ private:
     void FormCreate();
     // Creates the session's options; runs once, at the first activation or show.
     void FirstActivation();
+    // Reads the current options file over the session's default options.
+    void LoadStartingOptions();
     void ReadOptionsDir();
     void ScanSoundArchive();
     void SaveMouseSpeed();

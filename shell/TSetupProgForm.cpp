@@ -475,11 +475,17 @@ bool TSetupProgForm::SaveWorkingOptions()
         return false;
     // A click that has not reached the options at an idle moment yet still counts.
     ControlsToOptions();
-    QuiloFiles().SaveToSettings(*m_workingOptions->DataSettings);
+    return SaveOptions(*m_workingOptions);
+}
+
+bool TSetupProgForm::SaveOptions(TSessionParams& options)
+{
+    if (options.DataSettings)
+        QuiloFiles().SaveToSettings(*options.DataSettings);
     if (SessionParams)
-        SessionParams->Assign(m_workingOptions.get());
+        SessionParams->Assign(&options);
     else
-        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_workingOptions, m_workingOptions->ApplName());
+        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(options, options.ApplName());
     const QString fileName = QDir(OptionsDir).filePath(OptionsFileName);
     try {
         SessionParams->SaveOptions(OptionsDir, OptionsFileName);

@@ -64,6 +64,11 @@ public:
     void SaveAsButtonClick();
     void LoadButtonClick();
 
+    // Save's work on given options: the picture selection goes into them, the
+    // session takes them and they are written to OptionsDir + OptionsFileName.
+    // Shows a message and returns false when the file could not be written.
+    static bool SaveOptions(TSessionParams& options);
+
     // Replaces the file dialogs (an empty function restores the default).
     void SetFileChooser(TFileChooser chooser);
 
@@ -91,9 +96,7 @@ private:
     void RzCheckBox1Click(QCheckBox* clicked);
     void cb3x4Click(QCheckBox* clicked);
 
-    // Algorithm of Save: the picture selection into the working options, the
-    // session takes them and is written to OptionsDir + OptionsFileName.
-    // Shows a message and returns false when the file could not be written.
+    // Save of the working options, with the controls' last clicks.
     bool SaveWorkingOptions();
     QString ChooseFile(TFileDialogKind kind) const;
     QString DefaultFileChooser(TFileDialogKind kind, const QString& folder, const QString& fileName) const;

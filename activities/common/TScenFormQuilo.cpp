@@ -4,8 +4,9 @@
 #include "activities/common/TScenGlobals.h"
 #include "activities/common/TScenPicture.h"
 #include "audio/TKVAudioClip.h"
-#include "audio/TKVFmodStream.h"
+#include "audio/TKVSoundArchivePlayer.h"
 #include "audio/TKVVolumeControl.h"
+#include "controls/TKVButtonPress.h"
 #include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/KVUtils.h"
@@ -24,6 +25,7 @@
 #include "platform/TTimer.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
+#include "shell/ActionSounds.h"
 #include "shell/ShellGlobals.h"
 #include "sprites/TKVPalette.h"
 #include "sprites/TKVSprite.h"
@@ -33,7 +35,6 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -156,11 +157,10 @@ void TScenFormQuilo::CreateComponents()
     DelayTimer->SetName(QStringLiteral("DelayTimer"));
     DelayTimer->SetEnabled(false);
 
-    PushTimer = new TTimer(this);
+    ButtonPress = new TKVButtonPress(this, 1);
+    ButtonPress->SetName(QStringLiteral("ButtonPress"));
+    PushTimer = ButtonPress->Timer();
     PushTimer->SetName(QStringLiteral("PushTimer"));
-    PushTimer->SetEnabled(false);
-    PushTimer->SetInterval(50);
-    PushTimer->SetOnTimer([this](TTimer* sender) { PushTimerTimer(sender); });
 }
 
 TKVSpriteCreator* TScenFormQuilo::NewSpriteCreator(
@@ -196,9 +196,9 @@ void TScenFormQuilo::PlaceInHost()
 
 void TScenFormQuilo::FormCreate()
 {
-    PushedButton = nullptr;
     HelpCount = 0;
-    OpenSoundArchive();
+    m_sounds = std::make_unique<TKVSoundArchivePlayer>(*GameSoundPlayer, KVVolumeControl);
+    SetUpActionSounds(*m_sounds);
     SetKeyPreview(true);
     if (TKVCursors* cursors = TKVCursors::Instance())
         SetCursor(cursors->CurrentCursor());
@@ -219,22 +219,6 @@ void TScenFormQuilo::FormCreate()
             PotColors[size_t(++PotCount)] = i;
 }
 
-void TScenFormQuilo::OpenSoundArchive()
-{
-    // Opened once for the form's life: every click may play a sound, and the
-    // program folder does not change meanwhile.
-    if (ScenFormUnZipper.IsOpen())
-        return;
-    const QString fileName = FindFileIgnoringCase(ExecDir + SoundArchiveName);
-    if (!QFileInfo::exists(fileName))
-        return;
-    try {
-        ScenFormUnZipper.Open(fileName);
-    } catch (const Exception&) {
-        // A damaged sound archive only means the activity runs silently.
-    }
-}
-
 TKVGameStateSequencer* TScenFormQuilo::GameStateSequencer() const
 {
     return const_cast<TScenFormQuilo*>(this)->FindComponentOfType<TKVGameStateSequencer>();
@@ -244,18 +228,9 @@ TForm* TScenFormQuilo::HostForm() { return MainForm ? MainForm : this; }
 
 // Sounds
 
-bool TScenFormQuilo::SoundAllowed() const
-{
-    return ProgramSettings && ProgramSettings->ActionSoundsEnabled() && SoundCardFound;
-}
-
 bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
 {
     GameSoundPlayer->Close();
-    OpenSoundArchive();
-    if (!ScenFormUnZipper.IsOpen() || !SoundAllowed())
-        return false;
-
     QString entry;
     if (index != 0) {
         if (index < SuccessSounds.size())
@@ -278,49 +253,10 @@ bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
             break;
         }
     }
-    if (entry.isEmpty())
-        return false;
-    const int found = ScenFormUnZipper.FindEntry(entry);
-    if (found < 0)
-        return false;
-    try {
-        const QByteArray enciphered = ScenFormUnZipper.ExtractToBytes(found);
-        LbRijndael.DeriveKey(SoundPassphrase.toLatin1());
-        return PlayBytes(LbRijndael.DecryptBytes(enciphered));
-    } catch (const Exception&) {
-        // A damaged or wrongly enciphered entry plays nothing; the exercise
-        // goes on without waiting for a sound.
-        return false;
-    }
+    return m_sounds->PlayEnciphered(entry);
 }
 
-bool TScenFormQuilo::PlayActionSound(const QString& name)
-{
-    if (!SoundAllowed())
-        return false;
-    OpenSoundArchive();
-    if (!ScenFormUnZipper.IsOpen())
-        return false;
-    const int found = ScenFormUnZipper.FindEntry(name);
-    if (found < 0)
-        return false;
-    try {
-        return PlayBytes(ScenFormUnZipper.ExtractToBytes(found));
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
-bool TScenFormQuilo::PlayBytes(const QByteArray& bytes)
-{
-    TKVRefPtr<TKVFmodStream> stream(new TKVFmodStream());
-    stream->SetMemoryStream(new TMemoryStream(bytes));
-    GameSoundPlayer->SetStream(stream.Get());
-    if (ProgramSettings)
-        KVVolumeControl->SetVolume(TKVVolumeControl::WaveOutput, ProgramSettings->ActionVolume());
-    GameSoundPlayer->Play();
-    return GameSoundPlayer->Length() > 0;
-}
+bool TScenFormQuilo::PlayActionSound(const QString& name) { return m_sounds->PlayPlain(name); }
 
 // Pictures
 
@@ -525,24 +461,9 @@ void TScenFormQuilo::ContinueAfterExercise()
 
 // Button press
 
-void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds)
-{
-    if (!button || PushTimer->Enabled())
-        return;
-    PushedButton = button;
-    button->HoldDown(1);
-    PushTimer->SetInterval(milliseconds);
-    PushTimer->SetEnabled(true);
-}
+void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds) { ButtonPress->Press(button, milliseconds); }
 
-void TScenFormQuilo::PushTimerTimer(TTimer*)
-{
-    PushTimer->SetEnabled(false);
-    TKVSpeedButton* button = std::exchange(PushedButton, nullptr);
-    if (!button)
-        return;
-    button->ReleaseHeld();
-}
+TKVSpeedButton* TScenFormQuilo::PushedButton() const { return ButtonPress->PushedButton(); }
 
 int TScenFormQuilo::delay(int milliseconds)
 {

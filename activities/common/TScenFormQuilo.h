@@ -7,8 +7,6 @@
 // exercise whether the same activity goes on or the host switches to another.
 // It never leaves the system pointer hidden or confined behind it.
 
-#include "data/TKVCipher.h"
-#include "data/TKVZipArchive.h"
 #include "sprites/TKVSpriteForm.h"
 
 #include <QString>
@@ -16,6 +14,8 @@
 #include <memory>
 
 class TKVAudioClip;
+class TKVButtonPress;
+class TKVSoundArchivePlayer;
 class TKVGameStateSequencer;
 class TKVLabel;
 class TKVPalette;
@@ -57,11 +57,13 @@ public:
     TKVPalette* KVPalette1 = nullptr;
     TKVAudioClip* GameSoundPlayer = nullptr;
     TTimer* DelayTimer = nullptr;
+    // Holds a button down for a moment and clicks it (PressButton); PushTimer ends the press.
+    TKVButtonPress* ButtonPress = nullptr;
     TTimer* PushTimer = nullptr;
 
-    // The button PressButton holds down, and whether the exercise is over and
-    // waiting for the continue step.
-    TKVSpeedButton* PushedButton = nullptr;
+    // The button PressButton holds down, or nullptr.
+    TKVSpeedButton* PushedButton() const;
+    // Whether the exercise is over and waiting for the continue step.
     bool ExerciseDone = false;
 
     // Plays a success (Success) or failure sound of the session for activity
@@ -117,7 +119,6 @@ protected:
     void KeyDown(int& key, TShiftState shift) override;
     // The form lost the keyboard focus: the pointer is freed and a drag ends.
     virtual void WMKillFocus();
-    void PushTimerTimer(TTimer* sender);
     void DoClose(TCloseAction& action) override;
 
     // Shows the system pointer if the wait-mouse had hidden it.
@@ -133,17 +134,13 @@ private:
     void PlaceInHost();
     void CreateComponents();
     TKVSpriteCreator* NewSpriteCreator(const QString& name, const QString& resource, int level, int x, int y);
-    void OpenSoundArchive();
-    bool SoundAllowed() const;
-    // Gives the sound's bytes to the player and plays them.
-    bool PlayBytes(const QByteArray& bytes);
     void PaintTimeBadge(const QString& text);
     void ConfineToWaitMouse();
     void HideSystemPointer();
     void ShowSystemPointer();
 
-    TKVZipArchive ScenFormUnZipper;
-    TKVCipher LbRijndael;
+    // Plays the enciphered and plain sounds of the sound archive through GameSoundPlayer.
+    std::unique_ptr<TKVSoundArchivePlayer> m_sounds;
     bool m_pointerHidden = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

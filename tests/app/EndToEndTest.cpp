@@ -116,12 +116,12 @@ void PlaySession()
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
     THoofdscherm& menu = *Menu();
 
-    // A new user: the default options, no activity yet.
+    // A new user: the shipped options, with the one activity the program has.
     EXPECT_TRUE(menu.SessionCopy().opt_picturecolors);
-    EXPECT_EQ(menu.SessionCopy().CountAllowed(), 0);
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1));
+    EXPECT_TRUE(menu.ScenarioButtonFor(1)->Down());
     ASSERT_GT(menu.CheckListPictures->Count(), 0) << "the pictures are listed";
-    ClickControl(menu, *menu.ScenarioButtonFor(1));
-    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit)) << "Start works at once";
     ClickControl(menu, *menu.StartButton);
 
     ASSERT_TRUE(WaitUntil([] { return ActivityForm() != nullptr; }, StateLimit)) << "Start opens activity 1";

@@ -92,6 +92,36 @@ TEST_F(SpeedButtonFormTest, GroupKeepsOneButtonDown)
     EXPECT_FALSE(first->Down());
 }
 
+// A key that stands for a grouped toggle holds it down for a moment; when it
+// comes up it is back in its own group and has toggled, as a mouse click does.
+TEST_F(SpeedButtonFormTest, HeldPressKeepsTheButtonsOwnGroup)
+{
+    first->SetAllowAllUp(true);
+    second->SetDown(true);
+
+    first->HoldDown(100);
+    EXPECT_TRUE(first->Down());
+    EXPECT_TRUE(second->Down()) << "the held look does not release the group";
+    first->ReleaseHeld();
+    EXPECT_EQ(first->GroupIndex(), 1);
+    EXPECT_TRUE(first->AllowAllUp());
+    EXPECT_TRUE(first->Down()) << "the toggle went down";
+    EXPECT_FALSE(second->Down()) << "and released the other button of its group";
+    EXPECT_EQ(clicked, std::vector<TGraphicControl*>({ first }));
+
+    first->HoldDown(100);
+    first->ReleaseHeld();
+    EXPECT_EQ(first->GroupIndex(), 1);
+    EXPECT_FALSE(first->Down()) << "pressed again it comes up";
+    EXPECT_EQ(first->State(), TButtonState::bsUp);
+
+    plain->HoldDown(100);
+    plain->ReleaseHeld();
+    EXPECT_EQ(plain->GroupIndex(), 0);
+    EXPECT_FALSE(plain->Down());
+    EXPECT_EQ(clicked.size(), 3u);
+}
+
 TEST_F(SpeedButtonFormTest, DownNeedsAGroup)
 {
     plain->SetDown(true);

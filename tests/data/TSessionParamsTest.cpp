@@ -99,18 +99,25 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
     EXPECT_TRUE(back->IsEqual(*params));
 }
 
+// The shipped file holds the default options with every activity taking
+// part, so a new user can start at once; new options have no activity.
 TEST(TSessionParamsTest, EmptyScenariosAndDefaultFile)
 {
     QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.ksf"));
+    auto defaults = NewParams();
+    defaults->SetDefaults();
+    defaults->SaveToFile(empty);
+    EXPECT_TRUE(ReadFile(empty).contains("Scenarios=\"[]\""));
+
     const QString file = dir.filePath(QStringLiteral("default.ksf"));
     TSessionParams::WriteDefaultOptionsFile(file);
-    const QByteArray bytes = ReadFile(file);
-    EXPECT_TRUE(bytes.contains("Scenarios=\"[]\""));
+    EXPECT_TRUE(ReadFile(file).contains("Scenarios=\"[1,2,3,4,5,6,7,8]\""));
     auto back = NewParams();
     back->Scenarios = SetOf({ 4 });
     back->LoadFromFile(file);
-    auto defaults = NewParams();
-    defaults->SetDefaults();
+    EXPECT_EQ(back->CountAllowed(), 8);
+    back->Scenarios = 0;
     EXPECT_TRUE(back->IsEqual(*defaults));
     for (bool* b : { &defaults->color1, &defaults->color5, &defaults->opt_picturecolors, &defaults->opt_zoom,
              &defaults->opt_score, &defaults->opt3_strict, &defaults->optpuzz_3x4 })

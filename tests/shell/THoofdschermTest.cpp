@@ -2,6 +2,7 @@
 
 #include "audio/TKVAudioClip.h"
 #include "audio/TKVSoundLibrary.h"
+#include "controls/TKVLabel.h"
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
@@ -20,6 +21,8 @@
 #include "shell/ShellGlobals.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
+#include "shell/TMainForm.h"
+#include "shell/TSetupProgForm.h"
 #include "shell/TStartup.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
@@ -28,11 +31,15 @@
 #include "tests/platform/FormTestSupport.h"
 #include "tests/shell/RecordingHost.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -492,33 +499,179 @@ TEST_F(THoofdschermTest, PlaceMenuByScreenMode)
     EXPECT_EQ(menu.Align(), TAlign::alClient);
 }
 
-// The picture names follow the user's language.
-TEST_F(THoofdschermTest, PictureNamesFollowTheLanguage)
+struct LanguageOrderCase {
+    const char* Language;
+    const char* Boat;
+    const char* First;
+    const char* Last;
+    // Two names that must stand next to each other, in this order.
+    const char* Before;
+    const char* After;
+};
+
+// The picture names follow the user's language, and so does their order: a
+// teacher looks a picture up by the name the list shows.
+TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
 {
     auto& dictionaries = TProgramDictionaries::Instance();
     if (!dictionaries.Load(ProgramFolder))
         GTEST_SKIP() << "dictionaries not built";
     THoofdscherm& menu = CreateMenu();
-    const int line = menu.CheckListPictures->IndexOfObject(QuiloFiles().IndexOfName(QStringLiteral("boat")));
-    ASSERT_GE(line, 0);
-    const int points = QuiloFiles().FileByName(QStringLiteral("boat"))->ItemCount();
-    dictionaries.SelectLanguage(QStringLiteral("Nederlands"));
-    EXPECT_EQ(menu.CheckListPictures->ItemText(line), QStringLiteral("Boot (%1)").arg(points));
-    dictionaries.SelectLanguage(QStringLiteral("français"));
-    EXPECT_EQ(menu.CheckListPictures->ItemText(line), QStringLiteral("Bateau (%1)").arg(points));
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    const int boat = QuiloFiles().IndexOfName(QStringLiteral("boat"));
+    ASSERT_GE(boat, 0);
+    const int points = QuiloFiles().FileByIndex(boat)->ItemCount();
+    list.SetItemIndex(list.IndexOfObject(boat));
+    const auto name = [&](int line) { return list.ItemText(line).section(QStringLiteral(" ("), 0, 0); };
+    const auto lineOf = [&](const char* shown) {
+        for (int line = 0; line < list.Count(); ++line)
+            if (name(line) == QString::fromUtf8(shown))
+                return line;
+        return -1;
+    };
+
+    const LanguageOrderCase cases[] = {
+        { "Nederlands", "Boot", "Appel", "Zon", "Huis", "IJsje" },
+        { "français", "Bateau", "Arbre", "Voiture", "Éléphant", "Escargot" },
+        { "English", "Boat", "Apple", "Umbrella", "Ice cream", "Kite" },
+    };
+    for (const LanguageOrderCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        dictionaries.SelectLanguage(QString::fromUtf8(c.Language));
+        ASSERT_EQ(list.Count(), QuiloFiles().ItemCount());
+        EXPECT_EQ(name(0), QString::fromUtf8(c.First));
+        EXPECT_EQ(name(list.Count() - 1), QString::fromUtf8(c.Last));
+        const int before = lineOf(c.Before);
+        ASSERT_GE(before, 0);
+        EXPECT_EQ(lineOf(c.After), before + 1) << "accents and capitals do not move a name out of its letter";
+        EXPECT_EQ(list.ItemText(list.ItemIndex()), QString::fromUtf8(c.Boat) + QStringLiteral(" (%1)").arg(points))
+            << "the same picture stays selected";
+        EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("boat"));
+    }
     dictionaries.SelectLanguage(TKVProgramSettings::SystemLanguage);
 }
 
-// A picture of the menu as a teacher first sees it, for a look by eye.
-TEST_F(THoofdschermTest, Screenshot)
+// A new user finds the options shipped with the program: every activity the
+// program has a form for takes part, so Start works on the first menu.
+TEST_F(THoofdschermTest, FirstRunMenuCanStartAtOnce)
 {
+    ASSERT_TRUE(QFileInfo::exists(ProgramFolder + QStringLiteral("Files/default.ksf")))
+        << "the data files must be built (target data_files)";
+    TFormFactories::Register(TFormFactories::Activity(1), [](TComponent*) -> TForm* { return nullptr; });
+    MainForm = nullptr;
+    ProgramSettings = nullptr;
+    OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
+    {
+        TMainForm host;
+        host.Show();
+        ASSERT_TRUE(WaitUntil([] { return CurrentHoofdscherm != nullptr; }));
+        auto* menu = dynamic_cast<THoofdscherm*>(CurrentHoofdscherm);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(OptionsDir, ProgramFolder + QStringLiteral("Files/"));
+        EXPECT_EQ(menu->SessionCopy().Scenarios, TKVSessionParams::Bit(1)) << "the activities without a form stay out";
+        EXPECT_TRUE(menu->SessionCopy().opt_picturecolors);
+        EXPECT_TRUE(menu->ScenarioButtonFor(1)->Down());
+        menu->ApplicationEvents1Idle();
+        EXPECT_TRUE(menu->StartButton->Enabled());
+    }
+    MainForm = Host.get();
+    ProgramSettings = Settings.get();
+}
+
+// The floppy keeps the menu's choices in the current options file, as Save
+// of the teacher options does, and says so for a moment.
+TEST_F(THoofdschermTest, FloppySavesTheChoicesAndSaysSo)
+{
+    QTemporaryDir dir;
+    OptionsDir = dir.path() + QLatin1Char('/');
+    OptionsFileName = QStringLiteral("lessen.ksf");
+    THoofdscherm& menu = CreateMenu();
+    ClickControl(menu.ScenarioButtonFor(3));
+    const int excluded = QuiloFiles().ItemCount() - 1;
+    menu.CheckListPicturesChange(menu.CheckListPictures->IndexOfObject(excluded), false);
+    EXPECT_FALSE(menu.SavedLabel->Visible());
+
+    ClickControl(menu.SaveSettingsButton);
+    const QString fileName = dir.filePath(QStringLiteral("lessen.ksf"));
+    ASSERT_TRUE(QFileInfo::exists(fileName));
+    EXPECT_TRUE(menu.SavedLabel->Visible());
+    EXPECT_TRUE(menu.SavedLabel->Caption().contains(QStringLiteral("lessen.ksf")));
+    Repaint();
+    const QPoint inside = menu.SavedLabel->BoundsRect().topLeft() + QPoint(6, 6);
+    EXPECT_EQ(QRgbToColor(menu.Surface().pixel(inside)), menu.SavedLabel->ColorFrame()) << "the notice is on top";
+    const QString folder = QDir::temp().filePath(QStringLiteral("quilo-menu-screenshots"));
+    if (QDir().mkpath(folder))
+        menu.Surface().save(folder + QStringLiteral("/menu-saved.png"));
+    ASSERT_TRUE(SessionParams) << "the session takes the saved choices";
+    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(3));
+
+    auto saved = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    saved->LoadFromFile(fileName);
+    EXPECT_EQ(saved->Scenarios, TKVSessionParams::Bit(3));
+    EXPECT_EQ(saved->opt_picturecolors, menu.SessionCopy().opt_picturecolors);
+    QuiloFiles().ExcludeNone();
+    QuiloFiles().ApplySettings(*saved->DataSettings);
+    EXPECT_TRUE(QuiloFiles().IsItemExcluded(excluded)) << "the picture selection is saved too";
+    EXPECT_EQ(QuiloFiles().ExcludedCount(), 1);
+
+    EXPECT_TRUE(WaitUntil([&] { return !menu.SavedLabel->Visible(); }, 5000)) << "the notice goes away";
+}
+
+// Pictures of the menu in the three languages, for a look by eye (written to
+// the temporary folder), each checked for what a teacher must see: a ticked
+// activity's button face and LED differ plainly from an unticked one's, and
+// every button explains itself in the language shown.
+TEST_F(THoofdschermTest, ScreenshotsShowTheChoicesInEveryLanguage)
+{
+    auto& dictionaries = TProgramDictionaries::Instance();
+    const bool translated = dictionaries.Load(ProgramFolder);
     THoofdscherm& menu = CreateMenu();
     ClickControl(menu.ScenarioButtonFor(1));
     ClickControl(menu.ScenarioButtonFor(5));
     menu.ApplicationEvents1Idle();
-    RunLoopFor(100);
-    menu.Update();
-    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    ASSERT_TRUE(menu.Surface().save(folder + QStringLiteral("/menu.png")));
+    const QString folder = QDir::temp().filePath(QStringLiteral("quilo-menu-screenshots"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const auto pixel = [&](QPoint point) { return QRgbToColor(menu.Surface().pixel(point)); };
+    // A point of the button's face inside its bevel, left of the glyph.
+    const auto facePoint = [](TKVSpeedButton* button) { return button->BoundsRect().topLeft() + QPoint(5, 5); };
+    const auto ledCentre = [](TKVLed* led) { return led->BoundsRect().center(); };
+    QStringList startHints;
+    for (const char* language : { "Nederlands", "français", "English" }) {
+        SCOPED_TRACE(language);
+        if (translated)
+            dictionaries.SelectLanguage(QString::fromUtf8(language));
+        RunLoopFor(100);
+        Repaint();
+        ASSERT_TRUE(menu.Surface().save(folder + QStringLiteral("/menu-%1.png").arg(QString::fromUtf8(language))));
+
+        EXPECT_NE(pixel(facePoint(menu.ScenarioButtonFor(1))), pixel(facePoint(menu.ScenarioButtonFor(2))));
+        EXPECT_EQ(pixel(facePoint(menu.ScenarioButtonFor(1))), pixel(facePoint(menu.ScenarioButtonFor(5))));
+        EXPECT_EQ(pixel(facePoint(menu.ScenarioButtonFor(2))), clGray);
+        EXPECT_NE(pixel(ledCentre(menu.ScenarioLeds[0])), pixel(ledCentre(menu.ScenarioLeds[1])));
+        EXPECT_EQ(pixel(ledCentre(menu.ScenarioLeds[0])), menu.ScenarioLeds[0]->OnColor());
+        EXPECT_EQ(pixel(ledCentre(menu.ScenarioLeds[1])), menu.ScenarioLeds[1]->OffColor());
+        for (TKVLed* led : menu.ScenarioLeds) {
+            EXPECT_GE(led->Width(), 13) << "readable from a step away";
+            EXPECT_EQ(pixel(ledCentre(led)), led->State() ? led->OnColor() : led->OffColor())
+                << "no logo or picture covers the LED";
+        }
+        for (TKVSpeedButton* button : { menu.SettingsButton, menu.EditorSpeedButton, menu.SetupSoundButton,
+                 menu.SaveSettingsButton, menu.ButtonSelectAll, menu.ButtonSelectNone, menu.StartButton })
+            EXPECT_FALSE(button->Hint().isEmpty()) << button->Name().toStdString();
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_FALSE(menu.ScenarioButtonFor(n)->Hint().isEmpty()) << n;
+        startHints << menu.StartButton->Hint();
+
+        // Resting the pointer on a button shows its help.
+        const QPoint device = menu.Presentation().LogicalToDevice(menu.StartButton->BoundsRect().center());
+        QHelpEvent help(QEvent::ToolTip, device, menu.Widget()->mapToGlobal(device));
+        QCoreApplication::sendEvent(menu.Widget(), &help);
+        EXPECT_EQ(QToolTip::text(), menu.StartButton->Hint());
+        QToolTip::hideText();
+    }
+    if (translated) {
+        EXPECT_EQ(QSet<QString>(startHints.begin(), startHints.end()).size(), 3) << "the help is translated";
+        dictionaries.SelectLanguage(TKVProgramSettings::SystemLanguage);
+    }
 }

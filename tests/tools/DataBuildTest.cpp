@@ -135,8 +135,10 @@ TEST_F(DataBuildTest, DictionariesAndOptionsLoad)
     }
     auto options = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
     options->LoadFromFile(Path("Files/default.ksf"));
+    EXPECT_EQ(options->CountAllowed(), 8) << "every activity takes part";
     auto defaults = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
     defaults->SetDefaults();
+    defaults->Scenarios = options->Scenarios;
     EXPECT_TRUE(options->IsEqual(*defaults));
 }
 

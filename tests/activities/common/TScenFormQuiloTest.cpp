@@ -126,7 +126,7 @@ TEST_F(TScenFormQuiloTest, PressButtonHoldsTheButtonThenClicksOnceAndIgnoresASec
     EXPECT_EQ(otherClicks, 0);
     EXPECT_FALSE(form->hulpknop->Down());
     EXPECT_EQ(form->hulpknop->GroupIndex(), 0);
-    EXPECT_EQ(form->PushedButton, nullptr);
+    EXPECT_EQ(form->PushedButton(), nullptr);
 }
 
 TEST_F(TScenFormQuiloTest, WaitMouseHidesAndConfinesThePointerAndTheContinueStepFreesIt)

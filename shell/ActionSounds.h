@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's action sounds, as the main menu and the activity forms play
+// them: the sound archive beside the program, its passphrase, and the user's
+// sound switch and volume (on only when a sound device was found).
+
+#include <QString>
+
+class TKVSoundArchivePlayer;
+
+inline const QString SoundArchiveName = QStringLiteral("P1Sound.krf");
+
+// Points Player at the program's sound archive and the user's sound settings.
+void SetUpActionSounds(TKVSoundArchivePlayer& player);
