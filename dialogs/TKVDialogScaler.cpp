@@ -51,8 +51,8 @@ void TKVDialogScaler::Apply(QWidget& root, int factor)
     for (QWidget* child : root.findChildren<QWidget*>())
         if (!child->isWindow())
             m_designs.push_back(Record(*child));
-    // Style sheets and fonts first: they decide the children's own sizes,
-    // which the places and sizes set afterwards then override.
+    // Parents before children, each with its font and style sheet before its
+    // place and size, which override the sizes those would give.
     for (size_t i = 0; i < m_designs.size(); ++i)
         Scale(m_designs[i], factor, i == 0);
 }
@@ -92,10 +92,12 @@ TKVDialogScaler::TDesign TKVDialogScaler::Record(QWidget& widget)
 void TKVDialogScaler::Scale(const TDesign& design, int factor, bool isRoot)
 {
     QWidget& widget = *design.Widget;
-    if (!design.StyleSheet.isEmpty())
-        widget.setStyleSheet(ScaleStyleSheet(design.StyleSheet, factor));
+    // The font before the style sheet: setting a style sheet works out the
+    // fonts below it again from this one.
     if (design.OwnFont)
         widget.setFont(ScaledFont(design.Font, factor));
+    if (!design.StyleSheet.isEmpty())
+        widget.setStyleSheet(ScaleStyleSheet(design.StyleSheet, factor));
     if (auto* button = qobject_cast<QAbstractButton*>(&widget))
         button->setIconSize(design.IconSize * factor);
     else if (auto* combo = qobject_cast<QComboBox*>(&widget))
@@ -115,10 +117,10 @@ void TKVDialogScaler::Scale(const TDesign& design, int factor, bool isRoot)
 void TKVDialogScaler::Put(const TDesign& design, bool isRoot)
 {
     QWidget& widget = *design.Widget;
-    if (!design.StyleSheet.isEmpty())
-        widget.setStyleSheet(design.StyleSheet);
     if (design.OwnFont)
         widget.setFont(design.Font);
+    if (!design.StyleSheet.isEmpty())
+        widget.setStyleSheet(design.StyleSheet);
     if (auto* button = qobject_cast<QAbstractButton*>(&widget))
         button->setIconSize(design.IconSize);
     else if (auto* combo = qobject_cast<QComboBox*>(&widget))

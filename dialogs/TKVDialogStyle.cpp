@@ -16,7 +16,10 @@
 
 namespace {
 
+// Every length is in pixels, fonts included, so that the dialogs enlarge as a
+// whole with their style sheet.
 const char* const StyleSheet = R"(
+* { font-family: Arial; font-size: 13px; }
 QDialog { background: #fff4d6; }
 QGroupBox {
     background: #fffbef; border: 2px solid #f0a030; border-radius: 8px;
@@ -47,6 +50,7 @@ QComboBox QAbstractItemView::item:hover { background: #bfdcff; color: #123a80; }
 QComboBox QAbstractItemView::item:selected { background: #3d78d8; color: #ffffff; }
 QCheckBox { color: #202020; spacing: 6px; }
 QCheckBox::indicator { width: 15px; height: 15px; }
+QLabel#SoundLabel { font-size: 15px; font-weight: bold; }
 QLabel { color: #202020; }
 )";
 

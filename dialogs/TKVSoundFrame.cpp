@@ -108,11 +108,8 @@ TSoundFrame::TSoundFrame(QWidget* parent)
 
     SoundLabel = new QLabel(GroupBoxSound);
     SoundLabel->setGeometry(4, 14, FrameWidth - 8, 22);
+    SoundLabel->setObjectName(QStringLiteral("SoundLabel"));
     SoundLabel->setAlignment(Qt::AlignCenter);
-    QFont titleFont = SoundLabel->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(15);
-    SoundLabel->setFont(titleFont);
 
     ButtonSoundEnabled = new QToolButton(GroupBoxSound);
     ButtonSoundEnabled->setGeometry(25, 44, 54, 54);

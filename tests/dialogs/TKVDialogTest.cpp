@@ -9,7 +9,9 @@
 #include "platform/TForm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -34,7 +36,11 @@ protected:
         QCoreApplication::processEvents();
         Application().SetMainForm(&m_host);
     }
-    void TearDown() override { Application().SetMainForm(nullptr); }
+    void TearDown() override
+    {
+        Application().SetMainForm(nullptr);
+        DialogTest::ForgetDictionaries();
+    }
 
     QPoint HostCentre() const
     {
@@ -126,6 +132,10 @@ TEST_F(THostFixture, SettingsDialogIsCentredAndScaledAsAWhole)
         EXPECT_EQ(shown.GroupBoxDisplay->geometry(), QRect(16, 200, 514, 282));
         EXPECT_EQ(shown.ComboBoxScreenMode->geometry(), QRect(28, 48, 450, 52));
         EXPECT_EQ(shown.ButtonCancel->geometry(), QRect(644, 672, 242, 82));
+        // Every text is twice as large as designed, not only the buttons'.
+        for (QWidget* widget : std::initializer_list<QWidget*> {
+                 shown.LabelDesktopColor, shown.GroupBoxDisplay, shown.ComboBoxScreenMode, shown.CheckBoxChildDrag })
+            EXPECT_EQ(widget->fontInfo().pixelSize(), 26) << widget->metaObject()->className();
         EXPECT_EQ(Centre(shown.geometry()), HostCentre());
         shown.reject();
     });
@@ -148,4 +158,52 @@ TEST_F(THostFixture, ADialogThatWouldNotFitStaysAtItsDesign)
         shown.reject();
     });
     form.exec();
+}
+
+// Pictures of the dialogs over a menu shown full screen at twice its size,
+// in French, as the teacher sees them: the dialog keeps its proportions to
+// what is behind it, its texts fit, and its picture shows whole pixels.
+TEST_F(THostFixture, ScreenshotsOverAFullScreenSurface)
+{
+    if (!DialogTest::LoadShippedDictionaries())
+        GTEST_SKIP() << "the data build has not made the dictionaries";
+    TProgramDictionaries::Instance().SelectLanguage(QStringLiteral("français"));
+    m_child.SetColor(clTeal);
+    ShowHost(QSize(1280, 1024), true);
+    ASSERT_EQ(TKVDialog::HostFactor(), 2);
+    const auto screenshot = [this](QDialog& shown, const QString& name) {
+        EXPECT_EQ(DialogTest::ClippedTexts(&shown), "") << name.toStdString();
+        QImage screen = m_host.Widget()->grab().toImage();
+        QPainter painter(&screen);
+        painter.drawPixmap(m_host.Widget()->mapFromGlobal(shown.geometry().topLeft()), shown.grab());
+        painter.end();
+        const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(screen.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    };
+
+    TKVExitDialogForm exit(m_host.Widget());
+    exit.SetPicture(DialogTest::ShippedPicture("ExitQuestion.bmp"));
+    WhenShown<TKVExitDialogForm>([&](TKVExitDialogForm& shown) {
+        screenshot(shown, "fullscreen-exit-français");
+        EXPECT_EQ(shown.size(), QSize(580, 424));
+        shown.reject();
+    });
+    exit.exec();
+
+    DialogTest::TSettingsFixture settings({ useScreenmode, useScreenSaverActive, useBackGroundColor, useChildDragmode,
+        useMouseSpeed, useProgramLanguage });
+    settings.Settings.SetProgramLanguage(QStringLiteral("français"));
+    TKVSetupDialogForm setup(settings.Settings, m_host.Widget());
+    setup.SetPicture(DialogTest::ShippedPicture("IntroQuilo.bmp"));
+    setup.SetDesktopSize({ 1280, 1024 });
+    WhenShown<TKVSetupDialogForm>([&](TKVSetupDialogForm& shown) {
+        screenshot(shown, "fullscreen-settings-français");
+        // The picture stands in the middle of its doubled box.
+        const QRect picture = shown.Image1->geometry();
+        EXPECT_EQ(picture.center().x() / 10, (280 + 194 / 2) * 2 / 10);
+        shown.reject();
+    });
+    setup.exec();
+    TProgramDictionaries::Instance().SelectLanguage(QString());
 }
