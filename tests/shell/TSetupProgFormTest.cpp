@@ -5,6 +5,7 @@
 #include "data/TKVStringList.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
@@ -533,4 +534,33 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         pages->setCurrentIndex(0);
     }
     dictionaries.SelectLanguage(QStringLiteral("English"));
+}
+
+// Over a surface shown full screen at twice its size the form is twice as
+// large as designed, centred on the host, with every group still whole.
+TEST_F(TSetupProgFormTest, FullScreenShowsTheFormTwiceAsLargeAndWhole)
+{
+    TForm host;
+    host.SetBorderStyle(TBorderStyle::bsNone);
+    host.Show();
+    host.SetBounds(0, 0, 1280, 1024);
+    QCoreApplication::processEvents();
+    Application().SetMainForm(&host);
+    ShowForm();
+    EXPECT_EQ(m_form->ScaleFactor(), 2);
+    EXPECT_EQ(m_form->size(), QSize(TSetupProgForm::FormClientWidth, TSetupProgForm::FormClientHeight) * 2);
+    const QPoint hostCentre = host.Widget()->mapToGlobal(QPoint(640, 512));
+    EXPECT_EQ(m_form->geometry().topLeft() + QPoint(m_form->width() / 2, m_form->height() / 2), hostCentre);
+    EXPECT_EQ(Box("cb4x5")->geometry(), QRect(14 * 2, 68 * 2, 132 * 2, 28 * 2));
+    // The large tick boxes grow with the form.
+    EXPECT_GE(Box("cb4x5")->sizeHint().height(), 44);
+    auto* pages = Control<QTabWidget>("PageControl1");
+    RunLoopFor(20);
+    const QImage shot = m_form->grab().toImage();
+    const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(shot.save(shots + QStringLiteral("/setupprog-fullscreen.png")));
+    ExpectGroupsWhole(shot, pages->currentWidget());
+    m_form->hide();
+    Application().SetMainForm(nullptr);
 }
