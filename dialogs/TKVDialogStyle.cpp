@@ -7,14 +7,19 @@
 #include "platform/TBitmap.h"
 #include "platform/TForm.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 
 namespace {
 
+// Every length is in pixels, fonts included, so that the dialogs enlarge as a
+// whole with their style sheet.
 const char* const StyleSheet = R"(
+* { font-family: Arial; font-size: 13px; }
 QDialog { background: #fff4d6; }
 QGroupBox {
     background: #fffbef; border: 2px solid #f0a030; border-radius: 8px;
@@ -24,7 +29,7 @@ QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
 QPushButton, QToolButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dcebff);
     border: 2px solid #3d78d8; border-radius: 10px; color: #123a80;
-    font-size: 15px; font-weight: bold; padding: 2px 2px;
+    font-size: 13px; font-weight: bold; padding: 2px 2px;
 }
 QPushButton:hover, QToolButton:hover {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #bfdcff);
@@ -36,16 +41,24 @@ QPushButton:default { border: 3px solid #1f5fc8; }
 QPushButton:disabled, QToolButton:disabled { color: #9a9a9a; border-color: #b8b8b8; background: #eeeeee; }
 QComboBox { background: #ffffff; border: 2px solid #9ab8e0; border-radius: 5px; padding: 1px 4px; min-height: 18px; }
 QComboBox:disabled { background: #f0f0f0; color: #8a8a8a; }
+QComboBox QAbstractItemView {
+    background: #ffffff; color: #202020; border: 2px solid #9ab8e0; outline: 0;
+    selection-background-color: #3d78d8; selection-color: #ffffff;
+}
+QComboBox QAbstractItemView::item { min-height: 22px; padding: 0 4px; color: #202020; }
+QComboBox QAbstractItemView::item:hover { background: #bfdcff; color: #123a80; }
+QComboBox QAbstractItemView::item:selected { background: #3d78d8; color: #ffffff; }
 QCheckBox { color: #202020; spacing: 6px; }
+QCheckBox::indicator { width: 15px; height: 15px; }
+QLabel#SoundLabel { font-size: 15px; font-weight: bold; }
 QLabel { color: #202020; }
 )";
 
-QPixmap GlyphPixmap(TKVDialogStyle::TGlyph glyph)
+// The largest whole factor a dialog is enlarged by on today's screens.
+constexpr int SharpFactor = 3;
+
+void DrawGlyph(QPainter& painter, TKVDialogStyle::TGlyph glyph)
 {
-    QPixmap pixmap(26, 26);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     switch (glyph) {
     case TKVDialogStyle::TGlyph::OK: {
         QPainterPath tick;
@@ -81,7 +94,6 @@ QPixmap GlyphPixmap(TKVDialogStyle::TGlyph glyph)
         break;
     }
     }
-    return pixmap;
 }
 
 } // namespace
@@ -94,7 +106,23 @@ void TKVDialogStyle::Apply(QDialog& dialog)
     dialog.setStyleSheet(QString::fromLatin1(StyleSheet));
 }
 
-QIcon TKVDialogStyle::ButtonGlyph(TGlyph glyph) { return QIcon(GlyphPixmap(glyph)); }
+QIcon TKVDialogStyle::ButtonGlyph(TGlyph glyph)
+{
+    return QIcon(SharpPixmap(QSize(26, 26), [glyph](QPainter& painter) { DrawGlyph(painter, glyph); }));
+}
+
+QPixmap TKVDialogStyle::SharpPixmap(QSize design, const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pixmap(design * SharpFactor);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(SharpFactor, SharpFactor);
+    draw(painter);
+    return pixmap;
+}
+
+void TKVDialogStyle::StyleList(QComboBox& list) { list.setItemDelegate(new QStyledItemDelegate(&list)); }
 
 QCursor TKVDialogStyle::PointerCursor()
 {

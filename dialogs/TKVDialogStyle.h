@@ -7,9 +7,13 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
+#include <functional>
 
+class QComboBox;
 class QDialog;
+class QPainter;
 class QWidget;
 class TKVResourceHelper;
 
@@ -20,6 +24,15 @@ public:
     // Font, colours and button shapes of a dialog and everything in it.
     static void Apply(QDialog& dialog);
     static QIcon ButtonGlyph(TGlyph glyph);
+    // Lets the style draw the entries of a list when it is open, so that the
+    // current entry and the one under the pointer have readable colours (the
+    // platform draws them as menu entries otherwise, which the style does not
+    // reach).
+    static void StyleList(QComboBox& list);
+    // A transparent picture drawn by Draw in the coordinates of Design, made
+    // several times larger so that it stays sharp in an enlarged dialog (an
+    // icon is shrunk to the size it is shown at, never enlarged).
+    static QPixmap SharpPixmap(QSize design, const std::function<void(QPainter&)>& draw);
 
     // The program's current pointer and its hand, from the cursor table when
     // the program's cursors are loaded, Qt's shapes otherwise.

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 TKVExitDialogForm::TKVExitDialogForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : TKVDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     // The caption is never shown, but names the window for the window system.
     setWindowTitle(QStringLiteral("Settings"));
@@ -47,9 +47,8 @@ void TKVExitDialogForm::SetPicture(const QImage& picture)
     setFixedSize(picture.size());
 }
 
-void TKVExitDialogForm::showEvent(QShowEvent* event)
+void TKVExitDialogForm::FormShow()
 {
-    QDialog::showEvent(event);
     setCursor(TKVDialogStyle::PointerCursor());
     ButtonOK->setCursor(TKVDialogStyle::HandCursor());
     ButtonCancel->setCursor(TKVDialogStyle::HandCursor());

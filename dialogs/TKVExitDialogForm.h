@@ -4,14 +4,15 @@
 // program, with OK and Cancel laid over its lower edge. Enter answers OK and
 // Esc answers Cancel.
 
-#include <QDialog>
+#include "dialogs/TKVDialog.h"
+
 #include <QImage>
 
 class QLabel;
 class QPushButton;
 class TFormTranslator;
 
-class TKVExitDialogForm : public QDialog {
+class TKVExitDialogForm : public TKVDialog {
 public:
     static constexpr int DesignWidth = 290;
     static constexpr int DesignHeight = 212;
@@ -28,7 +29,7 @@ public:
     QPushButton* ButtonCancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     TFormTranslator* m_translator = nullptr;

@@ -28,13 +28,11 @@ constexpr TColor BoxColors[] = { clBlack, clMaroon, clGreen, clOlive, clNavy, cl
 
 QIcon ColorSwatch(TColor color)
 {
-    QPixmap pixmap(60, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    painter.setBrush(ColorToQColor(color));
-    painter.drawRect(0, 0, 59, 13);
-    return QIcon(pixmap);
+    return QIcon(TKVDialogStyle::SharpPixmap(QSize(60, 14), [color](QPainter& painter) {
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.setBrush(ColorToQColor(color));
+        painter.drawRect(QRectF(0.5, 0.5, 59, 13));
+    }));
 }
 
 // Language names are shown with a capital, as a list heading would show them
@@ -49,7 +47,7 @@ QString DisplayedLanguageName(const QString& name)
 } // namespace
 
 TKVSetupDialogForm::TKVSetupDialogForm(TKVProgramSettings& settings, QWidget* parent)
-    : QDialog(parent)
+    : TKVDialog(parent)
     , m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Settings"));
@@ -126,6 +124,8 @@ void TKVSetupDialogForm::CreateControls()
     connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
 
+    for (QComboBox* list : { ComboBoxLanguage, ComboBoxScreenMode, ColorComboBox })
+        TKVDialogStyle::StyleList(*list);
     for (TColor color : BoxColors)
         ColorComboBox->addItem(ColorSwatch(color), QString(), int(color));
 }
@@ -137,9 +137,8 @@ void TKVSetupDialogForm::SetPicture(const QImage& picture)
     Image1->adjustSize();
 }
 
-void TKVSetupDialogForm::showEvent(QShowEvent* event)
+void TKVSetupDialogForm::FormShow()
 {
-    QDialog::showEvent(event);
     if (!m_activated) {
         m_activated = true;
         FormActivate();

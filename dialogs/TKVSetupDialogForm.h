@@ -5,7 +5,8 @@
 // settings; language and mouse speed change live and are put back to the
 // settings' values whenever the form closes, so Cancel undoes them.
 
-#include <QDialog>
+#include "dialogs/TKVDialog.h"
+
 #include <QImage>
 #include <QSize>
 #include <functional>
@@ -19,7 +20,7 @@ class QScrollBar;
 class TFormTranslator;
 class TKVProgramSettings;
 
-class TKVSetupDialogForm : public QDialog {
+class TKVSetupDialogForm : public TKVDialog {
 public:
     static constexpr int DesignWidth = 489;
     static constexpr int DesignHeight = 390;
@@ -66,7 +67,7 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void CreateControls();

@@ -26,7 +26,7 @@ constexpr int DesignedFramesWidth = 4 * FramePitch + FrameLeft;
 } // namespace
 
 TKVSoundDialogForm::TKVSoundDialogForm(TKVProgramSettings& settings, QWidget* parent)
-    : QDialog(parent)
+    : TKVDialog(parent)
     , m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Sound setup"));
@@ -112,9 +112,8 @@ void TKVSoundDialogForm::SetPicture(const QImage& picture)
             area.top() + (162 - picture.height()) / 2, picture.width(), picture.height());
 }
 
-void TKVSoundDialogForm::showEvent(QShowEvent* event)
+void TKVSoundDialogForm::FormShow()
 {
-    QDialog::showEvent(event);
     if (!m_activated) {
         m_activated = true;
         FormActivate();

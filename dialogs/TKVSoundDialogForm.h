@@ -4,7 +4,8 @@
 // sounds, real sounds, speech, music), each with its switch, loudness and a
 // test sample, beside a picture and the OK, Save and Cancel buttons.
 
-#include <QDialog>
+#include "dialogs/TKVDialog.h"
+
 #include <QImage>
 #include <QString>
 #include <array>
@@ -16,7 +17,7 @@ class TKVProgramSettings;
 class TKVResourceHelper;
 class TSoundFrame;
 
-class TKVSoundDialogForm : public QDialog {
+class TKVSoundDialogForm : public TKVDialog {
 public:
     static constexpr int DesignWidth = 616;
     static constexpr int DesignHeight = 369;
@@ -49,7 +50,7 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void FormActivate();

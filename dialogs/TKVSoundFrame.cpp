@@ -3,6 +3,7 @@
 #include "audio/TKVAudioClip.h"
 #include "audio/TKVMusicClip.h"
 #include "audio/TKVVolumeControl.h"
+#include "dialogs/TKVDialogStyle.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
 #include "settings/TFormTranslator.h"
@@ -24,33 +25,30 @@ namespace {
 QIcon SpeakerGlyph()
 {
     const auto draw = [](bool on) {
-        QPixmap pixmap(40, 40);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath speaker;
-        speaker.moveTo(5, 15);
-        speaker.lineTo(12, 15);
-        speaker.lineTo(21, 7);
-        speaker.lineTo(21, 33);
-        speaker.lineTo(12, 25);
-        speaker.lineTo(5, 25);
-        speaker.closeSubpath();
-        painter.setPen(QPen(QColor(0x10, 0x2a, 0x60), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(on ? QColor(0xff, 0xc8, 0x20) : QColor(0xb0, 0xb0, 0xb0));
-        painter.drawPath(speaker);
-        painter.setBrush(Qt::NoBrush);
-        if (on) {
-            painter.setPen(QPen(QColor(0x3d, 0x78, 0xd8), 2.5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawArc(QRectF(17, 13, 10, 14), -50 * 16, 100 * 16);
-            painter.drawArc(QRectF(15, 8, 18, 24), -50 * 16, 100 * 16);
-            painter.drawArc(QRectF(13, 3, 26, 34), -50 * 16, 100 * 16);
-        } else {
-            painter.setPen(QPen(QColor(0xe0, 0x30, 0x20), 3.5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(QPointF(26, 13), QPointF(36, 27));
-            painter.drawLine(QPointF(36, 13), QPointF(26, 27));
-        }
-        return pixmap;
+        return TKVDialogStyle::SharpPixmap(QSize(40, 40), [on](QPainter& painter) {
+            QPainterPath speaker;
+            speaker.moveTo(5, 15);
+            speaker.lineTo(12, 15);
+            speaker.lineTo(21, 7);
+            speaker.lineTo(21, 33);
+            speaker.lineTo(12, 25);
+            speaker.lineTo(5, 25);
+            speaker.closeSubpath();
+            painter.setPen(QPen(QColor(0x10, 0x2a, 0x60), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(on ? QColor(0xff, 0xc8, 0x20) : QColor(0xb0, 0xb0, 0xb0));
+            painter.drawPath(speaker);
+            painter.setBrush(Qt::NoBrush);
+            if (on) {
+                painter.setPen(QPen(QColor(0x3d, 0x78, 0xd8), 2.5, Qt::SolidLine, Qt::RoundCap));
+                painter.drawArc(QRectF(17, 13, 10, 14), -50 * 16, 100 * 16);
+                painter.drawArc(QRectF(15, 8, 18, 24), -50 * 16, 100 * 16);
+                painter.drawArc(QRectF(13, 3, 26, 34), -50 * 16, 100 * 16);
+            } else {
+                painter.setPen(QPen(QColor(0xe0, 0x30, 0x20), 3.5, Qt::SolidLine, Qt::RoundCap));
+                painter.drawLine(QPointF(26, 13), QPointF(36, 27));
+                painter.drawLine(QPointF(36, 13), QPointF(26, 27));
+            }
+        });
     };
     QIcon icon;
     icon.addPixmap(draw(false), QIcon::Normal, QIcon::Off);
@@ -88,6 +86,8 @@ void TSoundLed::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn in the lamp's designed 10 x 10 pixels, enlarged with its dialog.
+    painter.scale(width() / 10.0, height() / 10.0);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     painter.setBrush(m_on ? QColor(0x00, 0xff, 0x00) : QColor(0x00, 0x00, 0x00));
     painter.drawEllipse(QRectF(0.5, 0.5, 9, 9));
@@ -108,11 +108,8 @@ TSoundFrame::TSoundFrame(QWidget* parent)
 
     SoundLabel = new QLabel(GroupBoxSound);
     SoundLabel->setGeometry(4, 14, FrameWidth - 8, 22);
+    SoundLabel->setObjectName(QStringLiteral("SoundLabel"));
     SoundLabel->setAlignment(Qt::AlignCenter);
-    QFont titleFont = SoundLabel->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(15);
-    SoundLabel->setFont(titleFont);
 
     ButtonSoundEnabled = new QToolButton(GroupBoxSound);
     ButtonSoundEnabled->setGeometry(25, 44, 54, 54);

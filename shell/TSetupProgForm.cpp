@@ -22,11 +22,9 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHideEvent>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -38,8 +36,10 @@ namespace {
 // Where the colour frames and the check boxes under them stand in their group.
 constexpr std::array<int, 11> ColourFrameX = { 0, 12, 70, 128, 186, 244, 303, 361, 419, 477, 536 };
 constexpr std::array<int, 11> ColourBoxX = { 0, 30, 88, 149, 208, 263, 322, 383, 442, 500, 559 };
-constexpr int ColourFrameY = 34;
-constexpr int ColourBoxY = 73;
+// The groups and the controls in them stand inside the page with room to
+// spare for the groups' bottom borders, whatever height the tabs take.
+constexpr int ColourFrameY = 32;
+constexpr int ColourBoxY = 71;
 
 constexpr int ButtonTop = 372;
 constexpr int ButtonWidth = 120;
@@ -99,7 +99,7 @@ public:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
         case PM_ExclusiveIndicatorHeight:
-            return IndicatorSize;
+            return IndicatorSize * TKVDialog::ScaleFactorOf(widget);
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
@@ -113,42 +113,97 @@ QCursor CursorOfTable(int number, Qt::CursorShape standIn)
     return Application().Cursors().Cursor(number);
 }
 
-// A button's text must show whole in every language. A long translation of
-// several words goes on two lines; only when that does not fit either does
-// the font get smaller.
-void FitButtonText(QPushButton* button)
+// The buttons' row: five buttons of the designed width, one after the other
+// from the left edge. A translation too long for its button on one line
+// takes width from the buttons whose texts are short (the row keeps its
+// length); only when the whole row cannot hold the texts does the font get
+// smaller, and as a last resort a text goes on two lines.
+constexpr int ButtonLeft = 2;
+constexpr int ButtonGap = 3;
+constexpr int ButtonMinimumFontPixels = 12;
+
+int TextWidth(const QFont& font, const QString& text)
 {
-    const QString text = button->text().simplified();
-    const int room = ButtonWidth - ButtonTextMargin;
-    QFont font = button->font();
+    int width = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        width = std::max(width, QFontMetrics(font).horizontalAdvance(line));
+    return width;
+}
+
+// The text on two lines, broken at the space nearest the middle.
+QString OnTwoLines(const QString& text)
+{
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char(' ')
+            && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
+            best = i;
+    }
+    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+}
+
+void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
+{
+    const int rowWidth = int(buttons.size()) * ButtonWidth;
+    QFont font = buttons.front()->font();
     font.setBold(true);
-    auto widest = [&font](const QString& lines) {
-        int width = 0;
-        for (const QString& line : lines.split(QLatin1Char('\n')))
-            width = std::max(width, QFontMetrics(font).horizontalAdvance(line));
-        return width;
-    };
-    auto twoLines = [&text] {
-        // Break at the space nearest the middle.
-        int best = -1;
-        for (int i = 0; i < text.size(); ++i) {
-            if (text[i] == QLatin1Char(' ')
-                && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
-                best = i;
-        }
-        return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+    std::vector<QString> texts;
+    for (QPushButton* button : buttons)
+        texts.push_back(button->text().simplified());
+    const auto fits = [&] {
+        int needed = 0;
+        for (const QString& text : texts)
+            needed += TextWidth(font, text) + ButtonTextMargin;
+        return needed <= rowWidth;
     };
     font.setPixelSize(ButtonFontPixels);
-    QString shown = text;
-    if (widest(shown) > room) {
-        shown = twoLines();
-        // Two lines need a slightly smaller font to stand inside the button's height.
-        font.setPixelSize(std::min(ButtonFontPixels, (ButtonHeight - 6) / 2));
-    }
-    while (font.pixelSize() > 9 && widest(shown) > room)
+    while (!fits() && font.pixelSize() > ButtonMinimumFontPixels)
         font.setPixelSize(font.pixelSize() - 1);
-    button->setText(shown);
-    button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
+    if (!fits()) {
+        for (QString& text : texts)
+            if (TextWidth(font, text) + ButtonTextMargin > ButtonWidth)
+                text = OnTwoLines(text);
+        // Two lines must stand inside the button's height.
+        font.setPixelSize(std::min(font.pixelSize(), (ButtonHeight - 6) / 2));
+    }
+    // Each button gets an equal share of the row, except those whose text
+    // needs more: they get what they need and the others share the rest.
+    std::vector<int> needs;
+    for (const QString& text : texts)
+        needs.push_back(TextWidth(font, text) + ButtonTextMargin);
+    std::vector<bool> grown(needs.size(), false);
+    std::vector<int> widths(needs.size(), ButtonWidth);
+    for (bool changed = true; changed;) {
+        changed = false;
+        int rest = rowWidth;
+        int sharing = 0;
+        for (size_t i = 0; i < needs.size(); ++i) {
+            if (grown[i])
+                rest -= needs[i];
+            else
+                ++sharing;
+        }
+        for (size_t i = 0; i < needs.size(); ++i) {
+            if (grown[i]) {
+                widths[i] = needs[i];
+            } else {
+                widths[i] = rest / sharing;
+                rest -= widths[i];
+                --sharing;
+                if (needs[i] > widths[i]) {
+                    grown[i] = true;
+                    changed = true;
+                }
+            }
+        }
+    }
+    int x = ButtonLeft;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setText(texts[i]);
+        buttons[i]->setStyleSheet(QStringLiteral("font-size: %1px;").arg(font.pixelSize()));
+        buttons[i]->setGeometry(x, ButtonTop, widths[i], ButtonHeight);
+        x += widths[i] + ButtonGap;
+    }
 }
 
 QString ErrorDetail(const std::exception& error) { return QString::fromUtf8(error.what()); }
@@ -156,7 +211,7 @@ QString ErrorDetail(const std::exception& error) { return QString::fromUtf8(erro
 }
 
 TSetupProgForm::TSetupProgForm(QWidget* parent)
-    : QDialog(parent)
+    : TKVDialog(parent)
 {
     setObjectName(QStringLiteral("SetupProgForm"));
     SetupProgForm = this;
@@ -233,7 +288,7 @@ QWidget* TSetupProgForm::CreateGlobalPage()
         m_colourBoxes[size_t(n)] = box;
     }
 
-    m_useColoursGroup = makeGroup("GroupUseColors", 12, 112, 295, 102);
+    m_useColoursGroup = makeGroup("GroupUseColors", 12, 110, 295, 100);
     RzRadioButton6 = new QRadioButton(m_useColoursGroup);
     RzRadioButton6->setObjectName(QStringLiteral("RzRadioButton6"));
     RzRadioButton6->setGeometry(14, 30, 275, 28);
@@ -241,21 +296,21 @@ QWidget* TSetupProgForm::CreateGlobalPage()
     RzRadioButton7->setObjectName(QStringLiteral("RzRadioButton7"));
     RzRadioButton7->setGeometry(14, 62, 275, 28);
 
-    m_mirrorGroup = makeGroup("GroupMirror", 12, 221, 295, 114);
+    m_mirrorGroup = makeGroup("GroupMirror", 12, 215, 295, 108);
     RzCheckBox11 = makeCheck(m_mirrorGroup, QStringLiteral("RzCheckBox11"), 14, 34);
     RzCheckBox11->resize(275, 28);
 
-    m_toolsGroup = makeGroup("GroupTools", 317, 113, 295, 102);
+    m_toolsGroup = makeGroup("GroupTools", 317, 110, 295, 100);
     RzCheckBox12 = makeCheck(m_toolsGroup, QStringLiteral("RzCheckBox12"), 14, 30);
     RzCheckBox12->resize(275, 28);
     Rz_score = makeCheck(m_toolsGroup, QStringLiteral("Rz_score"), 14, 62);
     Rz_score->resize(275, 28);
 
-    m_puzzleGroup = makeGroup("GroupPuzzle", 317, 221, 295, 114);
-    cb3x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb3x4"), 14, 34);
-    cb4x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x4"), 150, 34);
-    cb4x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x5"), 14, 72);
-    cb5x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb5x5"), 150, 72);
+    m_puzzleGroup = makeGroup("GroupPuzzle", 317, 215, 295, 108);
+    cb3x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb3x4"), 14, 32);
+    cb4x4 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x4"), 150, 32);
+    cb4x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb4x5"), 14, 68);
+    cb5x5 = makeCheck(m_puzzleGroup, QStringLiteral("cb5x5"), 150, 68);
     for (QCheckBox* box : { cb3x4, cb4x4, cb4x5, cb5x5 }) {
         box->resize(132, 28);
         connect(box, &QCheckBox::clicked, this, [this, box] { cb3x4Click(box); });
@@ -337,7 +392,9 @@ void TSetupProgForm::RetranslateTexts()
     m_mirrorGroup->setTitle(tr("Mirror"));
     m_toolsGroup->setTitle(tr("Tools"));
     m_puzzleGroup->setTitle(tr("Puzzle"));
-    m_scenario3Group->setTitle(tr("Scenario 3"));
+    // The group holds the options of the spot-the-differences activity; its
+    // title names that activity, as the teacher knows it from the menu.
+    m_scenario3Group->setTitle(tr("Spot the differences"));
     RzRadioButton6->setText(tr("following color selection"));
     RzRadioButton7->setText(tr("following picture colors"));
     RzCheckBox11->setText(tr("use mirror"));
@@ -357,8 +414,7 @@ void TSetupProgForm::RetranslateTexts()
     LoadButton->setText(tr("Open"));
     CancelButton->setText(tr("Cancel"));
     OKButton->setText(tr("OK"));
-    for (QPushButton* button : { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton })
-        FitButtonText(button);
+    LayOutButtonRow({ SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton });
 }
 
 TModalResult TSetupProgForm::ShowModal()
@@ -367,29 +423,14 @@ TModalResult TSetupProgForm::ShowModal()
     return exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
-void TSetupProgForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // A window restored from the task bar is still the same showing of the
-    // form: the edits in progress must not be replaced.
-    if (!event->spontaneous())
-        FormActivate();
-}
+// A window restored from the task bar is still the same showing of the form:
+// only the program's own showing and hiding renew the edits in progress.
+void TSetupProgForm::FormShow() { FormActivate(); }
 
-void TSetupProgForm::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        FormDeactivate();
-}
+void TSetupProgForm::FormHide() { FormDeactivate(); }
 
 void TSetupProgForm::FormActivate()
 {
-    if (MainForm != nullptr && MainForm->Widget() != nullptr) {
-        const QWidget* host = MainForm->Widget();
-        const QPoint centre = host->mapToGlobal(QPoint(host->width() / 2, host->height() / 2));
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
     setWindowTitle(CaptionText());
     // Without session options yet (the host makes them at its first
     // activation) the form edits the options a new session starts with.

@@ -6,9 +6,9 @@
 // a working copy of the session options; only Save and Save as hand them to
 // the session, so OK and Cancel both drop what was not saved.
 
+#include "dialogs/TKVDialog.h"
 #include "platform/TForm.h"
 
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <functional>
@@ -29,7 +29,7 @@ class TSessionParams;
 // start. Together with OptionsDir it names the file Save writes.
 extern QString OptionsFileName;
 
-class TSetupProgForm : public QDialog {
+class TSetupProgForm : public TKVDialog {
 public:
     enum class TFileDialogKind { fdSave, fdOpen };
     // Asks the teacher for an options file, starting in Folder with FileName
@@ -77,8 +77,8 @@ public:
     static QString ForceOptionsExtension(const QString& fileName);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void FormShow() override;
+    void FormHide() override;
 
 private:
     void CreateControls();

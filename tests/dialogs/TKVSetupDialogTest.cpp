@@ -2,14 +2,18 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/TKVSetupDialogForm.h"
+#include "tests/common/EventLoopWait.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using DialogTest::TSettingsFixture;
 using DialogTest::WhenShown;
@@ -256,4 +260,62 @@ TEST_F(TKVSetupDialogTest, ScreenshotsInEveryLanguage)
         DialogTest::SaveScreenshot(form, "settings-" + language);
         form.reject();
     }
+}
+
+namespace {
+
+// Whether the text of a list row stands out from the row's background: in
+// the band where the text goes (clear of any frame around the row), enough
+// pixels far lighter or darker than the row's commonest colour.
+bool ShowsReadableText(const QImage& picture, const QRect& row, int textWidth)
+{
+    const QRect band = QRect(row.left() + 3, row.center().y() - row.height() / 5, textWidth, 2 * row.height() / 5 + 1)
+        & picture.rect();
+    std::map<QRgb, int> counts;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    const QRgb background
+        = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    int ink = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            ink += std::abs(qGray(picture.pixel(x, y)) - qGray(background)) > 90 ? 1 : 0;
+    return ink >= 15;
+}
+
+} // namespace
+
+// The open screen-mode list shows its current entry and the entry under the
+// pointer in colours that can be read.
+TEST_F(TKVSetupDialogTest, ScreenModeListShowsCurrentAndHoveredEntriesReadably)
+{
+    TKVSetupDialogForm form(Store.Settings);
+    form.SetDesktopSize({ 1280, 1024 });
+    form.show();
+    QComboBox* list = form.ComboBoxScreenMode;
+    ASSERT_EQ(list->count(), 3);
+    list->setCurrentIndex(0);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(WaitUntil([view] { return view->isVisible(); }));
+    const auto rowShown = [view](int row) {
+        QCoreApplication::processEvents();
+        const QImage picture = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QModelIndex index = view->model()->index(row, 0);
+        const int textWidth = view->fontMetrics().horizontalAdvance(index.data().toString());
+        return ShowsReadableText(picture, view->visualRect(index), textWidth);
+    };
+    EXPECT_TRUE(rowShown(0)) << "current entry";
+    EXPECT_TRUE(rowShown(1)) << "plain entry";
+
+    const QPoint over = view->visualRect(view->model()->index(2, 0)).center();
+    QTest::mouseMove(view->viewport(), over);
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(view->viewport()->mapToGlobal(over)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    EXPECT_TRUE(rowShown(2)) << "entry under the pointer";
+    DialogTest::SaveScreenshot(*view, "settings-screen-mode-list");
+    list->hidePopup();
+    form.reject();
 }

@@ -5,6 +5,7 @@
 #include "data/TKVStringList.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ShellGlobals.h"
@@ -429,6 +430,35 @@ TEST(TSetupProgFormNames, ForceOptionsExtension)
             << given;
 }
 
+namespace {
+
+// Every group of a page stands whole inside it: its bottom border is drawn
+// (the picture shows the border's colour along its bottom edge), and the
+// controls in it stand clear of that border.
+void ExpectGroupsWhole(const QImage& shot, QWidget* page)
+{
+    const QColor border(0x64, 0xB5, 0xF6);
+    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+        SCOPED_TRACE(group->objectName().toStdString());
+        EXPECT_LE(group->geometry().bottom(), page->height() - 1);
+        const QPoint bottomMiddle = group->mapTo(page->window(), QPoint(group->width() / 2, group->height() - 1));
+        int borderPixels = 0;
+        for (int dy = -2; dy <= 0; ++dy)
+            for (int dx = -20; dx <= 20; ++dx)
+                if (shot.rect().contains(bottomMiddle + QPoint(dx, dy))
+                    && QColor(shot.pixel(bottomMiddle + QPoint(dx, dy))) == border)
+                    ++borderPixels;
+        EXPECT_GE(borderPixels, 41) << "bottom border not drawn";
+        for (QWidget* control : group->findChildren<QWidget*>()) {
+            if (control->isVisibleTo(group)) {
+                EXPECT_LE(control->geometry().bottom(), group->height() - 6) << control->objectName().toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
+
 // In every language the form shows translated texts that fit their controls;
 // the pictures it leaves in <build>/screenshots are for a look by eye.
 TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
@@ -444,21 +474,25 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         const char* language;
         const char* file;
         const char* saveAs;
+        const char* spotTheDifferences;
         // Dutch shares no word with the source texts, so any of them showing is untranslated.
         bool checkUntranslated;
     } rows[] = {
-        { "Nederlands", "setupprog-nl", "Bewaren als", true },
-        { "français", "setupprog-fr", "Enregistrer sous", false },
-        { "English", "setupprog-en", "Save as", false },
+        { "Nederlands", "setupprog-nl", "Bewaren als", "Zoek de verschillen", true },
+        { "français", "setupprog-fr", "Enregistrer sous", "Trouve les différences", false },
+        { "English", "setupprog-en", "Save as", "Spot the differences", false },
     };
-    const QStringList sources
-        = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools", "Puzzle", "Scenario 3",
-              "following color selection", "following picture colors", "use mirror", "use zoom", "score", "puzzle 3x4",
-              "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save", "Save as", "Open", "Cancel" };
+    const QStringList sources = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools",
+        "Puzzle", "Spot the differences", "following color selection", "following picture colors", "use mirror",
+        "use zoom", "score", "puzzle 3x4", "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save",
+        "Save as", "Open", "Cancel" };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
-        EXPECT_EQ(Control<QPushButton>("SaveAsButton")->text().simplified(), QString::fromUtf8(row.saveAs));
+        // Every button's text stands on one line.
+        EXPECT_EQ(Control<QPushButton>("SaveAsButton")->text(), QString::fromUtf8(row.saveAs));
+        // The second page's group names the activity whose options it holds.
+        EXPECT_EQ(Control<QGroupBox>("GroupScenario3")->title(), QString::fromUtf8(row.spotTheDifferences));
         EXPECT_EQ(m_form->windowTitle(), TranslateText("Options"));
         auto expectTranslated = [&](const QString& text) {
             EXPECT_TRUE(!row.checkUntranslated || !sources.contains(text)) << text.toStdString();
@@ -492,10 +526,41 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
                 EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(group->title()) + 40, group->width())
                     << group->title().toStdString();
             }
-            EXPECT_TRUE(m_form->grab().save(
-                QStringLiteral("%1/%2-page%3.png").arg(shots, QString::fromLatin1(row.file)).arg(page + 1)));
+            const QImage shot = m_form->grab().toImage();
+            EXPECT_TRUE(
+                shot.save(QStringLiteral("%1/%2-page%3.png").arg(shots, QString::fromLatin1(row.file)).arg(page + 1)));
+            ExpectGroupsWhole(shot, pages->currentWidget());
         }
         pages->setCurrentIndex(0);
     }
     dictionaries.SelectLanguage(QStringLiteral("English"));
+}
+
+// Over a surface shown full screen at twice its size the form is twice as
+// large as designed, centred on the host, with every group still whole.
+TEST_F(TSetupProgFormTest, FullScreenShowsTheFormTwiceAsLargeAndWhole)
+{
+    TForm host;
+    host.SetBorderStyle(TBorderStyle::bsNone);
+    host.Show();
+    host.SetBounds(0, 0, 1280, 1024);
+    QCoreApplication::processEvents();
+    Application().SetMainForm(&host);
+    ShowForm();
+    EXPECT_EQ(m_form->ScaleFactor(), 2);
+    EXPECT_EQ(m_form->size(), QSize(TSetupProgForm::FormClientWidth, TSetupProgForm::FormClientHeight) * 2);
+    const QPoint hostCentre = host.Widget()->mapToGlobal(QPoint(640, 512));
+    EXPECT_EQ(m_form->geometry().topLeft() + QPoint(m_form->width() / 2, m_form->height() / 2), hostCentre);
+    EXPECT_EQ(Box("cb4x5")->geometry(), QRect(14 * 2, 68 * 2, 132 * 2, 28 * 2));
+    // The large tick boxes grow with the form.
+    EXPECT_GE(Box("cb4x5")->sizeHint().height(), 44);
+    auto* pages = Control<QTabWidget>("PageControl1");
+    RunLoopFor(20);
+    const QImage shot = m_form->grab().toImage();
+    const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(shot.save(shots + QStringLiteral("/setupprog-fullscreen.png")));
+    ExpectGroupsWhole(shot, pages->currentWidget());
+    m_form->hide();
+    Application().SetMainForm(nullptr);
 }
