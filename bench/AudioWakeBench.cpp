@@ -3,6 +3,7 @@
 // request to the first mixed sample when the device was closed, on the real
 // output device (SDL's dummy driver when headless).
 
+#include "BenchSupport.h"
 #include "audio/TKVFmodStream.h"
 #include "audio/TKVMixer.h"
 #include "audio/TKVSoundLibrary.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,10 @@ void PlayAfterSilenceToFirstMixedSample(benchmark::State& state)
     TKVRefPtr<TKVFmodStream> stream(TestSounds::StreamOf(TestSounds::SineWav(200)));
     stream->Open();
     TKVMixer& mixer = *library.Mixer();
+    // How much of the time the play request itself takes, opening the device.
+    double requestSeconds = 0;
+    // A busy machine delays single iterations a lot; the median shows the rule.
+    std::vector<double> milliseconds;
     for (auto _ : state) {
         if (!WaitForClosedDevice(library)) {
             state.SkipWithError("the silent device stayed open");
@@ -47,14 +53,18 @@ void PlayAfterSilenceToFirstMixedSample(benchmark::State& state)
         }
         const auto start = std::chrono::steady_clock::now();
         const int channel = mixer.StreamPlay(TKVMixer::AnyFreeChannel, stream->Handle(), 0);
+        requestSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         while (mixer.StreamGetPosition(stream->Handle()) == 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::yield();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
         mixer.StopSound(channel);
     }
+    state.counters["MedianMs"] = BenchSupport::Median(milliseconds);
+    state.counters["RequestMs"] = benchmark::Counter(requestSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(PlayAfterSilenceToFirstMixedSample)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayAfterSilenceToFirstMixedSample)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
