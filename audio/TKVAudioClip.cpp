@@ -212,6 +212,9 @@ void TKVAudioClip::Pause()
     TKVMixer* library = Library();
     if (library && m_stream && m_stream->IsOpen())
         library->SetPaused(m_channel, true);
+    // A paused sound does not move, so there is nothing to follow until it
+    // plays on.
+    m_timer->SetEnabled(false);
     m_state = TKVAudioClipState::acsPaused;
     AfterStop(true);
 }

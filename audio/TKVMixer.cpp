@@ -151,22 +151,26 @@ int TKVMixer::StreamGetDefaultFrequency(int stream) const
 
 int TKVMixer::StreamPlay(int channel, int stream, int startMs)
 {
-    std::lock_guard guard(m_lock);
-    TKVSoundSource* source = FindStream(stream);
-    if (!source || channel < AnyFreeChannel || channel >= static_cast<int>(m_channels.size()))
-        return -1;
-    StopChannelsOf(stream);
-    if (channel == AnyFreeChannel) {
-        auto it = std::find_if(m_channels.begin(), m_channels.end(), [](const Channel& c) { return c.Stream == 0; });
-        if (it == m_channels.end())
+    {
+        std::lock_guard guard(m_lock);
+        TKVSoundSource* source = FindStream(stream);
+        if (!source || channel < AnyFreeChannel || channel >= static_cast<int>(m_channels.size()))
             return -1;
-        channel = static_cast<int>(it - m_channels.begin());
+        StopChannelsOf(stream);
+        if (channel == AnyFreeChannel) {
+            auto it
+                = std::find_if(m_channels.begin(), m_channels.end(), [](const Channel& c) { return c.Stream == 0; });
+            if (it == m_channels.end())
+                return -1;
+            channel = static_cast<int>(it - m_channels.begin());
+        }
+        if (startMs >= 0)
+            source->SetTimeMs(startMs);
+        if (source->Finished())
+            source->Rewind();
+        m_channels[channel] = Channel { stream, 255, PanPassThrough, false };
     }
-    if (startMs >= 0)
-        source->SetTimeMs(startMs);
-    if (source->Finished())
-        source->Rewind();
-    m_channels[channel] = Channel { stream, 255, PanPassThrough, false };
+    SoundStarted();
     return channel;
 }
 
@@ -192,11 +196,15 @@ bool TKVMixer::SetVolume(int channel, int volume)
 
 bool TKVMixer::SetPaused(int channel, bool paused)
 {
-    std::lock_guard guard(m_lock);
-    Channel* found = FindChannel(channel);
-    if (!found)
-        return false;
-    found->Paused = paused;
+    {
+        std::lock_guard guard(m_lock);
+        Channel* found = FindChannel(channel);
+        if (!found)
+            return false;
+        found->Paused = paused;
+    }
+    if (!paused)
+        SoundStarted();
     return true;
 }
 
@@ -267,9 +275,14 @@ bool TKVMixer::SetLooping(int module, bool looping)
 
 bool TKVMixer::PlaySong(int module)
 {
-    std::lock_guard guard(m_lock);
-    TKVMusicModule* found = FindModule(module);
-    return found && found->Play();
+    {
+        std::lock_guard guard(m_lock);
+        TKVMusicModule* found = FindModule(module);
+        if (!found || !found->Play())
+            return false;
+    }
+    SoundStarted();
+    return true;
 }
 
 bool TKVMixer::StopSong(int module)
@@ -281,9 +294,15 @@ bool TKVMixer::StopSong(int module)
 
 bool TKVMixer::SetSongPaused(int module, bool paused)
 {
-    std::lock_guard guard(m_lock);
-    TKVMusicModule* found = FindModule(module);
-    return found && found->SetPaused(paused);
+    {
+        std::lock_guard guard(m_lock);
+        TKVMusicModule* found = FindModule(module);
+        if (!found || !found->SetPaused(paused))
+            return false;
+    }
+    if (!paused)
+        SoundStarted();
+    return true;
 }
 
 bool TKVMixer::SetSongMasterVolume(int module, int volume)
@@ -308,6 +327,35 @@ int TKVMixer::SongMasterVolume(int module) const
     std::lock_guard guard(m_lock);
     const TKVMusicModule* found = FindModule(module);
     return found ? found->MasterVolume() : -1;
+}
+
+void TKVMixer::SetOnSoundStarted(std::function<void()> handler)
+{
+    std::lock_guard guard(m_lock);
+    m_onSoundStarted = std::move(handler);
+}
+
+void TKVMixer::SoundStarted() const
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard guard(m_lock);
+        handler = m_onSoundStarted;
+    }
+    // Outside the lock: the handler may start the output device, whose thread
+    // takes the lock to mix.
+    if (handler)
+        handler();
+}
+
+bool TKVMixer::Silent() const
+{
+    std::lock_guard guard(m_lock);
+    const bool channelSounds = std::any_of(
+        m_channels.begin(), m_channels.end(), [](const Channel& c) { return c.Stream != 0 && !c.Paused; });
+    const bool moduleSounds = std::any_of(m_modules.begin(), m_modules.end(),
+        [](const auto& entry) { return entry.second->IsPlaying() && !entry.second->IsPaused(); });
+    return !channelSounds && !moduleSounds;
 }
 
 void TKVMixer::MixBlock(float* mix, int frames)

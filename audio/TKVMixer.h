@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,12 @@ public:
 
     // Mixes Frames frames of interleaved 16-bit stereo into Out.
     void Render(int16_t* out, int frames);
+    // True when no channel and no module would add anything to the output.
+    bool Silent() const;
+    // Called, outside the lock, each time a sound or a module starts or
+    // resumes, so that an output that stopped while all was silent can start
+    // again before the first samples are due.
+    void SetOnSoundStarted(std::function<void()> handler);
 
 private:
     struct Channel {
@@ -92,6 +99,7 @@ private:
     Channel* FindChannel(int channel);
     void StopChannelsOf(int stream);
     void MixBlock(float* mix, int frames);
+    void SoundStarted() const;
 
     const int m_outputRate;
     mutable std::recursive_mutex m_lock;
@@ -101,4 +109,5 @@ private:
     std::vector<Channel> m_channels;
     int m_streamMasterVolume = 255;
     std::vector<float> m_mixBuffer;
+    std::function<void()> m_onSoundStarted;
 };

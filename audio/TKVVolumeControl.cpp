@@ -6,6 +6,8 @@
 #include "platform/Exception.h"
 #include "platform/TTimer.h"
 
+#include <algorithm>
+
 namespace {
 
 // The program's own output volumes, kept as stereo device values so that a
@@ -29,8 +31,6 @@ TKVVolumeControl::TKVVolumeControl(TComponent* owner)
     // and the music plays through the same device.
     m_devices[WaveOutput] = SoundAvailable() ? 0 : -1;
     m_devices[MidiOutput] = MusicAvailable() ? 0 : -1;
-    if (m_devices[WaveOutput] >= 0 || m_devices[MidiOutput] >= 0)
-        m_timer->SetEnabled(true);
     // A restarted library begins at full volume; the wave level set earlier
     // still holds for the program.
     if (TKVMixer* library = TKVSoundLibrary::Instance().Mixer())
@@ -110,10 +110,22 @@ void TKVVolumeControl::SetTrackBar(int output, QSlider* slider)
             slider, &QSlider::valueChanged, [this, output](int position) { TrackBarChanged(output, position); });
     }
     RefreshTrackBars();
+    UpdateTimer();
+}
+
+void TKVVolumeControl::UpdateTimer()
+{
+    // The refresh only moves bound sliders; with none bound the timer would
+    // wake the program for nothing.
+    const bool anyOutput = m_devices[WaveOutput] >= 0 || m_devices[MidiOutput] >= 0;
+    const bool anySlider = std::any_of(
+        m_trackBars.begin(), m_trackBars.end(), [](const Binding& binding) { return !binding.Slider.isNull(); });
+    m_timer->SetEnabled(anyOutput && anySlider);
 }
 
 void TKVVolumeControl::RefreshTrackBars()
 {
+    UpdateTimer();
     m_refreshing = true;
     for (int output = 0; output <= MidiOutput; ++output) {
         QSlider* slider = m_trackBars[output].Slider;

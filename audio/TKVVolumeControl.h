@@ -52,7 +52,8 @@ public:
     QSlider* MidiTrackBar() const { return TrackBar(MidiOutput); }
     void SetMidiTrackBar(QSlider* slider) { SetTrackBar(MidiOutput, slider); }
 
-    // Brings every bound slider in step with its output (also run by the timer).
+    // Brings every bound slider in step with its output (also run by the
+    // timer, which runs while a slider is bound).
     void RefreshTrackBars();
 
     // The stereo device value for a level and back: left channel in the low
@@ -62,6 +63,8 @@ public:
 
 private:
     static void CheckOutput(int output);
+    // Runs the refresh timer only while a slider is bound to an output.
+    void UpdateTimer();
     void TrackBarChanged(int output, int position);
 
     struct Binding {

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 
 namespace {
@@ -52,6 +53,11 @@ void TKVDBusScreenSaverInhibitor::UnInhibit()
     if (!m_inhibited)
         return;
     m_inhibited = false;
-    if (std::unique_ptr<QDBusInterface> service = ScreenSaverService())
-        service->call(QStringLiteral("UnInhibit"), m_cookie);
+    // Sent without waiting for an answer, as this mostly happens while the
+    // program ends and looking the service up again costs round trips to the
+    // bus. Should the message be lost, the service lets go of an inhibition
+    // anyway once its owner has left the bus.
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("UnInhibit"));
+    call << m_cookie;
+    QDBusConnection::sessionBus().send(call);
 }

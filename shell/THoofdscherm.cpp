@@ -344,7 +344,18 @@ void THoofdscherm::RefreshMenu()
 {
     FillPictureList();
     SelectCurrentPicture();
-    delaytimer->SetEnabled(true);
+    m_previewTimerWanted = true;
+    UpdatePreviewTimer();
+}
+
+void THoofdscherm::UpdatePreviewTimer()
+{
+    // Only code 11 takes a new colour at each tick; for any other picture the
+    // timer would wake the program to draw the same preview again.
+    const int count = std::clamp(m_colorPointCount, 0, TQuiloFile::MaxPoints);
+    const bool changes = std::any_of(m_colorPoints.begin(), m_colorPoints.begin() + count,
+        [](const TQuiloPoint& point) { return point.Color == 11; });
+    delaytimer->SetEnabled(m_previewTimerWanted && changes);
 }
 
 void THoofdscherm::PlaceMenu()
@@ -534,8 +545,10 @@ void THoofdscherm::CheckListPicturesClick()
         m_colorPointCount = 0;
         TKVUpdateScope update(*preview);
         preview->ClearElements();
+        UpdatePreviewTimer();
         return;
     }
+    UpdatePreviewTimer();
     ColourPreview();
 }
 

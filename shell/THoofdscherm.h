@@ -94,6 +94,9 @@ public:
     void CheckListPicturesChange(int index, bool checked);
     void werksprite_hfdmClick();
     void delaytimerTimer();
+    // Runs the preview timer once the menu is refreshed, while the preview has
+    // points whose colour changes.
+    void UpdatePreviewTimer();
     // Enables the buttons by the current selection; runs when the program is idle.
     void ApplicationEvents1Idle();
 
@@ -149,6 +152,7 @@ private:
     std::array<int, 10> m_soundPicks {};
     int m_colorPointCount = 0;
     TQuiloFile::TPoints m_colorPoints {};
+    bool m_previewTimerWanted = false;
     TKVRandom m_random;
     int m_languageListener = 0;
     // Holds the connection to the event loop's idle signal while the menu exists.

@@ -2,13 +2,13 @@
 
 #include "platform/Exception.h"
 #include "tools/BitmapBuilder.h"
+#include "tools/CommandLine.h"
 #include "tools/CursorBuilder.h"
 #include "tools/MouldBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <cstdio>
 
 namespace {
 
@@ -72,24 +72,16 @@ std::vector<BuiltEntry> BuildUiEntries(const QString& assetsDir)
 
 int RunBitmapsCommand(const QStringList& args)
 {
-    QString outDir, assets;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--assets") && i + 1 < args.size())
-            assets = args[++i];
-        else if (outDir.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            outDir = args[i];
-        else {
-            std::fputs("usage: kvdata bitmaps OUTDIR [--assets DIR]\n", stderr);
-            return 2;
-        }
-    }
-    if (outDir.isEmpty()) {
-        std::fputs("usage: kvdata bitmaps OUTDIR [--assets DIR]\n", stderr);
-        return 2;
-    }
+    QString error;
+    const std::optional<ParsedArgs> parsed = ParseArgs(args, { QStringLiteral("--assets") }, error);
+    if (!parsed)
+        return UsageError("bitmaps", error);
+    if (parsed->Positional.size() != 1)
+        return UsageError("bitmaps", QStringLiteral("expected OUTDIR"));
+    const auto assets = parsed->Options.find(QStringLiteral("--assets"));
     try {
-        const QString assetsDir = FindAssets(assets);
-        const QDir out(outDir);
+        const QString assetsDir = FindAssets(assets == parsed->Options.end() ? QString() : assets->second);
+        const QDir out(parsed->Positional[0]);
         for (const BuiltEntry& entry : BuildUiEntries(assetsDir)) {
             if (!out.mkpath(entry.archive))
                 throw EWriteError(QStringLiteral("Cannot create %1").arg(out.filePath(entry.archive)));
@@ -99,8 +91,7 @@ int RunBitmapsCommand(const QStringList& args)
         if (!BuildSheet(assetsDir).save(sheetPath, "PNG"))
             throw EWriteError(QStringLiteral("Cannot write %1").arg(sheetPath));
     } catch (const Exception& error) {
-        std::fprintf(stderr, "kvdata bitmaps: %s\n", qPrintable(error.Message()));
-        return 1;
+        return Failure("bitmaps", error.Message());
     }
-    return 0;
+    return ExitSuccess;
 }

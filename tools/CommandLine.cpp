@@ -33,7 +33,7 @@ int UsageError(const char* command, const QString& message)
 {
     std::fprintf(stderr, "kvdata %s: %s\n", command, qPrintable(message));
     if (const TKvdataCommand* found = FindKvdataCommand(QString::fromLatin1(command)))
-        std::fprintf(stderr, "usage: kvdata %s\n", found->Usage);
+        std::fprintf(stderr, "usage: kvdata %s%s%s\n", command, *found->Usage ? " " : "", found->Usage);
     return ExitUsage;
 }
 

@@ -2,8 +2,7 @@
 
 #include "tools/BitmapsCommand.h"
 #include "tools/BuildCommand.h"
-#include "tools/CipherFileCommands.h"
-#include "tools/CipherTextCommands.h"
+#include "tools/CipherCommands.h"
 #include "tools/CommandLine.h"
 #include "tools/PictureCommands.h"
 #include "tools/SecretsCommand.h"

@@ -83,8 +83,9 @@ TEST_F(AudioClipTest, PlayRunsInRealTimeAndFiresEachEventOnce)
     ASSERT_GE(progress.size(), 3u);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 400);
-    // Stay a while: nothing fires after the end.
-    Spin(100);
+    // Stay a while: nothing fires after the end. Waiting for something not to
+    // happen needs a fixed time.
+    RunLoopFor(100);
     EXPECT_EQ(log.Names.size(), 5u);
 }
 
@@ -96,7 +97,7 @@ TEST_F(AudioClipTest, SecondPlayWhilePlayingOnlyFiresOnPlay)
     Give(clip, TestSounds::SineWav(1000));
     clip.Play();
     const int channel = clip.Channel();
-    Spin(100);
+    ASSERT_TRUE(WaitUntil([&] { return clip.Stream()->GetTime() > 50; }));
     clip.Play();
     EXPECT_EQ(log.Count("Play"), 2);
     EXPECT_EQ(clip.Channel(), channel);
@@ -119,7 +120,8 @@ TEST_F(AudioClipTest, AutoRepeatPlaysTheGivenNumberOfTimes)
     EXPECT_GE(timer.elapsed(), 350);
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsOpen);
     EXPECT_EQ(clip.PlayCount(), 0);
-    Spin(300);
+    // No third play follows: a fixed wait, as it checks that nothing happens.
+    RunLoopFor(300);
     EXPECT_EQ(stops, 2);
 }
 
@@ -152,11 +154,12 @@ TEST_F(AudioClipTest, StopAndPauseHoldTheSound)
     log.Attach(clip);
     Give(clip, TestSounds::SineWav(3000));
     clip.Play();
-    Spin(150);
+    ASSERT_TRUE(WaitUntil([&] { return clip.Stream()->GetTime() > 100; }));
     clip.Pause();
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsPaused);
     const int pausedAt = clip.Stream()->GetTime();
-    Spin(200);
+    // The paused sound must not move: a fixed wait, as nothing is to happen.
+    RunLoopFor(200);
     EXPECT_NEAR(clip.Stream()->GetTime(), pausedAt, 30);
     clip.Play();
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsPlaying);
@@ -165,7 +168,8 @@ TEST_F(AudioClipTest, StopAndPauseHoldTheSound)
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsOpen);
     EXPECT_EQ(clip.Channel(), -1);
     const int stoppedAt = clip.Stream()->GetTime();
-    Spin(150);
+    // Nor may a stopped one: again a fixed wait for something not to happen.
+    RunLoopFor(150);
     EXPECT_NEAR(clip.Stream()->GetTime(), stoppedAt, 30);
     EXPECT_EQ(log.Names,
         (std::vector<std::string> {
@@ -176,13 +180,16 @@ TEST_F(AudioClipTest, StopEndsEndlessRepetition)
 {
     TKVAudioClip clip;
     clip.SetAutoRepeat(-1);
+    int ends = 0;
+    clip.OnEndOfStream = [&](TComponent*) { ++ends; };
     Give(clip, TestSounds::SineWav(100));
     clip.Play();
-    Spin(350);
+    ASSERT_TRUE(WaitUntil([&] { return ends >= 3; }));
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsPlaying);
     clip.Stop();
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsOpen);
-    Spin(150);
+    // No further repetition starts: a fixed wait, as nothing is to happen.
+    RunLoopFor(150);
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsOpen);
 }
 
@@ -193,7 +200,7 @@ TEST_F(AudioClipTest, DisablingWhilePlayingClosesWithoutOnStop)
     log.Attach(clip);
     Give(clip, TestSounds::SineWav(2000));
     clip.Play();
-    Spin(50);
+    ASSERT_TRUE(WaitUntil([&] { return clip.Stream()->GetTime() > 20; }));
     clip.SetEnabled(false);
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsClosed);
     EXPECT_FALSE(clip.Stream()->IsOpen());
@@ -211,7 +218,8 @@ TEST_F(AudioClipTest, UndecodableSoundOnlyFiresOnPlay)
         log.Attach(clip);
         Give(clip, bytes);
         clip.Play();
-        Spin(20);
+        // Nothing is to start playing: a fixed wait for something not to happen.
+        RunLoopFor(20);
         EXPECT_EQ(clip.State(), TKVAudioClipState::acsClosed);
         EXPECT_LE(clip.Length(), 0);
         EXPECT_EQ(log.Names, std::vector<std::string> { "Play" });

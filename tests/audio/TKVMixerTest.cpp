@@ -164,6 +164,30 @@ TEST_F(MixerTest, PauseHoldsThePositionAndStopSilences)
     EXPECT_FALSE(m_mixer.StopSound(channel));
 }
 
+TEST_F(MixerTest, SilenceAndStartsAreReported)
+{
+    int starts = 0;
+    m_mixer.SetOnSoundStarted([&] { ++starts; });
+    EXPECT_TRUE(m_mixer.Silent());
+    const int stream = Open(TestSounds::ConstantWav(8000, 100));
+    const int channel = m_mixer.StreamPlay(TKVMixer::AnyFreeChannel, stream);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(m_mixer.Silent());
+    ASSERT_TRUE(m_mixer.SetPaused(channel, true));
+    EXPECT_EQ(starts, 1) << "pausing starts nothing";
+    EXPECT_TRUE(m_mixer.Silent()) << "a paused channel adds nothing";
+    ASSERT_TRUE(m_mixer.SetPaused(channel, false));
+    EXPECT_EQ(starts, 2) << "resuming is a start";
+    EXPECT_FALSE(m_mixer.Silent());
+    // Played out, the channel is free and the mixer silent again.
+    Render(Rate / 5);
+    EXPECT_TRUE(m_mixer.Silent());
+    // A failed play is no start.
+    EXPECT_EQ(m_mixer.StreamPlay(TKVMixer::AnyFreeChannel, 424242), -1);
+    EXPECT_FALSE(m_mixer.SetPaused(channel, false));
+    EXPECT_EQ(starts, 2);
+}
+
 TEST_F(MixerTest, PlayStartsAtTheAskedPosition)
 {
     // A ramp: every frame holds its own index, so the first mixed sample tells where playing began.
@@ -329,8 +353,12 @@ TEST_F(MixerMusicTest, ModulesLoopOrEndAndStop)
 
 TEST_F(MixerMusicTest, MasterVolumeAndPauseScaleTheMusic)
 {
+    int starts = 0;
+    m_mixer.SetOnSoundStarted([&] { ++starts; });
     const int module = LoadModule(16, true);
     ASSERT_TRUE(m_mixer.PlaySong(module));
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(m_mixer.Silent());
     Render(4410);
     const double full = Render(4410).Rms(0, 4410);
     ASSERT_GT(full, 500.0);
@@ -339,8 +367,10 @@ TEST_F(MixerMusicTest, MasterVolumeAndPauseScaleTheMusic)
     EXPECT_NEAR(Render(4410).Rms(0, 4410) / full, 0.4, 0.05);
     ASSERT_TRUE(m_mixer.SetSongPaused(module, true));
     EXPECT_FALSE(m_mixer.IsSongPlaying(module));
+    EXPECT_TRUE(m_mixer.Silent());
     EXPECT_EQ(Render(4410).NonSilentFrames(), 0);
     ASSERT_TRUE(m_mixer.SetSongPaused(module, false));
+    EXPECT_EQ(starts, 2) << "a resumed module is a start";
     EXPECT_GT(Render(4410).NonSilentFrames(), 0);
     EXPECT_TRUE(m_mixer.FreeSong(module));
     EXPECT_FALSE(m_mixer.PlaySong(module));

@@ -76,8 +76,9 @@ TEST_F(MusicClipTest, ExtractsToAUniqueTemporaryFileAndAutoPlays)
     EXPECT_EQ(first.State(), TKVMusicClipState::mcsPlaying);
     EXPECT_EQ(plays, 1);
     EXPECT_TRUE(Library().IsSongPlaying(first.Module()));
-    // Looping by default: long after one pass the module still plays.
-    Spin(600);
+    // Looping by default: long after one pass the module still plays. The
+    // wait is fixed, as it checks that the module does not stop.
+    RunLoopFor(600);
     EXPECT_TRUE(Library().IsSongPlaying(first.Module()));
     first.Close();
     EXPECT_EQ(first.State(), TKVMusicClipState::mcsClosed);

@@ -110,7 +110,8 @@ TEST(TKVLedTest, OnlyStateRepaints)
     led->SetState(true);
     EXPECT_TRUE(WaitUntil([&] { return centre() == clRed; }));
 
-    // A new colour waits for the next repaint for another reason.
+    // A new colour waits for the next repaint for another reason. The wait is
+    // fixed, as it checks that no repaint happens within it.
     led->SetOnColor(clLime);
     RunLoopFor(50);
     EXPECT_EQ(centre(), clRed);

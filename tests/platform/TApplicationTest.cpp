@@ -64,9 +64,9 @@ TEST(ApplicationTest, IdleHandlerRunsWhenTheLoopHasNothingToDo)
         ++calls;
         done = calls >= 3;
     };
-    RunLoopFor(50);
+    const bool calledOften = WaitUntil([&] { return calls >= 3; });
     Application().OnIdle = nullptr;
-    EXPECT_GE(calls, 3);
+    EXPECT_TRUE(calledOften);
 }
 
 TEST(DialogsTest, ResponderAnswersInsteadOfABox)

@@ -28,6 +28,7 @@ TEST(TimerTest, PeriodicTimerKeepsFiringAtRoughlyItsInterval)
     // Five intervals of 20 ms cannot pass in less than about 90 ms.
     EXPECT_GE(ticks[4], 90);
     const size_t count = ticks.size();
+    // A fixed wait: the test checks that nothing fires within it.
     RunLoopFor(80);
     EXPECT_EQ(ticks.size(), count) << "a disabled timer stays silent";
 }
@@ -44,6 +45,7 @@ TEST(TimerTest, HandlerThatDisablesTheTimerMakesItOneShot)
     };
     timer.SetEnabled(true);
     ASSERT_TRUE(WaitUntil([&] { return ticks == 1; }));
+    // A fixed wait: the test checks that no second tick comes within it.
     RunLoopFor(100);
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(timer.Active());
@@ -58,6 +60,7 @@ TEST(TimerTest, IntervalZeroIsSilentAndNegativeCountsAsZero)
     EXPECT_EQ(timer.Interval(), 0);
     EXPECT_TRUE(timer.Enabled());
     EXPECT_FALSE(timer.Active());
+    // A fixed wait: the test checks that nothing fires within it.
     RunLoopFor(60);
     EXPECT_EQ(ticks, 0);
 }
@@ -72,7 +75,10 @@ TEST(TimerTest, ChangingTheIntervalRestartsTheCount)
         firedAt = clock.elapsed();
         sender->SetEnabled(false);
     };
+    // Part of the first interval passes before the change; no tick may come
+    // within it, so the wait is fixed.
     RunLoopFor(40);
+    EXPECT_LT(firedAt, 0);
     clock.start();
     timer.SetInterval(80);
     ASSERT_TRUE(WaitUntil([&] { return firedAt >= 0; }));
@@ -89,6 +95,7 @@ TEST(TimerTest, HandlerMayDeleteItsOwnTimer)
         delete sender;
     };
     ASSERT_TRUE(WaitUntil([&] { return ran; }));
+    // A fixed wait: a deleted timer must not fire again within it.
     RunLoopFor(30);
 }
 
@@ -104,17 +111,21 @@ TEST(TimerTest, OwnerDeletesItsTimers)
         EXPECT_EQ(owner.FindComponent("pushtimer"), timer);
         EXPECT_EQ(owner.FindComponentOfType<TTimer>(), timer);
     }
+    // A fixed wait: the deleted timer must not fire within it.
     RunLoopFor(50);
     EXPECT_FALSE(fired);
 }
 
 TEST(TickTest, TickIsMonotonicInMilliseconds)
 {
+    QElapsedTimer clock;
+    clock.start();
     const uint64_t start = GetTickCount64();
-    RunLoopFor(30);
+    ASSERT_TRUE(WaitUntil([&] { return clock.elapsed() >= 30; }));
     const uint64_t later = GetTickCount64();
-    EXPECT_GE(later - start, 25u);
-    EXPECT_LT(later - start, 5000u);
+    // The tick follows the clock to the millisecond or so.
+    EXPECT_GE(later - start, 29u);
+    EXPECT_LE(later - start, uint64_t(clock.elapsed()) + 1);
 }
 
 }

@@ -107,6 +107,13 @@ TEST_F(KvdataCommandsTest, BadUseAndBadInputGiveClearErrors)
         { { "encrypt", "--pass", "p", Path("short.kof") }, 2, "expected IN and OUT" },
         { { "encstr", "--pass", "p", "--pasword", "x" }, 2, "unknown option --pasword" },
         { { "secrets", "extra" }, 2, "takes no arguments" },
+        // Every command reads its arguments alike and names its usage.
+        { { "bitmaps", Path("out"), "--unknown" }, 2, "kvdata bitmaps: unknown option --unknown" },
+        { { "bitmaps", Path("out"), "extra" }, 2, "usage: kvdata bitmaps OUTDIR [--assets DIR]" },
+        { { "pictures", "a", "b", "--pass" }, 2, "kvdata pictures: option --pass needs a value" },
+        { { "sheet", "a", "--pass" }, 2, "usage: kvdata sheet SOURCE_DIR OUT_DIR" },
+        { { "sounds", "a" }, 2, "kvdata sounds: expected RECIPE_DIR and OUT_ARCHIVE" },
+        { { "build", "--out" }, 2, "kvdata build: option --out needs a value" },
         { { "decrypt", "--pass", "p", Path("missing.kof"), Path("out.kof") }, 1, "Cannot open file" },
         { { "decrypt", "--pass", "p", Path("short.kof"), Path("out.kof") }, 1, "Invalid file format" },
         { { "decstr", "--pass", "p", "not base64!" }, 1, "Invalid Base64 Character" },
