@@ -2,7 +2,8 @@
 // baseline measured in the same run: composing a whole form against copying
 // one 640 x 480 frame, one drag step against composing the whole form, and
 // the colouring and puzzle work on a 300 x 280 picture against copying that
-// picture once.
+// picture once. Composing and dragging run once with four-pixel and once
+// with eight-pixel row loops, to show what the wider loops gain.
 
 #include "bench/BenchSupport.h"
 #include "platform/TGraphicControl.h"
