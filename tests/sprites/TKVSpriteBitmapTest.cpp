@@ -253,12 +253,15 @@ TEST_P(TKVSpriteBitmapWidth, DrawingAndExchangeFollowThePixelRulesInClippedRows)
     }
 }
 
+std::string LoopWidthName(const testing::TestParamInfo<KVPixelSpans::TWidth>& info)
+{
+    static const char* const names[] = { "Plain", "Sse2", "Avx2" };
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(LoopWidths, TKVSpriteBitmapWidth,
     testing::Values(KVPixelSpans::TWidth::Plain, KVPixelSpans::TWidth::Sse2, KVPixelSpans::TWidth::Avx2),
-    [](const testing::TestParamInfo<KVPixelSpans::TWidth>& info) {
-        const char* names[] = { "Plain", "Sse2", "Avx2" };
-        return std::string(names[int(info.param)]);
-    });
+    LoopWidthName);
 
 TEST(TKVSpriteBitmap, MirrorReversesEachRow)
 {
