@@ -2,11 +2,13 @@
 // baseline measured in the same run: composing a whole form against copying
 // one 640 x 480 frame, one drag step against composing the whole form, and
 // the colouring and puzzle work on a 300 x 280 picture against copying that
-// picture once.
+// picture once. Composing and dragging run once with four-pixel and once
+// with eight-pixel row loops, to show what the wider loops gain.
 
 #include "bench/BenchSupport.h"
 #include "platform/TGraphicControl.h"
 #include "sprites/TKVFloodFill.h"
+#include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteElement.h"
@@ -116,10 +118,47 @@ void RunAgainst(benchmark::State& state, Baseline baseline, Work work, int repea
 // only done once it is on the window's backing store.
 void ShowPending() { QCoreApplication::sendPostedEvents(); }
 
-void BM_ComposeWholeForm(benchmark::State& state)
+// Runs the row operations at one loop width for the scope, so that one run
+// shows what each width gains; a width this processor lacks skips the case.
+class LoopWidth {
+public:
+    LoopWidth(benchmark::State& state, KVPixelSpans::TWidth width)
+        : m_runs(KVPixelSpans::UseWidth(width))
+    {
+        if (!m_runs)
+            state.SkipWithError("this processor cannot run these loops");
+    }
+    LoopWidth(const LoopWidth&) = delete;
+    LoopWidth& operator=(const LoopWidth&) = delete;
+    ~LoopWidth() { KVPixelSpans::UseWidest(); }
+    bool Runs() const { return m_runs; }
+
+private:
+    bool m_runs;
+};
+
+void BM_ComposeWholeForm(benchmark::State& state, KVPixelSpans::TWidth width)
 {
+    const LoopWidth loops(state, width);
+    if (!loops.Runs())
+        return;
     PuzzleForm puzzle;
     TKVSpriteBackground* background = puzzle.control->SpriteBackground();
+    FrameCopy frameCopy;
+    RunAgainst(state, frameCopy, [&] {
+        background->AddDirty(background->Rect());
+        background->Changed();
+        ShowPending();
+    });
+}
+
+void BM_ComposeBlendedForm(benchmark::State& state)
+{
+    // A composition shown at part opacity is mixed over silver before it
+    // goes on the window.
+    PuzzleForm puzzle;
+    TKVSpriteBackground* background = puzzle.control->SpriteBackground();
+    background->SetOpacity(128);
     FrameCopy frameCopy;
     RunAgainst(state, frameCopy, [&] {
         background->AddDirty(background->Rect());
@@ -151,7 +190,7 @@ void BM_RepaintWholeForm(benchmark::State& state)
     });
 }
 
-void BM_DragStep(benchmark::State& state)
+void BM_DragStep(benchmark::State& state, KVPixelSpans::TWidth width)
 {
     // A drag is a run of steps, one for each pointer move (a second's drag
     // is some 60 to 120 of them), so a sample is a stroke of 50 steps: they
@@ -159,6 +198,9 @@ void BM_DragStep(benchmark::State& state)
     // left them. The baseline is a whole composition of the same form, so
     // the figure that matters, the step's share of it, comes from one run.
     constexpr int StrokeSteps = 50;
+    const LoopWidth loops(state, width);
+    if (!loops.Runs())
+        return;
     PuzzleForm puzzle;
     TKVSpriteBackground* background = puzzle.control->SpriteBackground();
     const auto composeWholeForm = [&] {
@@ -203,7 +245,7 @@ void BM_FloodFillPicture(benchmark::State& state)
     int64_t pixels = 0;
     PictureCopy pictureCopy;
     RunAgainst(state, pictureCopy, [&] {
-        const TKVFloodRegion region = TKVFloodFill::FindBorder(picture, 10, 100, clBlack);
+        const TFloodRegion region = TKVFloodFill::FindBorder(picture, 10, 100, clBlack);
         TKVFloodFill::Paint(picture, region, clRed);
         pixels = region.PixelCount();
     });
@@ -243,10 +285,17 @@ void BM_BlurSigma2(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameCopyBaseline);
-BENCHMARK(BM_ComposeWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeWholeForm, sse2, KVPixelSpans::TWidth::Sse2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ComposeWholeForm, avx2, KVPixelSpans::TWidth::Avx2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeBlendedForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DragStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, sse2, KVPixelSpans::TWidth::Sse2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, avx2, KVPixelSpans::TWidth::Avx2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PictureCopyBaseline);
 BENCHMARK(BM_FloodFillPicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutTwentyFivePieces)->UseManualTime()->Unit(benchmark::kMicrosecond);

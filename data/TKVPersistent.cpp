@@ -220,7 +220,8 @@ QString TKVPersistent::GetPropertyValue(const QString& propName) const
 
 QString TKVPersistent::GetDefaultValue(const QString& propName) const
 {
-    const TKVPropInfo& prop = PropOrRaise(QStringLiteral("TKVPersistent.GetPropertyValue"), propName);
+    const QString method = QStringLiteral("TKVPersistent.GetDefaultValue");
+    const TKVPropInfo& prop = PropOrRaise(method, propName);
     switch (prop.Kind) {
     case tkInteger:
         return QString::number(prop.Default);
@@ -230,8 +231,7 @@ QString TKVPersistent::GetDefaultValue(const QString& propName) const
     case tkLString:
         return QString();
     default:
-        Raise(
-            QStringLiteral("TKVPersistent.GetDefaultValue"), propName, kNotHandled.arg(TKVClass::KindName(prop.Kind)));
+        Raise(method, propName, kNotHandled.arg(TKVClass::KindName(prop.Kind)));
     }
 }
 

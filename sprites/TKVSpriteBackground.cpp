@@ -50,27 +50,33 @@ void TKVSpriteBackground::Changed()
 
 void TKVSpriteBackground::Compose(const TKVRect& area)
 {
-    if (QImage* surface = DirectSurface(area)) {
-        // Straight onto the form's surface: no work bitmap to fill and no
-        // second copy, and the pixels are made opaque as they are written.
-        const ptrdiff_t stride = surface->bytesPerLine() / ptrdiff_t(sizeof(uint32_t));
-        uint32_t* bits = reinterpret_cast<uint32_t*>(surface->bits()) + area.Top * stride + area.Left;
-        TKVComposeTarget target(bits, stride, area.Width(), area.Height(), 0xFF000000u);
-        target.SetBackground(TKVSpriteBitmap::ColorToPixel(m_control->Color()));
-        ComposeInto(target, area);
-        m_control->Presented(area.ToQRect());
+    // Straight onto the form's surface, made opaque as it is written, and
+    // from there onto the window: no bitmap in between to fill and copy. A
+    // surface resized since the last paint shows only what it still has.
+    TForm* form = m_control->Form();
+    if (!form || form->Surface().depth() != 32)
         return;
-    }
-    m_work.SetSize(area.Width(), area.Height(), m_control->Color());
-    TKVComposeTarget work(m_work);
-    ComposeInto(work, area);
+    QImage& surface = form->Surface();
+    TKVRect shownArea = area;
+    if (!shownArea.Intersect(TKVRect::FromQRect(surface.rect())))
+        return;
+    const ptrdiff_t stride = surface.bytesPerLine() / ptrdiff_t(sizeof(uint32_t));
+    uint32_t* bits = reinterpret_cast<uint32_t*>(surface.bits()) + shownArea.Top * stride + shownArea.Left;
+    TKVComposeTarget shown(bits, stride, shownArea.Width(), shownArea.Height(), 0xFF000000u);
     if (m_opacity == 255) {
-        m_control->Present(m_work, area.Left, area.Top);
-        return;
+        shown.SetBackground(TKVSpriteBitmap::ColorToPixel(m_control->Color()));
+        ComposeInto(shown, shownArea);
+    } else {
+        // A blended composition needs the finished picture before it is
+        // mixed over silver.
+        m_work.SetSize(shownArea.Width(), shownArea.Height(), m_control->Color());
+        TKVComposeTarget work(m_work);
+        ComposeInto(work, shownArea);
+        shown.SetBackground(TKVSpriteBitmap::ColorToPixel(clSilver));
+        shown.DrawBitmap(m_work, 0, 0, m_opacity);
+        shown.Finish();
     }
-    m_blend.SetSize(area.Width(), area.Height(), clSilver);
-    m_work.DrawTo(m_blend, 0, 0, m_opacity);
-    m_control->Present(m_blend, area.Left, area.Top);
+    m_control->Presented(shownArea.ToQRect());
 }
 
 void TKVSpriteBackground::ComposeInto(TKVComposeTarget& target, const TKVRect& area)
@@ -92,24 +98,6 @@ void TKVSpriteBackground::ComposeInto(TKVComposeTarget& target, const TKVRect& a
     for (int i = 1; i < m_control->SurfaceCount(); ++i)
         renderSurface(m_control->Surface(i));
     target.Finish();
-}
-
-QImage* TKVSpriteBackground::DirectSurface(const TKVRect& area) const
-{
-    // A blended composition needs the finished picture before it is mixed,
-    // so it is built in the work bitmap; so is anything the surface's pixel
-    // layout or size cannot take as it stands.
-    TForm* form = m_control->Form();
-    if (m_opacity != 255 || !form)
-        return nullptr;
-    QImage& surface = form->Surface();
-    const QImage::Format format = surface.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-        && format != QImage::Format_ARGB32_Premultiplied)
-        return nullptr;
-    if (!surface.rect().contains(area.ToQRect()))
-        return nullptr;
-    return &surface;
 }
 
 TKVBackgroundUpdate::TKVBackgroundUpdate(TKVSpriteBackground* background)

@@ -43,12 +43,9 @@ public:
 private:
     void Compose(const TKVRect& area);
     void ComposeInto(TKVComposeTarget& target, const TKVRect& area);
-    // The form's surface when the area can be composed straight onto it.
-    QImage* DirectSurface(const TKVRect& area) const;
 
     TKVSpriteControl* m_control;
     TKVSpriteBitmap m_work;
-    TKVSpriteBitmap m_blend;
     TKVPaintedRows m_paintedRows;
     TKVRect m_rect;
     TKVRect m_dirty;

@@ -4,12 +4,12 @@
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
 #include "sprites/TKVChecked.h"
+#include "sprites/TKVPixelSpans.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -93,6 +93,16 @@ bool ClipPlacement(const TKVRect& destBounds, const TKVRect& sourceBounds, int32
     return true;
 }
 
+// One row of an exchange with a platform bitmap: every word, or only those
+// that are not transparent. No blending and no change of the fourth byte.
+void CopyRow(uint32_t* dest, const uint32_t* source, size_t count, bool skipTransparent)
+{
+    if (skipTransparent)
+        KVPixelSpans::CopyOpaque(dest, source, count, 0);
+    else
+        KVPixelSpans::Copy(dest, source, count, 0);
+}
+
 }
 
 const TKVMulTable& MulTable()
@@ -168,7 +178,7 @@ void TKVSpriteBitmap::LoadFromBitmap(TBitmap& bitmap, bool autoTransparent)
 void TKVSpriteBitmap::SetSize(int32_t width, int32_t height, TColor color)
 {
     Resize(width, height);
-    std::fill(m_pixels.begin(), m_pixels.end(), ColorToPixel(color));
+    KVPixelSpans::Fill(m_pixels.data(), m_pixels.size(), ColorToPixel(color));
 }
 
 bool TKVSpriteBitmap::LoadFromStream(TStream& stream, bool autoTransparent)
@@ -209,33 +219,10 @@ void TKVSpriteBitmap::DrawTo(TKVSpriteBitmap& dest, int32_t x, int32_t y, uint8_
     Clip clip;
     if (opacity == 0 || !ClipPlacement(dest.m_bounds, m_bounds, x, y, clip))
         return;
-    const int32_t width = clip.dest.Width();
-    const int32_t height = clip.dest.Height();
-    const size_t sourceStride = size_t(Width());
-    const size_t destStride = size_t(dest.Width());
-    const uint32_t* sourceRow = m_pixels.data() + size_t(clip.sourceTop) * sourceStride + size_t(clip.sourceLeft);
-    uint32_t* destRow = dest.m_pixels.data() + size_t(clip.dest.Top) * destStride + size_t(clip.dest.Left);
-    if (opacity == 255) {
-        for (int32_t row = 0; row < height; ++row, sourceRow += sourceStride, destRow += destStride)
-            for (int32_t col = 0; col < width; ++col)
-                if (sourceRow[col] != TransparentPixel)
-                    destRow[col] = sourceRow[col];
-        return;
-    }
-    const uint8_t* mulSource = MulTable()[opacity];
-    const uint8_t* mulDest = MulTable()[255 - opacity];
-    for (int32_t row = 0; row < height; ++row, sourceRow += sourceStride, destRow += destStride) {
-        for (int32_t col = 0; col < width; ++col) {
-            const uint32_t s = sourceRow[col];
-            if (s == TransparentPixel)
-                continue;
-            const uint32_t d = destRow[col];
-            const uint32_t blue = uint8_t(mulSource[s & 0xFF] + mulDest[d & 0xFF]);
-            const uint32_t green = uint8_t(mulSource[(s >> 8) & 0xFF] + mulDest[(d >> 8) & 0xFF]);
-            const uint32_t red = uint8_t(mulSource[(s >> 16) & 0xFF] + mulDest[(d >> 16) & 0xFF]);
-            destRow[col] = (s & 0xFF000000u) | (red << 16) | (green << 8) | blue;
-        }
-    }
+    const size_t width = size_t(clip.dest.Width());
+    for (int32_t row = 0; row < clip.dest.Height(); ++row)
+        KVPixelSpans::Blend(dest.ScanLine(clip.dest.Top + row) + clip.dest.Left,
+            ScanLine(clip.sourceTop + row) + clip.sourceLeft, width, opacity, 0);
 }
 
 void TKVSpriteBitmap::DrawToBitmap(TBitmap& bitmap, int32_t x, int32_t y, bool skipTransparent) const
@@ -244,18 +231,10 @@ void TKVSpriteBitmap::DrawToBitmap(TBitmap& bitmap, int32_t x, int32_t y, bool s
     const TKVRect target(0, 0, bitmap.Width(), bitmap.Height());
     if (bitmap.Empty() || !ClipPlacement(target, m_bounds, x, y, clip))
         return;
-    const int32_t width = clip.dest.Width();
-    for (int32_t row = 0; row < clip.dest.Height(); ++row) {
-        const uint32_t* source = ScanLine(clip.sourceTop + row) + clip.sourceLeft;
-        uint32_t* dest = bitmap.ScanLine(clip.dest.Top + row) + clip.dest.Left;
-        if (!skipTransparent) {
-            std::memcpy(dest, source, size_t(width) * sizeof(uint32_t));
-            continue;
-        }
-        for (int32_t col = 0; col < width; ++col)
-            if (source[col] != TransparentPixel)
-                dest[col] = source[col];
-    }
+    const size_t width = size_t(clip.dest.Width());
+    for (int32_t row = 0; row < clip.dest.Height(); ++row)
+        CopyRow(bitmap.ScanLine(clip.dest.Top + row) + clip.dest.Left, ScanLine(clip.sourceTop + row) + clip.sourceLeft,
+            width, skipTransparent);
 }
 
 void TKVSpriteBitmap::CopyFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y, bool skipTransparent)
@@ -266,18 +245,10 @@ void TKVSpriteBitmap::CopyFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y
     const TKVRect source(0, 0, bitmap.Width(), bitmap.Height());
     if (bitmap.Empty() || !ClipPlacement(source, m_bounds, x, y, clip))
         return;
-    const int32_t width = clip.dest.Width();
-    for (int32_t row = 0; row < clip.dest.Height(); ++row) {
-        const uint32_t* from = bitmap.ScanLine(clip.dest.Top + row) + clip.dest.Left;
-        uint32_t* to = ScanLine(clip.sourceTop + row) + clip.sourceLeft;
-        if (!skipTransparent) {
-            std::memcpy(to, from, size_t(width) * sizeof(uint32_t));
-            continue;
-        }
-        for (int32_t col = 0; col < width; ++col)
-            if (from[col] != TransparentPixel)
-                to[col] = from[col];
-    }
+    const size_t width = size_t(clip.dest.Width());
+    for (int32_t row = 0; row < clip.dest.Height(); ++row)
+        CopyRow(ScanLine(clip.sourceTop + row) + clip.sourceLeft, bitmap.ScanLine(clip.dest.Top + row) + clip.dest.Left,
+            width, skipTransparent);
 }
 
 QImage TKVSpriteBitmap::AsImage() const

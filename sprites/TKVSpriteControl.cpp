@@ -4,11 +4,8 @@
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVBaseSpriteForm.h"
-#include "sprites/TKVPixelSpans.h"
-#include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -104,31 +101,6 @@ TKVResourceHelper* TKVSpriteControl::ResourceHelper()
         m_resourceHelper->SetName(QStringLiteral("TheResourceHelper"));
     }
     return m_resourceHelper;
-}
-
-void TKVSpriteControl::Present(const TKVSpriteBitmap& image, int32_t x, int32_t y)
-{
-    if (!m_form || image.Empty())
-        return;
-    QImage& surface = m_form->Surface();
-    const QRect target = QRect(x, y, image.Width(), image.Height()) & surface.rect();
-    if (target.isEmpty())
-        return;
-    const QImage::Format format = surface.format();
-    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-        || format == QImage::Format_ARGB32_Premultiplied) {
-        // The fourth byte has no meaning on the screen: every shown pixel is opaque.
-        for (int row = target.top(); row <= target.bottom(); ++row) {
-            const uint32_t* from = image.ScanLine(row - y) + (target.left() - x);
-            auto* to = reinterpret_cast<uint32_t*>(surface.scanLine(row)) + target.left();
-            KVPixelSpans::Copy(to, from, size_t(target.width()), 0xFF000000u);
-        }
-    } else {
-        QPainter painter(&surface);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(x, y), image.AsImage());
-    }
-    Presented(target);
 }
 
 void TKVSpriteControl::Presented(const QRect& target)

@@ -16,7 +16,6 @@
 class TForm;
 class TKVResourceHelper;
 class TKVSprite;
-class TKVSpriteBitmap;
 class TKVSpriteSurface;
 
 class TKVSpriteControl : public TGraphicControl {
@@ -48,9 +47,6 @@ public:
     TKVResourceHelper* ResourceHelper();
     void SetResourceHelper(TKVResourceHelper* helper) { m_resourceHelper = helper; }
 
-    // Puts a composed area, whose top-left is (X, Y) in form client space, on
-    // the form's window.
-    void Present(const TKVSpriteBitmap& image, int32_t x, int32_t y);
     // A sprite's Enabled or Cursor changed: hover and cursor are re-evaluated
     // at the pointer at once.
     void PointerStateChanged();
@@ -65,7 +61,7 @@ public:
 private:
     friend class TKVSpriteBackground;
     friend class TKVSpriteSurface;
-    // Shows an area already written into the form's surface.
+    // Shows an area composed into the form's surface on its window.
     void Presented(const QRect& target);
     void RegisterSurface(TKVSpriteSurface* surface);
     void UnregisterSurface(TKVSpriteSurface* surface);

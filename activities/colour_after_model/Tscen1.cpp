@@ -414,7 +414,7 @@ void Tscen1::JudgeExercise()
             continue;
         }
         ++m_blinkCount;
-        const TKVFloodRegion region = TScenPicture::RegionAt(*work, workX, point.Y);
+        const TFloodRegion region = TScenPicture::RegionAt(*work, workX, point.Y);
         {
             TKVUpdateScope update(*TheSpriteControl->Surface(1));
             TScenPicture::FillRegion(*work, region, BlinkColor);

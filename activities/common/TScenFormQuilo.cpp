@@ -365,15 +365,10 @@ void TScenFormQuilo::PaintTimeBadge(const QString& text)
         canvas.TextOut(BadgeHelpX, BadgeHelpY - canvas.TextHeight(help) / 2, help);
     }
 
-    // Pixels the drawing left alone keep their value, so the badge keeps its
-    // transparent outline; everything drawn becomes opaque.
-    auto result = std::make_unique<TKVSpriteBitmap>(*image);
-    for (int32_t row = 0; row < result->Height(); ++row) {
-        const uint32_t* source = board.ScanLine(row);
-        uint32_t* dest = result->ScanLine(row);
-        for (int32_t col = 0; col < result->Width(); ++col)
-            dest[col] = source[col] == TransparentPixel ? TransparentPixel : (source[col] & 0x00FFFFFFu);
-    }
+    // Read back as any imported picture is: pixels the drawing left alone
+    // keep their value, so the badge keeps its transparent outline, and
+    // everything drawn becomes an ordinary opaque pixel.
+    auto result = std::make_unique<TKVSpriteBitmap>(board, false);
     badge->Element(0)->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(result)));
 }
 

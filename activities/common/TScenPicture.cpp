@@ -30,7 +30,7 @@ TColor TScenPicture::PixelAt(const TKVSprite& sprite, int x, int y)
     return image ? image->GetPixel(x, y) : clTransparentPixel;
 }
 
-TKVFloodRegion TScenPicture::RegionAt(const TKVSprite& sprite, int x, int y)
+TFloodRegion TScenPicture::RegionAt(const TKVSprite& sprite, int x, int y)
 {
     const TKVSpriteBitmap* image = Image(sprite);
     if (!image)
@@ -38,7 +38,7 @@ TKVFloodRegion TScenPicture::RegionAt(const TKVSprite& sprite, int x, int y)
     return TKVFloodFill::FindBorder(*image, x, y, BorderColor);
 }
 
-void TScenPicture::FillRegion(TKVSprite& sprite, const TKVFloodRegion& region, TColor color)
+void TScenPicture::FillRegion(TKVSprite& sprite, const TFloodRegion& region, TColor color)
 {
     TKVSpriteElement* element = ImageElement(sprite);
     if (!element || region.Empty())
@@ -48,14 +48,14 @@ void TScenPicture::FillRegion(TKVSprite& sprite, const TKVFloodRegion& region, T
     // change this sprite's picture.
     element->MakeUnique();
     TKVFloodFill::Paint(element->Bitmap(), region, color);
-    TKVRect changed = region.Bounds;
+    TKVRect changed = TKVRect::FromQRect(region.Bounds);
     changed.Offset(element->Left(), element->Top());
     element->Invalidate(changed);
 }
 
-TKVFloodRegion TScenPicture::FillAt(TKVSprite& sprite, int x, int y, TColor color)
+TFloodRegion TScenPicture::FillAt(TKVSprite& sprite, int x, int y, TColor color)
 {
-    TKVFloodRegion region = RegionAt(sprite, x, y);
+    TFloodRegion region = RegionAt(sprite, x, y);
     FillRegion(sprite, region, color);
     return region;
 }

@@ -29,11 +29,11 @@ public:
     // The colour at a point of the picture, or clTransparentPixel outside it.
     static TColor PixelAt(const TKVSprite& sprite, int x, int y);
     // The region containing a point; empty on a black pixel or outside.
-    static TKVFloodRegion RegionAt(const TKVSprite& sprite, int x, int y);
+    static TFloodRegion RegionAt(const TKVSprite& sprite, int x, int y);
     // Paints a region found on this sprite's image in Color.
-    static void FillRegion(TKVSprite& sprite, const TKVFloodRegion& region, TColor color);
+    static void FillRegion(TKVSprite& sprite, const TFloodRegion& region, TColor color);
     // Finds the region at a point and paints it; returns what was painted.
-    static TKVFloodRegion FillAt(TKVSprite& sprite, int x, int y, TColor color);
+    static TFloodRegion FillAt(TKVSprite& sprite, int x, int y, TColor color);
     // Replaces the sprite's image with the bitmap read from Stream, opaque.
     // False (the sprite unchanged) when the stream holds no readable bitmap.
     [[nodiscard]] static bool Load(TKVSprite& sprite, TStream& stream);

@@ -239,8 +239,10 @@ TEST(TKVPersistentTest, MessagesForUnknownAndUnhandledProperties)
     EXPECT_EQ(MessageOf<EKVPropException>([&] { o->GetPropertyValue(QStringLiteral("Nope")); }),
         PropMessage("TKVPersistent.GetPropertyValue", "TTestObject", "Nope",
             "Property Type \"Unknown\" property info not found."));
+    // Each method reports an unknown name under its own name, so a message
+    // from loading a file says which step failed.
     EXPECT_EQ(MessageOf<EKVPropException>([&] { o->GetDefaultValue(QStringLiteral("Nope")); }),
-        PropMessage("TKVPersistent.GetPropertyValue", "TTestObject", "Nope",
+        PropMessage("TKVPersistent.GetDefaultValue", "TTestObject", "Nope",
             "Property Type \"Unknown\" property info not found."));
     EXPECT_EQ(MessageOf<EKVPropException>([&] { o->GetDefaultValue(QStringLiteral("Ratio")); }),
         PropMessage("TKVPersistent.GetDefaultValue", "TTestObject", "Ratio", "Property Type \"Float\" not handled."));

@@ -3,7 +3,9 @@
 #include "platform/TCanvas.h"
 
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -267,7 +269,34 @@ TEST(FloodFillTest, FindDoesNotPaintAndHonoursTheClip)
         = TFloodFill::Find(image, QPoint(3, 3), qRgb(0, 0, 0), TFillStyle::fsBorder, QRect(2, 2, 5, 4));
     EXPECT_EQ(region.Bounds, QRect(2, 2, 5, 4));
     EXPECT_EQ(region.PixelCount(), 20);
+    for (const TFloodSpan& span : region.Spans)
+        EXPECT_EQ(span, (TFloodSpan { span.Y, 2, 7 })) << "right edges are exclusive";
     EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));
+}
+
+TEST(FloodFillTest, RowsWiderThanTheAreaAreSteppedByTheirStride)
+{
+    // Rows of 8 words of which the walk may enter columns 1 to 5 of rows 1
+    // to 3; a wall at column 3 closes the left part except on row 3.
+    constexpr qsizetype Stride = 8;
+    constexpr uint32_t Wall = 0x7F000000u;
+    constexpr uint32_t Black = 0x00000000u;
+    std::vector<uint32_t> bits(Stride * 5, 0x00FFFFFFu);
+    for (int y = 0; y < 3; ++y)
+        bits[size_t(y * Stride + 3)] = Wall;
+    const QRect area(1, 1, 5, 3);
+    const TFloodRegion region
+        = TFloodFill::Find(bits.data(), Stride, area, QPoint(2, 1), Wall, TFloodFill::WholeWord, TFillStyle::fsBorder);
+    EXPECT_EQ(region.PixelCount(), 2 + 2 + 5 + 2 + 2) << "the region rounds the wall on the last row";
+    EXPECT_EQ(region.Bounds, area);
+    EXPECT_FALSE(region.Contains(3, 2));
+    EXPECT_TRUE(region.Contains(5, 1));
+    TFloodFill::Paint(bits.data(), Stride, area, region, Black);
+    EXPECT_EQ(std::count(bits.begin(), bits.end(), Black), region.PixelCount());
+    EXPECT_EQ(bits[size_t(Stride + 6)], 0x00FFFFFFu) << "nothing outside the area is painted";
+    EXPECT_TRUE(
+        TFloodFill::Find(bits.data(), Stride, area, QPoint(0, 1), Wall, TFloodFill::WholeWord, TFillStyle::fsBorder)
+            .Empty());
 }
 
 }

@@ -1,5 +1,7 @@
 #include "sprites/TKVFloodFill.h"
 
+#include "sprites/TKVSpriteBitmap.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,8 +50,8 @@ TEST(TKVFloodFill, BorderFillFindsTheEnclosedRegionThroughNarrowTurns)
         "#........#",
         "##########",
     });
-    const TKVFloodRegion region = TKVFloodFill::FindBorder(*bitmap, 1, 1, clBlack);
-    EXPECT_EQ(region.Bounds, TKVRect(1, 1, 9, 8));
+    const TFloodRegion region = TKVFloodFill::FindBorder(*bitmap, 1, 1, clBlack);
+    EXPECT_EQ(TKVRect::FromQRect(region.Bounds), TKVRect(1, 1, 9, 8));
     EXPECT_TRUE(region.Contains(8, 5)) << "a border fill runs over other colours";
     EXPECT_FALSE(region.Contains(0, 0));
     TKVFloodFill::Paint(*bitmap, region, clBlue);
@@ -80,16 +82,30 @@ TEST(TKVFloodFill, FindingDoesNotPaintAndStartsOutsideGiveNothing)
     for (const auto& c : cases)
         EXPECT_EQ(TKVFloodFill::FindBorder(*bitmap, c.x, c.y, clBlack).PixelCount(), c.pixels) << c.x << "," << c.y;
     EXPECT_EQ(Render(*bitmap), before);
-    EXPECT_TRUE(TKVFloodFill::FindBorder(*bitmap, 9, 9, clBlack).Bounds == TKVRect());
+    EXPECT_TRUE(TKVFloodFill::FindBorder(*bitmap, 9, 9, clBlack).Bounds.isEmpty());
 }
 
 TEST(TKVFloodFill, SurfaceFillTakesOnlyTheStartColour)
 {
     auto bitmap = Drawing({ "..r..", ".rrr.", "..r..", "r...r" });
-    const TKVFloodRegion region = TKVFloodFill::FindSurface(*bitmap, 2, 1);
+    const TFloodRegion region = TKVFloodFill::FindSurface(*bitmap, 2, 1);
     EXPECT_EQ(region.PixelCount(), 5);
-    EXPECT_EQ(region.Bounds, TKVRect(1, 0, 4, 3));
+    EXPECT_EQ(TKVRect::FromQRect(region.Bounds), TKVRect(1, 0, 4, 3));
     EXPECT_FALSE(region.Contains(0, 3)) << "diagonal neighbours are not connected";
+}
+
+TEST(TKVFloodFill, TheTransparentPixelIsNotBlack)
+{
+    // The two words differ only in the fourth byte: a fill that compared
+    // colours alone would stop at transparent pixels as at the border.
+    auto bitmap = Drawing({ "#  ..#", "# ## #", "#    #" });
+    const TFloodRegion border = TKVFloodFill::FindBorder(*bitmap, 1, 0, clBlack);
+    EXPECT_EQ(border.PixelCount(), 10);
+    EXPECT_TRUE(border.Contains(4, 0));
+    const TFloodRegion transparent = TKVFloodFill::FindSurface(*bitmap, 1, 0);
+    EXPECT_EQ(transparent.PixelCount(), 8);
+    EXPECT_FALSE(transparent.Contains(0, 0));
+    EXPECT_EQ(transparent.Spans.front(), (TFloodSpan { 0, 1, 3 })) << "spans end before their right edge";
 }
 
 TEST(TKVFloodFill, ALargeRegionNeedsNoRecursion)
@@ -101,8 +117,8 @@ TEST(TKVFloodFill, ALargeRegionNeedsNoRecursion)
         for (int x = 0; x < 400; ++x)
             if ((y / 2) % 2 ? x != 0 : x != 399)
                 bitmap.ScanLine(y)[x] = 0;
-    const TKVFloodRegion region = TKVFloodFill::FindBorder(bitmap, 0, 0, clBlack);
-    EXPECT_EQ(region.Bounds, TKVRect(0, 0, 400, 400));
+    const TFloodRegion region = TKVFloodFill::FindBorder(bitmap, 0, 0, clBlack);
+    EXPECT_EQ(TKVRect::FromQRect(region.Bounds), TKVRect(0, 0, 400, 400));
     EXPECT_EQ(region.PixelCount(), 200 * 400 + 200);
 }
 

@@ -3,8 +3,11 @@
 #include "BmpBuilder.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
+#include "sprites/TKVPixelSpans.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -160,6 +163,105 @@ TEST(TKVSpriteBitmap, PlatformBitmapExchangeKeepsRowsInImageOrder)
     EXPECT_EQ(back.ScanLine(0)[0], source->ScanLine(1)[2]);
     EXPECT_EQ(back.ScanLine(1)[1], source->ScanLine(1)[2]) << "pixels outside the platform bitmap stay";
 }
+
+// Rows long enough for every loop width's whole steps and leftovers, with
+// transparent runs and opaque pixels whose fourth byte is set.
+std::unique_ptr<TKVSpriteBitmap> Patterned(int width, int height)
+{
+    auto bitmap = Numbered(width, height);
+    uint32_t* pixels = bitmap->Pixels();
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 7 < 2 || (i / 11) % 3 == 0)
+            pixels[i] = TransparentPixel;
+        else if (i % 5 == 0)
+            pixels[i] |= 0x5A000000u;
+    }
+    return bitmap;
+}
+
+uint32_t Mixed(uint32_t source, uint32_t dest, uint8_t opacity)
+{
+    const TKVMulTable& mul = MulTable();
+    uint32_t result = source & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        result |= uint32_t(uint8_t(mul[opacity][(source >> shift) & 0xFF] + mul[255 - opacity][(dest >> shift) & 0xFF]))
+            << shift;
+    return result;
+}
+
+class TKVSpriteBitmapWidth : public testing::TestWithParam<KVPixelSpans::TWidth> {
+protected:
+    void SetUp() override
+    {
+        if (!KVPixelSpans::UseWidth(GetParam()))
+            GTEST_SKIP() << "this processor cannot run these loops";
+    }
+    void TearDown() override { KVPixelSpans::UseWidest(); }
+};
+
+TEST_P(TKVSpriteBitmapWidth, DrawingAndExchangeFollowThePixelRulesInClippedRows)
+{
+    const auto source = Patterned(37, 4);
+    const auto sourceAt = [&](int x, int y) {
+        const bool inside = x >= 0 && y >= 0 && x < source->Width() && y < source->Height();
+        return inside ? std::optional<uint32_t>(source->ScanLine(y)[x]) : std::nullopt;
+    };
+
+    for (const uint8_t opacity : { uint8_t(255), uint8_t(90) }) {
+        SCOPED_TRACE(testing::Message() << "opacity " << int(opacity));
+        auto dest = Numbered(40, 6);
+        const std::vector<uint32_t> before = Words(*dest);
+        source->DrawTo(*dest, -3, 2, opacity);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t old = before[size_t(y * 40 + x)];
+                const std::optional<uint32_t> s = sourceAt(x + 3, y - 2);
+                const uint32_t expected = !s || *s == TransparentPixel ? old
+                    : opacity == 255                                   ? *s
+                                                                       : Mixed(*s, old, opacity);
+                ASSERT_EQ(dest->ScanLine(y)[x], expected) << x << "," << y;
+            }
+    }
+
+    for (const bool skip : { true, false }) {
+        SCOPED_TRACE(testing::Message() << "skipping transparent " << skip);
+        TBitmap platform(40, 6);
+        platform.Image().fill(0x00AAAAAA);
+        source->DrawToBitmap(platform, 5, -1, skip);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const std::optional<uint32_t> s = sourceAt(x - 5, y + 1);
+                if (s && !(skip && *s == TransparentPixel))
+                    ASSERT_EQ(platform.ScanLine(y)[x], *s) << x << "," << y;
+                else
+                    ASSERT_EQ(platform.ScanLine(y)[x] & 0x00FFFFFFu, 0x00AAAAAAu) << x << "," << y;
+            }
+
+        // Read back from a place that runs past the platform bitmap's corner.
+        auto back = Numbered(37, 4);
+        const std::vector<uint32_t> old = Words(*back);
+        back->CopyFromBitmap(platform, 6, 3, skip);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const int px = x + 6;
+                const int py = y + 3;
+                const bool inside = px < platform.Width() && py < platform.Height();
+                const uint32_t p = inside ? platform.ScanLine(py)[px] : 0;
+                const uint32_t expected = !inside || (skip && p == TransparentPixel) ? old[size_t(y * 37 + x)] : p;
+                ASSERT_EQ(back->ScanLine(y)[x], expected) << x << "," << y;
+            }
+    }
+}
+
+std::string LoopWidthName(const testing::TestParamInfo<KVPixelSpans::TWidth>& info)
+{
+    static const char* const names[] = { "Plain", "Sse2", "Avx2" };
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopWidths, TKVSpriteBitmapWidth,
+    testing::Values(KVPixelSpans::TWidth::Plain, KVPixelSpans::TWidth::Sse2, KVPixelSpans::TWidth::Avx2),
+    LoopWidthName);
 
 TEST(TKVSpriteBitmap, MirrorReversesEachRow)
 {
