@@ -25,6 +25,7 @@ class TKVSoundDialog;
 class TKVSpeedButton;
 class TKVSpriteCreator;
 class TKVVolumeControl;
+class TSession;
 class TSessionParams;
 class THoofdschermPictureList;
 class QObject;
@@ -37,10 +38,9 @@ public:
     static constexpr int msSoundOff = 2;
     static constexpr int msTimeEnd = 3;
 
-    // Creates the menu inside Host (the host form of the program when none is
-    // given), borderless, placed by the screen mode. The host then calls
-    // RefreshMenu.
-    explicit THoofdscherm(TComponent* owner, TForm* host = nullptr);
+    // Creates the menu inside the session's host (when it has one),
+    // borderless, placed by the screen mode. The host then calls RefreshMenu.
+    explicit THoofdscherm(TSession& session, TComponent* owner = nullptr);
     ~THoofdscherm() override;
 
     // Refills the picture list, selects the current picture and starts the
@@ -137,6 +137,7 @@ private:
     void NextPointerCursor();
     bool SoundArchiveExists() const;
 
+    TSession& m_session;
     TForm* m_host = nullptr;
     std::unique_ptr<TSessionParams> m_sessionCopy;
     TKVSpeedButton* m_pushedButton = nullptr;
@@ -147,5 +148,4 @@ private:
     int m_languageListener = 0;
     // Holds the connection to the event loop's idle signal while the menu exists.
     std::unique_ptr<QObject> m_idleContext;
-    std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
 };
