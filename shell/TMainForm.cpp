@@ -78,6 +78,8 @@ TMainForm::~TMainForm()
     m_session->Host = nullptr;
     m_session->ProgramSettings = nullptr;
     m_session->ApplyHostScreenMode = nullptr;
+    if (Application().MainForm() == this)
+        Application().SetMainForm(nullptr);
     DestroyComponents();
 }
 

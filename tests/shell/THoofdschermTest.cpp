@@ -17,7 +17,7 @@
 #include "platform/TStream.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TStartup.h"
@@ -27,6 +27,7 @@
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
 #include "tests/shell/RecordingHost.h"
+#include "tests/shell/TestSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,33 +71,27 @@ void WritePictureArchive(const QString& fileName,
     writer.Commit();
 }
 
-void LoadRealPictures()
+void LoadRealPictures(TQuiloFiles& files)
 {
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ProgramFolder + QStringLiteral("Data/Pictures.zip"),
+    files.LoadFromArchive(TQuiloFiles::lfPictures, ProgramFolder + QStringLiteral("Data/Pictures.zip"),
         TDataSecrets::Current().PicturePassword());
-    QuiloFiles().ExcludeNone();
+    files.ExcludeNone();
 }
 
 class THoofdschermTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        TKVProjectId::SetStartFolder(ProgramFolder);
-        ExecDir = ProgramFolder;
-    }
+    static void SetUpTestSuite() { TKVProjectId::SetStartFolder(ProgramFolder); }
 
     void SetUp() override
     {
-        ResetShellGlobals();
-        ActionParams = TKVPersistent::Create<TActionParams>();
-        LoadRealPictures();
-        ASSERT_GT(QuiloFiles().ItemCount(), 2) << "the data files must be built (target data_files)";
-        Settings = std::make_unique<TKVProgramSettings>();
-        ProgramSettings = Settings.get();
         Host = std::make_unique<RecordingHost>();
         Host->SetClientSize(640, 480);
         Host->Show();
-        MainForm = Host.get();
+        Session = NewTestSession(ProgramFolder, Host.get());
+        LoadRealPictures(Session->QuiloFiles());
+        ASSERT_GT(Session->QuiloFiles().ItemCount(), 2) << "the data files must be built (target data_files)";
+        Settings = std::make_unique<TKVProgramSettings>();
+        Session->ProgramSettings = Settings.get();
         TFormFactories::Clear();
     }
 
@@ -104,17 +99,15 @@ protected:
     {
         delete Menu;
         Menu = nullptr;
-        MainForm = nullptr;
-        ProgramSettings = nullptr;
+        Session.reset();
         Host.reset();
         Settings.reset();
         TFormFactories::Clear();
-        ResetShellGlobals();
     }
 
     THoofdscherm& CreateMenu()
     {
-        Menu = new THoofdscherm(nullptr, Host.get());
+        Menu = new THoofdscherm(*Session);
         Menu->RefreshMenu();
         Menu->ApplicationEvents1Idle();
         return *Menu;
@@ -145,6 +138,7 @@ protected:
 
     std::unique_ptr<TKVProgramSettings> Settings;
     std::unique_ptr<RecordingHost> Host;
+    std::unique_ptr<TSession> Session;
     THoofdscherm* Menu = nullptr;
 };
 
@@ -161,9 +155,9 @@ TEST_F(THoofdschermTest, FirstMenuStartsFromDefaultOptionsLaterOnesCopyTheSessio
     delete Menu;
     Menu = nullptr;
 
-    SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
-    SessionParams->Scenarios = TKVSessionParams::Bit(2) | TKVSessionParams::Bit(7);
-    SessionParams->color9 = true;
+    Session->SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    Session->SessionParams->Scenarios = TKVSessionParams::Bit(2) | TKVSessionParams::Bit(7);
+    Session->SessionParams->color9 = true;
     THoofdscherm& second = CreateMenu();
     EXPECT_TRUE(second.SessionCopy().color9);
     EXPECT_FALSE(second.SessionCopy().opt_picturecolors);
@@ -218,9 +212,9 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
         boatPoints.push_back({ int16_t(30 + i), 30, 1 });
     WritePictureArchive(
         archive, { { QStringLiteral("Boot"), boatPoints }, { QStringLiteral("Huis"), { { 200, 100, 2 } } } });
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
-    ASSERT_EQ(QuiloFiles().ItemCount(), 2);
-    QuiloFiles().SetExcluded(1, true);
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ASSERT_EQ(Session->QuiloFiles().ItemCount(), 2);
+    Session->QuiloFiles().SetExcluded(1, true);
 
     THoofdscherm& menu = CreateMenu();
     THoofdschermPictureList& list = *menu.CheckListPictures;
@@ -230,9 +224,9 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
     EXPECT_TRUE(list.Checked(0));
     EXPECT_FALSE(list.Checked(1));
 
-    QuiloFiles().ExcludeAll();
+    Session->QuiloFiles().ExcludeAll();
     menu.FillPictureList();
-    EXPECT_TRUE(QuiloFiles().HasEnoughItems(2));
+    EXPECT_TRUE(Session->QuiloFiles().HasEnoughItems(2));
     EXPECT_TRUE(list.Checked(0));
     EXPECT_TRUE(list.Checked(1));
 }
@@ -256,7 +250,7 @@ TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
     const QPoint box = list.ClientToParent(list.CheckBoxRect(0).center());
     Click(menu, menu.Presentation().LogicalToDevice(box));
     EXPECT_FALSE(list.Checked(0));
-    EXPECT_TRUE(QuiloFiles().IsItemExcluded(list.ItemObject(0)));
+    EXPECT_TRUE(Session->QuiloFiles().IsItemExcluded(list.ItemObject(0)));
     EXPECT_EQ(list.ItemIndex(), 0) << "the click also selects the line";
     menu.ApplicationEvents1Idle();
     EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
@@ -269,13 +263,13 @@ TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
     EXPECT_FALSE(menu.ButtonSelectNone->Enabled());
     EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
 
-    TFormFactories::Register(TFormFactories::Activity(2), [](TComponent*) -> TForm* { return nullptr; });
+    TFormFactories::Register(TFormFactories::Activity(2), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     menu.ApplicationEvents1Idle();
     EXPECT_FALSE(menu.EditorSpeedButton->Enabled()) << "no picture takes part";
 
     ClickControl(menu.ButtonSelectAll);
     menu.ApplicationEvents1Idle();
-    EXPECT_EQ(QuiloFiles().ExcludedCount(), 0);
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 0);
     EXPECT_TRUE(list.Checked(0));
     EXPECT_TRUE(menu.StartButton->Enabled());
     EXPECT_TRUE(menu.EditorSpeedButton->Enabled());
@@ -292,7 +286,7 @@ TEST_F(THoofdschermTest, EnterPressesStartVisiblyAndStartsOnce)
 
     ClickControl(menu.ScenarioButtonFor(1));
     menu.ApplicationEvents1Idle();
-    QuiloFiles().SetExcluded(0, true);
+    Session->QuiloFiles().SetExcluded(0, true);
     Key(Qt::Key_Return);
     EXPECT_TRUE(menu.StartButton->Down());
     Key(Qt::Key_Return);
@@ -304,12 +298,12 @@ TEST_F(THoofdschermTest, EnterPressesStartVisiblyAndStartsOnce)
     EXPECT_FALSE(menu.StartButton->Down());
     EXPECT_EQ(menu.StartButton->GroupIndex(), 0);
 
-    ASSERT_TRUE(SessionParams);
-    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(1));
-    EXPECT_TRUE(SessionParams->opt_picturecolors);
-    const int pending = QuiloFiles().IndexOfName(SessionParams->PendingPicture);
+    ASSERT_TRUE(Session->SessionParams);
+    EXPECT_EQ(Session->SessionParams->Scenarios, TKVSessionParams::Bit(1));
+    EXPECT_TRUE(Session->SessionParams->opt_picturecolors);
+    const int pending = Session->QuiloFiles().IndexOfName(Session->SessionParams->PendingPicture);
     ASSERT_GE(pending, 0);
-    EXPECT_FALSE(QuiloFiles().IsItemExcluded(pending));
+    EXPECT_FALSE(Session->QuiloFiles().IsItemExcluded(pending));
 }
 
 // F10 asks the exit question; Shift+F10, Ctrl+F10 and Alt+F4 do nothing.
@@ -332,22 +326,23 @@ TEST_F(THoofdschermTest, ExitKeys)
 TEST_F(THoofdschermTest, SessionSoundsDraw)
 {
     for (int i = 0; i < 12; ++i)
-        SuccessSoundList << QStringLiteral("G%1.kof").arg(i);
+        Session->SuccessSoundList << QStringLiteral("G%1.kof").arg(i);
     for (int i = 0; i < 9; ++i)
-        FailureSoundList << QStringLiteral("F%1.kof").arg(i);
-    FailureSounds[4] = QStringLiteral("before");
+        Session->FailureSoundList << QStringLiteral("F%1.kof").arg(i);
+    Session->FailureSounds[4] = QStringLiteral("before");
     THoofdscherm& menu = CreateMenu();
     for (int round = 0; round < 20; ++round) {
         menu.DrawSessionSounds();
         QSet<QString> drawn;
         for (int k = 1; k <= 10; ++k) {
-            EXPECT_TRUE(SuccessSoundList.contains(SuccessSounds[size_t(k)])) << SuccessSounds[size_t(k)].toStdString();
-            drawn.insert(SuccessSounds[size_t(k)]);
+            EXPECT_TRUE(Session->SuccessSoundList.contains(Session->SuccessSounds[size_t(k)]))
+                << Session->SuccessSounds[size_t(k)].toStdString();
+            drawn.insert(Session->SuccessSounds[size_t(k)]);
         }
         EXPECT_EQ(drawn.size(), 10);
     }
-    EXPECT_EQ(FailureSounds[4], QStringLiteral("before"));
-    EXPECT_TRUE(FailureSounds[1].isEmpty());
+    EXPECT_EQ(Session->FailureSounds[4], QStringLiteral("before"));
+    EXPECT_TRUE(Session->FailureSounds[1].isEmpty());
 }
 
 // The menu's sounds are deciphered from the sound archive and play only when
@@ -356,8 +351,8 @@ TEST_F(THoofdschermTest, MenuSoundsFollowTheSoundSwitch)
 {
     if (!TKVSoundLibrary::Instance().Startup())
         GTEST_SKIP() << "no audio output device";
-    SoundCardFound = true;
-    SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
+    Session->SoundCardFound = true;
+    Session->SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
     THoofdscherm& menu = CreateMenu();
 
     Settings->SetActionSoundsEnabled(false);
@@ -373,7 +368,7 @@ TEST_F(THoofdschermTest, MenuSoundsFollowTheSoundSwitch)
     EXPECT_FALSE(Settings->ActionSoundsEnabled());
     EXPECT_TRUE(Host->Messages.empty()) << "Alt+F10 is not the exit key";
 
-    SoundCardFound = false;
+    Session->SoundCardFound = false;
     Key(Qt::Key_F10, Qt::AltModifier);
     EXPECT_FALSE(Settings->ActionSoundsEnabled()) << "without a sound card the switch stays off";
     menu.GameSoundPlayer->Close();
@@ -388,8 +383,8 @@ TEST_F(THoofdschermTest, PreviewColoursTheSelectedPicture)
     WritePictureArchive(archive,
         { { QStringLiteral("vormen"), { { 50, 50, 3 }, { 210, 120, 11 }, { 5, 200, 12 } } },
             { QStringLiteral("leeg"), {} } });
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
-    ActionParams->CurrPictureName = QStringLiteral("vormen");
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    Session->ActionParams->CurrPictureName = QStringLiteral("vormen");
 
     THoofdscherm& menu = CreateMenu();
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("vormen"));
@@ -417,7 +412,7 @@ TEST_F(THoofdschermTest, PreviewColoursTheSelectedPicture)
         << "the second timer recolours code 11";
 
     // Selecting another line shows that picture.
-    const int line = menu.CheckListPictures->IndexOfObject(QuiloFiles().IndexOfName(QStringLiteral("leeg")));
+    const int line = menu.CheckListPictures->IndexOfObject(Session->QuiloFiles().IndexOfName(QStringLiteral("leeg")));
     const QPoint text = menu.CheckListPictures->ClientToParent(menu.CheckListPictures->ItemRect(line).center());
     Click(menu, menu.Presentation().LogicalToDevice(text));
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("leeg"));
@@ -434,10 +429,10 @@ TEST_F(THoofdschermTest, UnreadablePictureAndUnknownName)
     WritePictureArchive(archive,
         { { QStringLiteral("goed"), { { 50, 50, 3 } } }, { QStringLiteral("kapot"), { { 50, 50, 4 } } } },
         QStringLiteral("kapot"));
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
-    ASSERT_EQ(QuiloFiles().ItemCount(), 2) << QuiloFiles().LoadErrors().join(' ').toStdString();
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ASSERT_EQ(Session->QuiloFiles().ItemCount(), 2) << Session->QuiloFiles().LoadErrors().join(' ').toStdString();
 
-    ActionParams->CurrPictureName = QStringLiteral("kapot");
+    Session->ActionParams->CurrPictureName = QStringLiteral("kapot");
     THoofdscherm& menu = CreateMenu();
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("kapot"));
     EXPECT_EQ(menu.ColorPointCount(), 0);
@@ -446,12 +441,12 @@ TEST_F(THoofdschermTest, UnreadablePictureAndUnknownName)
     menu.CheckListPicturesDblClick();
     menu.werksprite_hfdmClick();
 
-    ActionParams->CurrPictureName = QStringLiteral("goed");
+    Session->ActionParams->CurrPictureName = QStringLiteral("goed");
     menu.SelectCurrentPicture();
     EXPECT_EQ(menu.ColorPointCount(), 1);
     EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]);
 
-    ActionParams->CurrPictureName = QStringLiteral("onbekend");
+    Session->ActionParams->CurrPictureName = QStringLiteral("onbekend");
     menu.SelectCurrentPicture();
     EXPECT_EQ(menu.CheckListPictures->ItemIndex(), -1);
     EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]) << "the preview stays as it was";
@@ -464,14 +459,14 @@ TEST_F(THoofdschermTest, TeacherOptionsRoundTripKeepsSelection)
     ClickControl(menu.ScenarioButtonFor(5));
     const QString selected = menu.SelectedPictureName();
     ASSERT_FALSE(selected.isEmpty());
-    const int excluded = (QuiloFiles().IndexOfName(selected) + 1) % QuiloFiles().ItemCount();
+    const int excluded = (Session->QuiloFiles().IndexOfName(selected) + 1) % Session->QuiloFiles().ItemCount();
     menu.CheckListPicturesChange(menu.CheckListPictures->IndexOfObject(excluded), false);
 
     menu.SettingsButtonClick();
-    ASSERT_TRUE(SessionParams);
-    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(5));
+    ASSERT_TRUE(Session->SessionParams);
+    EXPECT_EQ(Session->SessionParams->Scenarios, TKVSessionParams::Bit(5));
     EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(5));
-    EXPECT_TRUE(QuiloFiles().IsItemExcluded(excluded));
+    EXPECT_TRUE(Session->QuiloFiles().IsItemExcluded(excluded));
     EXPECT_FALSE(menu.CheckListPictures->Checked(menu.CheckListPictures->IndexOfObject(excluded)));
     EXPECT_EQ(menu.SelectedPictureName(), selected);
 }
@@ -499,9 +494,9 @@ TEST_F(THoofdschermTest, PictureNamesFollowTheLanguage)
     if (!dictionaries.Load(ProgramFolder))
         GTEST_SKIP() << "dictionaries not built";
     THoofdscherm& menu = CreateMenu();
-    const int line = menu.CheckListPictures->IndexOfObject(QuiloFiles().IndexOfName(QStringLiteral("boat")));
+    const int line = menu.CheckListPictures->IndexOfObject(Session->QuiloFiles().IndexOfName(QStringLiteral("boat")));
     ASSERT_GE(line, 0);
-    const int points = QuiloFiles().FileByName(QStringLiteral("boat"))->ItemCount();
+    const int points = Session->QuiloFiles().FileByName(QStringLiteral("boat"))->ItemCount();
     dictionaries.SelectLanguage(QStringLiteral("Nederlands"));
     EXPECT_EQ(menu.CheckListPictures->ItemText(line), QStringLiteral("Boot (%1)").arg(points));
     dictionaries.SelectLanguage(QStringLiteral("français"));
