@@ -6,7 +6,6 @@
 #include "../platform/FormTestSupport.h"
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TKVGameStateSequencer.h"
-#include "activities/common/TScenGlobals.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
