@@ -256,19 +256,8 @@ void Tscen1::InputKeyDown(int& key)
             && pointer.y() <= work.Bottom)
             PaintRegion(pointer.x() - origin.x(), pointer.y() - origin.y());
         break;
-    case VK_LEFT:
-        pointer.rx() -= 1;
-        break;
-    case VK_RIGHT:
-        pointer.rx() += 1;
-        break;
-    case VK_UP:
-        pointer.ry() -= 1;
-        break;
-    case VK_DOWN:
-        pointer.ry() += 1;
-        break;
     default:
+        StepPointer(key, pointer);
         break;
     }
     TMouse::SetCursorPos(*this, pointer);

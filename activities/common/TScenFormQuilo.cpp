@@ -846,6 +846,26 @@ void TScenFormQuilo::WaitWithoutInput(int milliseconds)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool TScenFormQuilo::StepPointer(int key, QPoint& pointer)
+{
+    switch (key) {
+    case VK_LEFT:
+        pointer.rx() -= 1;
+        return true;
+    case VK_RIGHT:
+        pointer.rx() += 1;
+        return true;
+    case VK_UP:
+        pointer.ry() -= 1;
+        return true;
+    case VK_DOWN:
+        pointer.ry() += 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TScenFormQuilo::Click()
 {
     if (ExerciseDone)

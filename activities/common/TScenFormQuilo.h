@@ -17,6 +17,7 @@
 #include "platform/TColor.h"
 #include "sprites/TKVSpriteForm.h"
 
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -190,6 +191,8 @@ protected:
     // the child's clicks and keys back until it ends, so nothing the child
     // does can interrupt what the wait shows.
     static void WaitWithoutInput(int milliseconds);
+    // Moves Pointer one pixel for an arrow key; false for any other key.
+    static bool StepPointer(int key, QPoint& pointer);
 
     // The keys all activities share (F10 and Alt swallowed, the answering
     // keys, a key on the wait-mouse, F2, Alt+F10, Alt+F1, Esc).
