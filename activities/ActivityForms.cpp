@@ -6,5 +6,5 @@
 void RegisterActivityForms()
 {
     TFormFactories::Register(TFormFactories::Activity(Tscen1::ScenarioNumber),
-        [](TComponent* owner) -> TForm* { return new Tscen1(owner); });
+        [](TSession& session, TComponent* owner) -> TForm* { return new Tscen1(session, owner); });
 }

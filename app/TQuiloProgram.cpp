@@ -2,9 +2,7 @@
 
 #include "activities/ActivityForms.h"
 #include "audio/TKVSoundLibrary.h"
-#include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
-#include "data/TKVPersistent.h"
 #include "data/TKVProjectId.h"
 #include "data/TQuiloFiles.h"
 #include "desktop/TKVCursors.h"
@@ -16,9 +14,9 @@
 #include "platform/TMouse.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
-#include "shell/ShellGlobals.h"
 #include "shell/TFormFactories.h"
 #include "shell/TMainForm.h"
+#include "shell/TSession.h"
 #include "shell/TSetupProgForm.h"
 #include "shell/TStartup.h"
 
@@ -48,14 +46,20 @@ void ReportError(const QString& text)
 // first one that shows the main menu.
 class TFirstPaintWatcher : public QObject {
 public:
-    using QObject::QObject;
+    // Made a child of the host's window, so it goes when the host goes.
+    explicit TFirstPaintWatcher(TMainForm& host)
+        : QObject(host.Widget())
+        , m_host(host)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen && CurrentHoofdscherm && MainForm) {
+        const TForm* menu = m_host.CurrentHoofdscherm();
+        if (event->type() == QEvent::Paint && !m_seen && menu) {
             const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget == CurrentHoofdscherm->Widget()) {
+            if (widget && widget == menu->Widget()) {
                 m_seen = true;
                 std::printf("quilo: first paint\n");
                 std::fflush(stdout);
@@ -67,6 +71,7 @@ protected:
     }
 
 private:
+    const TMainForm& m_host;
     bool m_seen = false;
 };
 
@@ -78,14 +83,17 @@ int TQuiloProgram::Run()
     // The lock is taken before anything else, so that a second start does as
     // little as possible.
     TSingleInstance instance(QCoreApplication::applicationName());
-    IsFirstInstance = instance.IsFirstInstance();
+    const bool isFirstInstance = instance.IsFirstInstance();
     int exitCode = 0;
     try {
-        InitialiseProcessWideObjects();
-        if (!IsFirstInstance)
+        auto session = std::make_unique<TSession>();
+        const bool filesThere = InitialiseProcessWideObjects(*session);
+        if (!isFirstInstance)
             instance.ForwardCommandLine(QCoreApplication::arguments());
+        else if (filesThere)
+            exitCode = RunFirstInstance(std::move(session));
         else
-            exitCode = RunFirstInstance();
+            TMouse::ClipCursor(std::nullopt);
     } catch (const Exception& error) {
         ReportError(error.ClassName() + u' ' + error.Message());
         exitCode = ErrorExitCode;
@@ -97,7 +105,7 @@ int TQuiloProgram::Run()
     return exitCode;
 }
 
-void TQuiloProgram::InitialiseProcessWideObjects()
+bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
 {
     TKVSysReg::Create(TKVSysReg::DefaultRootPath);
     // The sound library would otherwise take over SIGTERM and SIGINT for
@@ -105,23 +113,22 @@ void TQuiloProgram::InitialiseProcessWideObjects()
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
     TKVSoundLibrary::Instance().Startup();
     TKVCursors::Create();
-    QuiloFiles();
-    ActionParams = TKVPersistent::Create<TActionParams>();
-    SoundCardFound = TKVSoundLibrary::Instance().WaveOutputFound();
-    ExecDir = TStartup::ExecDirFor(QCoreApplication::applicationFilePath());
+    session.QuiloFiles();
+    session.SoundCardFound = TKVSoundLibrary::Instance().WaveOutputFound();
+    session.ExecDir = TStartup::ExecDirFor(QCoreApplication::applicationFilePath());
     // The forms find their archives below the project folder: the program
     // folder, wherever the program was started from.
-    TKVProjectId::SetStartFolder(ExecDir);
-    if (TStartup::CheckRequiredFiles(ExecDir))
-        SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
+    TKVProjectId::SetStartFolder(session.ExecDir);
+    const bool filesThere = TStartup::CheckRequiredFiles(session.ExecDir);
+    if (filesThere)
+        session.SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
     TKVDisplaySystem::Create();
+    return filesThere;
 }
 
-int TQuiloProgram::RunFirstInstance()
+int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
 {
     TMouse::ClipCursor(std::nullopt);
-    if (FileMissing)
-        return 0;
     std::unique_ptr<TMainForm> host;
     // Also when an error ends the start-up, the desktop is given back first.
     const auto ending = qScopeGuard([&host] {
@@ -130,24 +137,24 @@ int TQuiloProgram::RunFirstInstance()
         delete SetupProgForm;
         host.reset();
     });
-    std::unique_ptr<TForm> splash(TFormFactories::Create(TFormFactories::Splash, nullptr));
+    std::unique_ptr<TForm> splash(TFormFactories::Create(TFormFactories::Splash, *session, nullptr));
     if (splash) {
         splash->Show();
         splash->Update();
     }
     Application().SetTitle(ProgramTitle);
     RegisterActivityForms();
-    TProgramDictionaries::Instance().Load(ExecDir);
-    host = std::make_unique<TMainForm>();
-    new TSetupProgForm(host->Widget());
-    QuiloFiles().LoadFiles(10);
+    TProgramDictionaries::Instance().Load(session->ExecDir);
+    host = std::make_unique<TMainForm>(std::move(session));
+    new TSetupProgForm(host->Session(), host->Widget());
+    host->Session().QuiloFiles().LoadFiles(10);
     TStartup::WaitForSplash(splash.get());
     if (splash) {
         splash->Hide();
         splash.reset();
     }
     host->ApplyScreenMode();
-    ExitAfterFirstPaintWhenAsked();
+    ExitAfterFirstPaintWhenAsked(*host);
     host->Show();
     Application().Run();
     return 0;
@@ -158,7 +165,6 @@ void TQuiloProgram::FreeProcessWideObjects()
     // Forms released during the last messages are deleted now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Application().ProcessMessages();
-    ResetShellGlobals();
     TKVDisplaySystem::Free();
     TKVCursors::Free();
     TKVSysReg::Free();
@@ -184,9 +190,9 @@ void TQuiloProgram::AnswerMessageBoxesWhenHeadless()
         SetMessageDlgResponder(std::move(previous));
 }
 
-void TQuiloProgram::ExitAfterFirstPaintWhenAsked()
+void TQuiloProgram::ExitAfterFirstPaintWhenAsked(TMainForm& host)
 {
     if (qgetenv(ExitAfterFirstPaintVariable) != "1")
         return;
-    qApp->installEventFilter(new TFirstPaintWatcher(qApp));
+    qApp->installEventFilter(new TFirstPaintWatcher(host));
 }

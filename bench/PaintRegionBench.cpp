@@ -4,7 +4,6 @@
 // same run. A child must see a region fill within 10 ms of the click.
 
 #include "activities/colour_after_model/Tscen1.h"
-#include "activities/common/TScenGlobals.h"
 #include "activities/common/TScenPicture.h"
 #include "bench/BenchSupport.h"
 #include "data/TActionParams.h"
@@ -13,7 +12,7 @@
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
-#include "shell/ShellGlobals.h"
+#include "shell/TSession.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBackground.h"
 #include "sprites/TKVSpriteControl.h"
@@ -27,29 +26,29 @@ namespace {
 
 // Activity 1 on the first picture, shown and ready for the child.
 struct Activity {
+    TSession session;
     std::unique_ptr<Tscen1> form;
     QPoint region;
 
     Activity()
     {
-        ExecDir = QCoreApplication::applicationDirPath() + u'/';
-        TKVProjectId::SetStartFolder(ExecDir);
-        SessionParams = TKVPersistent::Create<TSessionParams>();
-        SessionParams->SetDefaults();
-        SessionParams->opt_zoom = false;
-        SessionParams->Scenarios = TKVSessionParams::Bit(1);
-        ActionParams = TKVPersistent::Create<TActionParams>();
-        ActionParams->Scenario = 1;
-        QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ExecDir + QStringLiteral("Data/Pictures.zip"),
-            TDataSecrets::Current().PicturePassword());
-        form = std::make_unique<Tscen1>();
+        session.ExecDir = QCoreApplication::applicationDirPath() + u'/';
+        TKVProjectId::SetStartFolder(session.ExecDir);
+        session.SessionParams = TKVPersistent::Create<TSessionParams>();
+        session.SessionParams->SetDefaults();
+        session.SessionParams->opt_zoom = false;
+        session.SessionParams->Scenarios = TKVSessionParams::Bit(1);
+        session.ActionParams->Scenario = 1;
+        session.QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures,
+            session.ExecDir + QStringLiteral("Data/Pictures.zip"), TDataSecrets::Current().PicturePassword());
+        form = std::make_unique<Tscen1>(session);
         form->Show();
         BenchSupport::WaitUntilExposed(*form);
         Application().ProcessMessagesFor(200);
         // The largest region: the one a child's click makes redraw most.
         int largest = -1;
-        for (int i = 0; i < ColorPointCount; ++i) {
-            const TQuiloPoint& point = ColorPoints[size_t(i)];
+        for (int i = 0; i < form->ColorPointCount; ++i) {
+            const TQuiloPoint& point = form->ColorPoints[size_t(i)];
             const int64_t size = TScenPicture::RegionAt(*form->WorkPicture(), point.X, point.Y).PixelCount();
             if (size > largest) {
                 largest = int(size);
@@ -57,12 +56,7 @@ struct Activity {
             }
         }
     }
-    ~Activity()
-    {
-        form.reset();
-        SessionParams.reset();
-        ActionParams.reset();
-    }
+    ~Activity() { form.reset(); }
     void Click()
     {
         SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(region.x(), region.y()));

@@ -7,7 +7,6 @@
 #include "platform/TGraphicControl.h"
 
 #include <cstdint>
-#include <memory>
 
 // Shape of the lamp: round, rectangle, or a triangle pointing left, up, right or down.
 enum class TLedVorm { rond, rechthoek, linksdriehoek, updriehoek, rechtsdriehoek, downdriehoek };
@@ -31,10 +30,6 @@ public:
 
     void Paint(TCanvas& canvas) override;
 
-    // Expires when the LED is destroyed, so a button that switches it can
-    // tell that it is gone.
-    std::weak_ptr<const bool> Lifetime() const { return m_lifetime; }
-
 private:
     void PaintShape(TCanvas& canvas) const;
     void PaintHighlight(TCanvas& canvas) const;
@@ -44,5 +39,4 @@ private:
     TColor m_offColor = clBlack;
     TLedVorm m_ledVorm = TLedVorm::rond;
     uint8_t m_kaderDikte = 1;
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

@@ -288,7 +288,7 @@ void TKVSpeedButton::SetOpacityDisabled(uint8_t opacity)
 void TKVSpeedButton::SetLed(TKVLed* led)
 {
     m_led = led;
-    m_ledLifetime = led ? led->Lifetime() : std::weak_ptr<const bool>();
+    m_ledLifetime = led ? led->LifeToken() : std::weak_ptr<const bool>();
 }
 
 TKVLed* TKVSpeedButton::Led() const { return m_ledLifetime.expired() ? nullptr : m_led; }

@@ -25,7 +25,7 @@ TKVSessionParams::TKVScenarios TKVSessionParams::AllowedScenarios() const
 {
     const int count = std::clamp(ScenarioCount(), 0, MaxScenario);
     const TKVScenarios oneToCount = (Bit(count + 1) - 1) & ~Bit(0);
-    return Scenarios & oneToCount;
+    return Scenarios & oneToCount & Playable;
 }
 
 int TKVSessionParams::CountAllowed() const { return std::popcount(AllowedScenarios()); }

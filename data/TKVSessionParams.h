@@ -24,6 +24,9 @@ public:
     // The draw's state: the activities used in this round and the last one drawn.
     TKVScenarios Used = 0;
     TKVScenarios Last = 0;
+    // The activities the program can show; the host narrows it to those that
+    // have a form, so the draw never names one it cannot open. Not stored.
+    TKVScenarios Playable = ~TKVScenarios(0);
 
     const QString& ApplName() const { return m_applName; }
     // The highest activity number the program knows.

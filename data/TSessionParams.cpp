@@ -52,6 +52,43 @@ void TSessionParams::SetDefaults()
     opt_mirror = false;
 }
 
+namespace {
+
+template <class Options> auto ColourMember(Options& options, int n) -> decltype(&options.color1)
+{
+    decltype(&options.color1) switches[] = { &options.color1, &options.color2, &options.color3, &options.color4,
+        &options.color5, &options.color6, &options.color7, &options.color8, &options.color9, &options.color10 };
+    return n >= 1 && n <= TSessionParams::PaintColourCount ? switches[n - 1] : nullptr;
+}
+
+}
+
+bool TSessionParams::ColorSwitch(int n) const
+{
+    const bool* on = ColourMember(*this, n);
+    return on && *on;
+}
+
+void TSessionParams::SetColorSwitch(int n, bool on)
+{
+    if (bool* colour = ColourMember(*this, n))
+        *colour = on;
+}
+
+void TSessionParams::KeepUsableChoices()
+{
+    int on = 0;
+    for (int n = 1; n <= PaintColourCount; ++n)
+        on += ColorSwitch(n) ? 1 : 0;
+    for (int n = 1; n <= PaintColourCount && on < MinPaintColours; ++n)
+        if (!ColorSwitch(n)) {
+            SetColorSwitch(n, true);
+            ++on;
+        }
+    if (!optpuzz_3x4 && !optpuzz_4x4 && !optpuzz_4x5 && !optpuzz_5x5)
+        optpuzz_3x4 = true;
+}
+
 void TSessionParams::SaveOptions(const QString& optionsDir, const QString& optionsFileName) const
 {
     SaveToFile(QDir(optionsDir).filePath(optionsFileName));
@@ -66,6 +103,7 @@ void TSessionParams::LoadFromBytes(const QByteArray& bytes)
     TKVXmlDom dom;
     dom.LoadFromBytes(bytes, QString(), QStringLiteral("Settings"));
     fresh->LoadFromNode(dom.Root());
+    fresh->KeepUsableChoices();
     Assign(fresh.get());
 }
 

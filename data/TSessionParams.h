@@ -17,6 +17,9 @@ public:
     // An options file is a few kilobytes; anything beyond this is refused
     // before it is parsed.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
+    // Colouring needs a choice: at least this many paint colours stay on.
+    static constexpr int MinPaintColours = 2;
+    static constexpr int PaintColourCount = 10;
 
     bool color1 = false, color2 = false, color3 = false, color4 = false, color5 = false;
     bool color6 = false, color7 = false, color8 = false, color9 = false, color10 = false;
@@ -34,6 +37,13 @@ public:
     QString PendingPicture;
 
     int ScenarioCount() const override { return 8; }
+    // Whether paint colour N (1 to 10) is offered; false for any other N.
+    bool ColorSwitch(int n) const;
+    void SetColorSwitch(int n, bool on);
+    // Repairs options that no teacher could set on the options form: fewer
+    // than two paint colours on (the lowest ones that are off come on) or no
+    // puzzle size allowed (the smallest comes on).
+    void KeepUsableChoices();
     // The options a new session starts with.
     void SetDefaults();
     // Writes the options to Dir + FileName.

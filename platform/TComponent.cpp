@@ -6,6 +6,7 @@ TComponent::TComponent(TComponent* owner) { SetOwner(owner); }
 
 TComponent::~TComponent()
 {
+    ExpireLifeToken();
     DestroyComponents();
     if (m_owner)
         m_owner->RemoveComponent(this);

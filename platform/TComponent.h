@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TComponent {
@@ -42,11 +43,19 @@ public:
     // Moves this component to another owner (nullptr: nobody deletes it).
     void SetOwner(TComponent* owner);
 
+    // A token that expires when the component is destroyed, so code that
+    // waited (a nested message loop, a queued call) can tell whether the
+    // component still exists before it touches it again.
+    std::weak_ptr<const bool> LifeToken() const { return m_lifeToken; }
+
 protected:
     // Deletes every owned component, last first. A derived class whose
     // components refer back to it calls this in its own destructor, while it
     // is still whole.
     void DestroyComponents();
+    // Expires the life token early, for a destructor that must stop waiting
+    // code before it takes its own parts down.
+    void ExpireLifeToken() { m_lifeToken.reset(); }
 
 private:
     void RemoveComponent(TComponent* component);
@@ -55,4 +64,5 @@ private:
     QString m_name;
     intptr_t m_tag = 0;
     std::vector<TComponent*> m_components;
+    std::shared_ptr<const bool> m_lifeToken = std::make_shared<const bool>(true);
 };

@@ -2,18 +2,19 @@
 
 #include "audio/TKVSoundArchivePlayer.h"
 #include "settings/TKVProgramSettings.h"
-#include "shell/ShellGlobals.h"
+#include "shell/TSession.h"
 
-void SetUpActionSounds(TKVSoundArchivePlayer& player)
+void SetUpActionSounds(TKVSoundArchivePlayer& player, const TSession& session)
 {
-    player.SetArchiveFileName(ExecDir.isEmpty() ? QString() : ExecDir + SoundArchiveName);
-    player.SetPassphrase(SoundPassphrase.toLatin1());
+    player.SetArchiveFileName(session.ExecDir.isEmpty() ? QString() : session.ExecDir + SoundArchiveName);
+    player.SetPassphrase(session.SoundPassphrase.toLatin1());
     // Read at every sound: Alt+F10 and the sound dialog change them while a form is open.
-    player.SetSoundSwitch([] {
+    player.SetSoundSwitch([&session] {
         TKVSoundArchivePlayer::TSoundSwitch soundSwitch;
-        soundSwitch.On = ProgramSettings && ProgramSettings->ActionSoundsEnabled() && SoundCardFound;
-        if (ProgramSettings)
-            soundSwitch.Volume = ProgramSettings->ActionVolume();
+        const TKVProgramSettings* settings = session.ProgramSettings;
+        soundSwitch.On = settings && settings->ActionSoundsEnabled() && session.SoundCardFound;
+        if (settings)
+            soundSwitch.Volume = settings->ActionVolume();
         return soundSwitch;
     });
 }

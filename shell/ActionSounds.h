@@ -7,8 +7,10 @@
 #include <QString>
 
 class TKVSoundArchivePlayer;
+class TSession;
 
 inline const QString SoundArchiveName = QStringLiteral("P1Sound.krf");
 
-// Points Player at the program's sound archive and the user's sound settings.
-void SetUpActionSounds(TKVSoundArchivePlayer& player);
+// Points Player at the program's sound archive and the user's sound settings
+// of Session, which must outlive the player.
+void SetUpActionSounds(TKVSoundArchivePlayer& player, const TSession& session);

@@ -22,10 +22,10 @@ void TFormFactories::Register(const QString& name, TFactory factory)
 
 bool TFormFactories::Has(const QString& name) { return Table().count(name) != 0; }
 
-TForm* TFormFactories::Create(const QString& name, TComponent* owner)
+TForm* TFormFactories::Create(const QString& name, TSession& session, TComponent* owner)
 {
     const auto found = Table().find(name);
-    return found == Table().end() ? nullptr : found->second(owner);
+    return found == Table().end() ? nullptr : found->second(session, owner);
 }
 
 void TFormFactories::Clear() { Table().clear(); }

@@ -3,17 +3,19 @@
 // The table of forms the host creates by name: the activity forms, the splash
 // and the logo. The program fills it at start-up (the activities register
 // "Activity1" to "Activity8"), so the host needs no knowledge of the forms
-// above it. A name that has no entry creates nothing.
+// above it. A name that has no entry creates nothing. Every form is given the
+// session it belongs to.
 
 #include <QString>
 #include <functional>
 
 class TComponent;
 class TForm;
+class TSession;
 
 class TFormFactories {
 public:
-    using TFactory = std::function<TForm*(TComponent* owner)>;
+    using TFactory = std::function<TForm*(TSession& session, TComponent* owner)>;
 
     static inline const QString Splash = QStringLiteral("Splash");
     static inline const QString Logo = QStringLiteral("Logo");
@@ -24,7 +26,7 @@ public:
     static void Register(const QString& name, TFactory factory);
     static bool Has(const QString& name);
     // The new form, or nullptr when Name has no factory.
-    static TForm* Create(const QString& name, TComponent* owner);
+    static TForm* Create(const QString& name, TSession& session, TComponent* owner);
     // Forgets every factory (tests).
     static void Clear();
 };

@@ -27,10 +27,10 @@
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
-#include "shell/TMainForm.h"
+#include "shell/TSession.h"
 #include "shell/TSetupProgForm.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
@@ -105,13 +105,17 @@ std::optional<TColor> PreviewColour(int code, TKVRandom& random)
     return std::nullopt;
 }
 
-QString ActionPictureName() { return ActionParams ? ActionParams->CurrPictureName : QString(); }
+QString ActionPictureName(const TSession& session)
+{
+    return session.ActionParams ? session.ActionParams->CurrPictureName : QString();
+}
 
 }
 
-THoofdscherm::THoofdscherm(TComponent* owner, TForm* host)
+THoofdscherm::THoofdscherm(TSession& session, TComponent* owner)
     : TKVSpriteForm(owner)
-    , m_host(host ? host : MainForm)
+    , m_session(session)
+    , m_host(session.Host)
 {
     SetName(QStringLiteral("Hoofdscherm"));
     SetBorderStyle(TBorderStyle::bsNone);
@@ -127,7 +131,7 @@ THoofdscherm::THoofdscherm(TComponent* owner, TForm* host)
 
 THoofdscherm::~THoofdscherm()
 {
-    *m_life = false;
+    ExpireLifeToken();
     m_idleContext.reset();
     TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
     // The buttons outlive nothing of ours, but must not reach the LEDs while
@@ -281,7 +285,7 @@ void THoofdscherm::CreateComponents()
     GameSoundPlayer->SetAutoPlay(false);
     GameSoundPlayer->SetAutoRepeat(0);
     m_sounds = std::make_unique<TKVSoundArchivePlayer>(*GameSoundPlayer, KVVolumeControl);
-    SetUpActionSounds(*m_sounds);
+    SetUpActionSounds(*m_sounds, m_session);
 
     KVSetupDialog1 = new TKVSetupDialog(this);
     KVSetupDialog1->SetResourceHelper(TheResourceHelper);
@@ -303,8 +307,9 @@ void THoofdscherm::CreateComponents()
 void THoofdscherm::FormCreate()
 {
     if (!m_sessionCopy) {
-        if (SessionParams) {
-            m_sessionCopy = TKVPersistent::CreateCopy<TSessionParams>(*SessionParams, SessionParams->ApplName());
+        if (m_session.SessionParams) {
+            m_sessionCopy = TKVPersistent::CreateCopy<TSessionParams>(
+                *m_session.SessionParams, m_session.SessionParams->ApplName());
         } else {
             // Before the first session the host has no options yet: a new user
             // starts from the default options and can press Start at once.
@@ -362,7 +367,7 @@ void THoofdscherm::PlaceMenu()
 {
     if (!m_host)
         return;
-    const TKVScreenMode mode = ProgramSettings ? ProgramSettings->Screenmode() : smStandard;
+    const TKVScreenMode mode = m_session.ProgramSettings ? m_session.ProgramSettings->Screenmode() : smStandard;
     switch (mode) {
     case smStandard:
     case smFullScreen:
@@ -440,7 +445,7 @@ void THoofdscherm::AddPictureLines()
         QString Key;
         int Index;
     };
-    TQuiloFiles& files = QuiloFiles();
+    TQuiloFiles& files = m_session.QuiloFiles();
     std::vector<TLine> lines;
     for (int i = 0; i < files.ItemCount(); ++i)
         if (const TQuiloFile* file = files.FileByIndex(i)) {
@@ -456,7 +461,7 @@ void THoofdscherm::AddPictureLines()
 
 void THoofdscherm::FillPictureList()
 {
-    TQuiloFiles& files = QuiloFiles();
+    TQuiloFiles& files = m_session.QuiloFiles();
     CheckListPictures->Clear();
     AddPictureLines();
     if (!files.HasEnoughItems(1)) {
@@ -502,7 +507,7 @@ void THoofdscherm::TranslateHints()
 QString THoofdscherm::SelectedPictureName() const
 {
     const int index = CheckListPictures->ItemObject(CheckListPictures->ItemIndex());
-    TQuiloFiles& files = QuiloFiles();
+    TQuiloFiles& files = m_session.QuiloFiles();
     if (index < 0 || index >= files.ItemCount())
         return QString();
     return files.ItemName(index);
@@ -510,10 +515,10 @@ QString THoofdscherm::SelectedPictureName() const
 
 void THoofdscherm::SelectCurrentPicture()
 {
-    QString name = ActionPictureName();
+    QString name = ActionPictureName(m_session);
     if (name.isEmpty())
-        name = QuiloFiles().ChooseNextPicture(m_random);
-    const int index = QuiloFiles().IndexOfName(name);
+        name = m_session.QuiloFiles().ChooseNextPicture(m_random);
+    const int index = m_session.QuiloFiles().IndexOfName(name);
     if (index < 0) {
         // An unknown name selects nothing and leaves the preview as it is.
         CheckListPictures->SetItemIndex(-1);
@@ -532,10 +537,10 @@ void THoofdscherm::CheckListPicturesClick()
     m_colorPointCount = 0;
     bool loaded = false;
     try {
-        if (TStream* stream = QuiloFiles().GetPictureStream(name))
+        if (TStream* stream = m_session.QuiloFiles().GetPictureStream(name))
             loaded = preview->LoadFromStream(*stream, true);
         if (loaded)
-            QuiloFiles().GetPicturePoints(name, m_colorPointCount, m_colorPoints);
+            m_session.QuiloFiles().GetPicturePoints(name, m_colorPointCount, m_colorPoints);
     } catch (const Exception&) {
         // A picture that cannot be read shows an empty preview; the menu
         // itself goes on.
@@ -591,7 +596,7 @@ void THoofdscherm::delaytimerTimer()
 
 void THoofdscherm::CheckListPicturesChange(int index, bool checked)
 {
-    TQuiloFiles& files = QuiloFiles();
+    TQuiloFiles& files = m_session.QuiloFiles();
     const int picture = CheckListPictures->ItemObject(index);
     if (picture < 0 || picture >= files.ItemCount())
         return;
@@ -602,20 +607,20 @@ void THoofdscherm::CheckListPicturesChange(int index, bool checked)
 
 void THoofdscherm::ButtonSelectAllClick()
 {
-    QuiloFiles().ExcludeNone();
-    QuiloFiles().ApplyExcludes = true;
+    m_session.QuiloFiles().ExcludeNone();
+    m_session.QuiloFiles().ApplyExcludes = true;
     CheckListPictures->SetAllChecked(true);
 }
 
 void THoofdscherm::ButtonSelectNoneClick()
 {
-    QuiloFiles().ExcludeAll();
+    m_session.QuiloFiles().ExcludeAll();
     CheckListPictures->SetAllChecked(false);
 }
 
 void THoofdscherm::ApplicationEvents1Idle()
 {
-    TQuiloFiles& files = QuiloFiles();
+    TQuiloFiles& files = m_session.QuiloFiles();
     const bool anyIncluded = files.HasEnoughItems(1);
     ButtonSelectAll->SetEnabled(files.ExcludedCount() > 0);
     ButtonSelectNone->SetEnabled(files.ExcludedCount() < files.ItemCount());
@@ -640,14 +645,15 @@ void THoofdscherm::ScenarioButtonClick(TKVSpeedButton* sender)
 
 void THoofdscherm::StartSession(intptr_t how)
 {
-    if (SessionParams)
-        SessionParams->Assign(m_sessionCopy.get());
+    if (m_session.SessionParams)
+        m_session.SessionParams->Assign(m_sessionCopy.get());
     else
-        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
-    SessionParams->PendingPicture = QuiloFiles().ChooseNextPicture(SessionParams->Random());
-    if (ProgramSettings && ProgramSettings->ActionSoundsEnabled())
+        m_session.SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
+    m_session.SessionParams->PendingPicture
+        = m_session.QuiloFiles().ChooseNextPicture(m_session.SessionParams->Random());
+    if (m_session.ProgramSettings && m_session.ProgramSettings->ActionSoundsEnabled())
         DrawSessionSounds();
-    PostMessage(MainForm, WM_KIESSCENARIO, 1, how);
+    PostMessage(m_host, WM_KIESSCENARIO, 1, how);
 }
 
 void THoofdscherm::StartButtonClick() { StartSession(ksStartSession); }
@@ -657,42 +663,42 @@ void THoofdscherm::EditorSpeedButtonClick() { StartSession(ksColouringEditor); }
 void THoofdscherm::SettingsButtonClick()
 {
     const QString remembered = SelectedPictureName();
-    TQuiloFiles& files = QuiloFiles();
+    TQuiloFiles& files = m_session.QuiloFiles();
     if (m_sessionCopy->DataSettings)
         files.SaveToSettings(*m_sessionCopy->DataSettings);
-    if (SessionParams)
-        SessionParams->Assign(m_sessionCopy.get());
+    if (m_session.SessionParams)
+        m_session.SessionParams->Assign(m_sessionCopy.get());
     else
-        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
+        m_session.SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
 
-    const auto life = m_life;
+    const auto life = LifeToken();
     if (SetupProgForm)
         SetupProgForm->ShowModal();
-    if (!*life || !SessionParams)
+    if (life.expired() || !m_session.SessionParams)
         return;
 
-    m_sessionCopy->Assign(SessionParams.get());
+    m_sessionCopy->Assign(m_session.SessionParams.get());
     ShowScenarioSelection();
-    if (SessionParams->DataSettings)
-        files.ApplySettings(*SessionParams->DataSettings);
+    if (m_session.SessionParams->DataSettings)
+        files.ApplySettings(*m_session.SessionParams->DataSettings);
     FillPictureList();
-    if (ActionParams)
-        ActionParams->CurrPictureName = remembered;
+    if (m_session.ActionParams)
+        m_session.ActionParams->CurrPictureName = remembered;
     SelectCurrentPicture();
 }
 
 void THoofdscherm::SetupSoundButtonClick()
 {
-    if (ProgramSettings)
-        KVSoundDialog1->Execute(*ProgramSettings);
+    if (m_session.ProgramSettings)
+        KVSoundDialog1->Execute(*m_session.ProgramSettings);
 }
 
 void THoofdscherm::SaveSettingsButtonClick()
 {
     // The teacher keeps today's choices for the next start, in the current
     // options file, exactly as the teacher options' Save keeps them.
-    const auto life = m_life;
-    if (!TSetupProgForm::SaveOptions(*m_sessionCopy) || !*life)
+    const auto life = LifeToken();
+    if (!TSetupProgForm::SaveOptions(m_session, *m_sessionCopy) || life.expired())
         return;
     SavedLabel->SetCaption(TranslateText(QStringLiteral("Choices saved in %s"))
                                .replace(QStringLiteral("%s"), QFileInfo(OptionsFileName).fileName()));
@@ -719,12 +725,12 @@ void THoofdscherm::DrawSessionSounds()
         }
         return true;
     };
-    if (drawDistinct(0, int(SuccessSoundList.size()) - 1))
+    if (drawDistinct(0, int(m_session.SuccessSoundList.size()) - 1))
         for (size_t k = 1; k <= m_soundPicks.size(); ++k)
-            SuccessSounds[k] = SuccessSoundList.at(m_soundPicks[k - 1]);
-    if (drawDistinct(0, int(FailureSoundList.size()) - 1))
+            m_session.SuccessSounds[k] = m_session.SuccessSoundList.at(m_soundPicks[k - 1]);
+    if (drawDistinct(0, int(m_session.FailureSoundList.size()) - 1))
         for (size_t k = 1; k <= m_soundPicks.size(); ++k)
-            FailureSounds[k] = FailureSoundList.at(m_soundPicks[k - 1]);
+            m_session.FailureSounds[k] = m_session.FailureSoundList.at(m_soundPicks[k - 1]);
 }
 
 void THoofdscherm::PlayMenuSound(int kind)
@@ -746,14 +752,14 @@ void THoofdscherm::PlayMenuSound(int kind)
 
 void THoofdscherm::ShowProgramSettings()
 {
-    if (!ProgramSettings)
+    if (!m_session.ProgramSettings)
         return;
-    const auto life = m_life;
-    const bool confirmed = KVSetupDialog1->Execute(*ProgramSettings);
-    if (!*life)
+    const auto life = LifeToken();
+    const bool confirmed = KVSetupDialog1->Execute(*m_session.ProgramSettings);
+    if (life.expired())
         return;
     if (confirmed)
-        if (auto* host = dynamic_cast<TMainForm*>(MainForm); host && host->ApplyScreenMode())
+        if (m_session.ApplyHostScreenMode && m_session.ApplyHostScreenMode())
             PlaceMenu();
     SetFocus();
 }
@@ -792,7 +798,7 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
         key = 0;
     } else if (key == VK_F10 && none) {
         key = 0;
-        PostMessage(MainForm, WM_SLUITSCENARIO, 0, 0);
+        PostMessage(m_host, WM_SLUITSCENARIO, 0, 0);
     } else if (key == VK_F1 && ctrl) {
         key = 0;
         ShowProgramSettings();
@@ -807,9 +813,9 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
             PressButton(SettingsButton, 150);
     } else if (key == VK_F10 && alt) {
         key = 0;
-        if (SoundCardFound && ProgramSettings) {
-            ProgramSettings->SetActionSoundsEnabled(!ProgramSettings->ActionSoundsEnabled());
-            if (ProgramSettings->ActionSoundsEnabled())
+        if (m_session.SoundCardFound && m_session.ProgramSettings) {
+            m_session.ProgramSettings->SetActionSoundsEnabled(!m_session.ProgramSettings->ActionSoundsEnabled());
+            if (m_session.ProgramSettings->ActionSoundsEnabled())
                 PlayMenuSound(msSoundOn);
         }
     } else if (key == 'A') {

@@ -28,6 +28,7 @@ class TKVSoundDialog;
 class TKVSpeedButton;
 class TKVSpriteCreator;
 class TKVVolumeControl;
+class TSession;
 class TSessionParams;
 class THoofdschermPictureList;
 class QObject;
@@ -40,10 +41,9 @@ public:
     static constexpr int msSoundOff = 2;
     static constexpr int msTimeEnd = 3;
 
-    // Creates the menu inside Host (the host form of the program when none is
-    // given), borderless, placed by the screen mode. The host then calls
-    // RefreshMenu.
-    explicit THoofdscherm(TComponent* owner, TForm* host = nullptr);
+    // Creates the menu inside the session's host (when it has one),
+    // borderless, placed by the screen mode. The host then calls RefreshMenu.
+    explicit THoofdscherm(TSession& session, TComponent* owner = nullptr);
     ~THoofdscherm() override;
 
     // Refills the picture list, selects the current picture and starts the
@@ -147,6 +147,7 @@ private:
     void ShowProgramSettings();
     void NextPointerCursor();
 
+    TSession& m_session;
     TForm* m_host = nullptr;
     std::unique_ptr<TSessionParams> m_sessionCopy;
     std::array<int, 10> m_soundPicks {};
@@ -157,7 +158,6 @@ private:
     int m_languageListener = 0;
     // Holds the connection to the event loop's idle signal while the menu exists.
     std::unique_ptr<QObject> m_idleContext;
-    std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
     // Plays the menu's enciphered sounds through GameSoundPlayer.
     std::unique_ptr<TKVSoundArchivePlayer> m_sounds;
 };

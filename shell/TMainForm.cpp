@@ -14,9 +14,10 @@
 #include "settings/TKVMouseSpeed.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdscherm.h"
+#include "shell/TSession.h"
 #include "shell/TSetupProgForm.h"
 #include "shell/TStartup.h"
 #include "sprites/TKVSpriteControl.h"
@@ -39,8 +40,9 @@ QRect ScreenArea(const QWidget* window)
 
 }
 
-TMainForm::TMainForm(TComponent* owner)
+TMainForm::TMainForm(std::unique_ptr<TSession> session, TComponent* owner)
     : TKVSpriteForm(owner)
+    , m_session(session ? std::move(session) : std::make_unique<TSession>())
 {
     SetName(QStringLiteral("MainForm"));
     SetBorderStyle(TBorderStyle::bsSingle);
@@ -49,15 +51,16 @@ TMainForm::TMainForm(TComponent* owner)
     KVExitDialog1 = new TKVExitDialog(this);
     KVExitDialog1->SetName(QStringLiteral("KVExitDialog1"));
 
-    MainForm = this;
-    ProgramSettings = m_settings;
-    if (!ActionParams)
-        ActionParams = TKVPersistent::Create<TActionParams>();
+    m_session->Host = this;
+    m_session->ProgramSettings = m_settings;
+    m_session->ApplyHostScreenMode = [this] { return ApplyScreenMode(); };
+    if (!m_session->ActionParams)
+        m_session->ActionParams = TKVPersistent::Create<TActionParams>();
     Application().SetMainForm(this);
 
-    MenuFactory = [](TMainForm& host) -> TForm* { return new THoofdscherm(nullptr, &host); };
+    MenuFactory = [](TMainForm& host) -> TForm* { return new THoofdscherm(host.Session()); };
     ExitQuestion = [this] {
-        KVExitDialog1->SetProgramFolder(ExecDir);
+        KVExitDialog1->SetProgramFolder(m_session->ExecDir);
         return KVExitDialog1->Execute();
     };
     OnShow = [this](TForm*) { FormShow(); };
@@ -72,15 +75,13 @@ TMainForm::~TMainForm()
     TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
     RestoreMouseSpeed();
     // The children are windows inside ours; they go first, while we are whole.
-    delete CurrentScenForm;
-    CurrentScenForm = nullptr;
-    delete CurrentHoofdscherm;
-    CurrentHoofdscherm = nullptr;
-    SessionParams.reset();
-    if (MainForm == this)
-        MainForm = nullptr;
-    if (ProgramSettings == m_settings)
-        ProgramSettings = nullptr;
+    delete std::exchange(m_activity, nullptr);
+    delete std::exchange(m_menu, nullptr);
+    m_session->Host = nullptr;
+    m_session->ProgramSettings = nullptr;
+    m_session->ApplyHostScreenMode = nullptr;
+    if (Application().MainForm() == this)
+        Application().SetMainForm(nullptr);
     DestroyComponents();
 }
 
@@ -89,7 +90,7 @@ void TMainForm::FormCreate()
     if (TKVSysReg* registry = TKVSysReg::Instance())
         registry->SetAppKey(TranslateText(ProgramTitle).trimmed());
     ReadOptionsDir();
-    ExecVersionText = m_settings->ExecVersion();
+    m_session->ExecVersionText = m_settings->ExecVersion();
     ScanSoundArchive();
 
     // The host's own choice of settings, before the stored ones are read.
@@ -116,16 +117,16 @@ void TMainForm::ReadOptionsDir()
 {
     const QString stored = m_settings->VariableDataPath();
     if (!stored.isEmpty() && QDir(stored).exists())
-        OptionsDir = IncludeBackslash(stored);
+        m_session->OptionsDir = IncludeBackslash(stored);
     else
-        OptionsDir = ExecDir + QStringLiteral("Files/");
+        m_session->OptionsDir = m_session->ExecDir + QStringLiteral("Files/");
 }
 
 void TMainForm::ScanSoundArchive()
 {
-    TStartup::TSoundLists lists = TStartup::ScanSoundArchive(ExecDir);
-    SuccessSoundList = std::move(lists.Success);
-    FailureSoundList = std::move(lists.Failure);
+    TStartup::TSoundLists lists = TStartup::ScanSoundArchive(m_session->ExecDir);
+    m_session->SuccessSoundList = std::move(lists.Success);
+    m_session->FailureSoundList = std::move(lists.Failure);
 }
 
 void TMainForm::SaveMouseSpeed()
@@ -156,7 +157,7 @@ void TMainForm::FormShow()
         FirstActivation();
     if (m_firstShow) {
         CreateHoofdscherm();
-        if (TForm* logo = TFormFactories::Create(TFormFactories::Logo, nullptr)) {
+        if (TForm* logo = TFormFactories::Create(TFormFactories::Logo, *m_session, nullptr)) {
             logo->Update();
             logo->ShowModal();
             logo->Hide();
@@ -182,12 +183,25 @@ void TMainForm::FormActivate()
 void TMainForm::FirstActivation()
 {
     m_settings->SelectLanguage(m_settings->ProgramLanguage());
-    SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
-    SessionParams->SetDefaults();
+    auto& options = m_session->SessionParams;
+    options = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    options->SetDefaults();
     LoadStartingOptions();
-    if (SessionParams->DataSettings)
-        QuiloFiles().ApplySettings(*SessionParams->DataSettings);
+    LimitDrawToActivityForms();
+    if (options->DataSettings)
+        m_session->QuiloFiles().ApplySettings(*options->DataSettings);
     m_firstActivation = false;
+}
+
+void TMainForm::LimitDrawToActivityForms()
+{
+    if (!m_session->SessionParams)
+        return;
+    TKVSessionParams::TKVScenarios playable = 0;
+    for (int n = 1; n <= TKVSessionParams::MaxScenario; ++n)
+        if (TFormFactories::Has(TFormFactories::Activity(n)))
+            playable |= TKVSessionParams::Bit(n);
+    m_session->SessionParams->Playable = playable;
 }
 
 void TMainForm::LoadStartingOptions()
@@ -195,22 +209,23 @@ void TMainForm::LoadStartingOptions()
     // The first menu starts from the current options file: the one shipped
     // with the program, or the teacher's last saved choices. A file that
     // cannot be read leaves the default options.
-    const QString fileName = QDir(OptionsDir).filePath(OptionsFileName);
+    TSessionParams& options = *m_session->SessionParams;
+    const QString fileName = QDir(m_session->OptionsDir).filePath(OptionsFileName);
     if (QFileInfo::exists(fileName)) {
         try {
-            SessionParams->LoadFromFile(fileName);
+            options.LoadFromFile(fileName);
         } catch (const std::exception&) {
         }
     }
     // Only an activity the program has a form for can take part.
-    for (int n = 1; n <= SessionParams->ScenarioCount(); ++n)
+    for (int n = 1; n <= options.ScenarioCount(); ++n)
         if (!TFormFactories::Has(TFormFactories::Activity(n)))
-            SessionParams->Scenarios &= ~TKVSessionParams::Bit(n);
+            options.Scenarios &= ~TKVSessionParams::Bit(n);
 }
 
 void TMainForm::FormCloseQuery(bool& canClose)
 {
-    if (CurrentScenForm) {
+    if (m_activity) {
         // Closing during an activity means going back to the menu.
         canClose = false;
         CloseScenForm();
@@ -253,10 +268,8 @@ void TMainForm::ShowActivityError(const QString& text)
     // window: say why and go back to the menu.
     MessageDlg(text, TMsgDlgType::mtError, mbOK);
     try {
-        if (!CurrentScenForm && !CurrentHoofdscherm) {
-            CreateHoofdscherm();
-            RefreshMenu();
-        }
+        if (!m_activity && !m_menu)
+            ReturnToMenu();
     } catch (const std::exception& error) {
         MessageDlg(QString::fromLocal8Bit(error.what()), TMsgDlgType::mtError, mbOK);
     }
@@ -294,13 +307,13 @@ void TMainForm::PlaceChild(TForm* child)
 
 void TMainForm::CreateHoofdscherm()
 {
-    if (CurrentHoofdscherm)
+    if (m_menu)
         return;
     TForm* menu = MenuFactory ? MenuFactory(*this) : nullptr;
     if (!menu)
         return;
     AdoptChild(menu);
-    CurrentHoofdscherm = menu;
+    m_menu = menu;
     menu->Show();
     menu->SetFocus();
     SetCaption(TranslateText(ProgramTitle));
@@ -308,10 +321,9 @@ void TMainForm::CreateHoofdscherm()
 
 void TMainForm::CloseHoofdscherm()
 {
-    TForm* menu = CurrentHoofdscherm;
+    TForm* menu = std::exchange(m_menu, nullptr);
     if (!menu)
         return;
-    CurrentHoofdscherm = nullptr;
     menu->Close();
     // The menu frees itself when closed; releasing it again is harmless and
     // makes sure of it.
@@ -321,17 +333,16 @@ void TMainForm::CloseHoofdscherm()
 
 void TMainForm::CloseScenForm()
 {
-    TForm* activity = CurrentScenForm;
+    TForm* activity = std::exchange(m_activity, nullptr);
     if (!activity)
         return;
-    CurrentScenForm = nullptr;
     activity->Close();
     activity->Release();
 }
 
 void TMainForm::RefreshMenu()
 {
-    if (auto* menu = dynamic_cast<THoofdscherm*>(CurrentHoofdscherm))
+    if (auto* menu = dynamic_cast<THoofdscherm*>(m_menu))
         menu->RefreshMenu();
 }
 
@@ -342,19 +353,29 @@ void TMainForm::KiesScenario(intptr_t how)
         OpenScenario(int(ksColouringEditor));
         return;
     }
+    TSessionParams* options = m_session->SessionParams.get();
     if (how == ksStartSession) {
-        if (SessionParams) {
-            SessionParams->ResetChoice();
-            NextScenario = 0;
-            if (SessionParams->CountAllowed() > 0)
-                NextScenario = uint8_t(SessionParams->DrawNextScenario());
+        m_session->NextScenario = 0;
+        if (options) {
+            LimitDrawToActivityForms();
+            options->ResetChoice();
+            if (options->CountAllowed() > 0)
+                m_session->NextScenario = uint8_t(options->DrawNextScenario());
         }
         CloseHoofdscherm();
     } else {
         CloseScenForm();
     }
-    if (SessionParams && SessionParams->CountAllowed() > 0)
-        OpenScenario(NextScenario);
+    if (options && options->CountAllowed() > 0)
+        OpenScenario(m_session->NextScenario);
+    else
+        ReturnToMenu();
+}
+
+void TMainForm::ReturnToMenu()
+{
+    CreateHoofdscherm();
+    RefreshMenu();
 }
 
 void TMainForm::SluitScenario() { Close(); }
@@ -363,18 +384,20 @@ void TMainForm::OpenScenario(int n)
 {
     CloseHoofdscherm();
     CloseScenForm();
-    if (!ActionParams)
-        ActionParams = TKVPersistent::Create<TActionParams>();
-    ActionParams->Scenario = uint8_t(n);
+    if (!m_session->ActionParams)
+        m_session->ActionParams = TKVPersistent::Create<TActionParams>();
+    m_session->ActionParams->Scenario = uint8_t(n);
     TForm* activity = nullptr;
     if (n >= 1 && n <= 8)
-        activity = TFormFactories::Create(TFormFactories::Activity(n), nullptr);
+        activity = TFormFactories::Create(TFormFactories::Activity(n), *m_session, nullptr);
     else if (n == ksColouringEditor)
-        activity = TFormFactories::Create(TFormFactories::Activity(2), nullptr);
-    if (!activity)
+        activity = TFormFactories::Create(TFormFactories::Activity(2), *m_session, nullptr);
+    if (!activity) {
+        ReturnToMenu();
         return;
+    }
     AdoptChild(activity);
-    CurrentScenForm = activity;
+    m_activity = activity;
     activity->Show();
     activity->SetFocus();
     UpdateCaption();
@@ -388,9 +411,10 @@ QString TMainForm::ActivityCaption(int n, const QString& pictureName)
 
 void TMainForm::UpdateCaption()
 {
-    if (CurrentScenForm && ActionParams)
-        SetCaption(ActivityCaption(ActionParams->Scenario, ActionParams->CurrPictureName));
-    else if (CurrentHoofdscherm)
+    const TActionParams* action = m_session->ActionParams.get();
+    if (m_activity && action)
+        SetCaption(ActivityCaption(action->Scenario, action->CurrPictureName));
+    else if (m_menu)
         SetCaption(TranslateText(ProgramTitle));
 }
 

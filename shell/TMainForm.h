@@ -12,8 +12,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TKVExitDialog;
+class TSession;
 
 class TMainForm : public TKVSpriteForm {
 public:
@@ -23,12 +25,18 @@ public:
     // Asks whether to end the program; true ends it.
     using TExitQuestion = std::function<bool()>;
 
-    // Sets itself up as MainForm with its settings as ProgramSettings, reads
-    // the settings and prepares the process-wide values it is responsible for.
-    explicit TMainForm(TComponent* owner = nullptr);
+    // Takes the session the start-up prepared (a new, empty one when none is
+    // given), becomes its host with its settings as the session's program
+    // settings, reads the settings and fills in the session values it is
+    // responsible for.
+    explicit TMainForm(std::unique_ptr<TSession> session = nullptr, TComponent* owner = nullptr);
     ~TMainForm() override;
 
     TKVProgramSettings& Settings() { return *m_settings; }
+    TSession& Session() { return *m_session; }
+    // The host's one child: the main menu or the activity form, while shown.
+    TForm* CurrentHoofdscherm() const { return m_menu; }
+    TForm* CurrentScenForm() const { return m_activity; }
     TKVExitDialog* ExitDialog() const { return KVExitDialog1; }
 
     // Creates, shows and focuses the main menu if there is none.
@@ -43,8 +51,9 @@ public:
     // Applies the screen mode, background colour and screen-saver setting to
     // the host window; true when the screen mode changed.
     bool ApplyScreenMode();
-    // Opens activity N (1 to 8; 9 is the colouring editor); other numbers
-    // open nothing.
+    // Opens activity N (1 to 8; 9 is the colouring editor). A number without
+    // a registered form opens nothing and the main menu comes back, so the
+    // host never stands empty.
     void OpenScenario(int n);
     TKVScreenMode AppliedScreenMode() const { return m_appliedScreenMode; }
 
@@ -83,8 +92,14 @@ private:
     void RefreshMenu();
     void UpdateCaption();
     void ShowActivityError(const QString& text);
+    // Limits the session's draw to the activities that have a form.
+    void LimitDrawToActivityForms();
+    void ReturnToMenu();
 
+    std::unique_ptr<TSession> m_session;
     TKVProgramSettings* m_settings = nullptr;
+    TForm* m_menu = nullptr;
+    TForm* m_activity = nullptr;
     TKVExitDialog* KVExitDialog1 = nullptr;
     TKVScreenMode m_appliedScreenMode = smNone;
     bool m_firstActivation = true;

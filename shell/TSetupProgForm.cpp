@@ -12,7 +12,7 @@
 #include "platform/TColor.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
-#include "shell/ShellGlobals.h"
+#include "shell/TSession.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -210,8 +210,9 @@ QString ErrorDetail(const std::exception& error) { return QString::fromUtf8(erro
 
 }
 
-TSetupProgForm::TSetupProgForm(QWidget* parent)
+TSetupProgForm::TSetupProgForm(TSession& session, QWidget* parent)
     : TKVDialog(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("SetupProgForm"));
     SetupProgForm = this;
@@ -434,8 +435,8 @@ void TSetupProgForm::FormActivate()
     setWindowTitle(CaptionText());
     // Without session options yet (the host makes them at its first
     // activation) the form edits the options a new session starts with.
-    if (SessionParams) {
-        m_workingOptions = TKVPersistent::CreateCopy<TSessionParams>(*SessionParams, SessionParams->ApplName());
+    if (const TSessionParams* session = m_session.SessionParams.get()) {
+        m_workingOptions = TKVPersistent::CreateCopy<TSessionParams>(*session, session->ApplName());
     } else {
         m_workingOptions = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
         m_workingOptions->SetDefaults();
@@ -458,10 +459,8 @@ void TSetupProgForm::ApplicationEvents1Idle()
 void TSetupProgForm::ControlsToOptions()
 {
     TSessionParams& options = *m_workingOptions;
-    bool* colours[] = { &options.color1, &options.color2, &options.color3, &options.color4, &options.color5,
-        &options.color6, &options.color7, &options.color8, &options.color9, &options.color10 };
-    for (int n = 1; n <= 10; ++n)
-        *colours[n - 1] = m_colourBoxes[size_t(n)]->isChecked();
+    for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
+        options.SetColorSwitch(n, m_colourBoxes[size_t(n)]->isChecked());
     options.opt_picturecolors = RzRadioButton7->isChecked();
     options.opt_mirror = RzCheckBox11->isChecked();
     options.opt_zoom = RzCheckBox12->isChecked();
@@ -476,10 +475,8 @@ void TSetupProgForm::ControlsToOptions()
 void TSetupProgForm::OptionsToControls()
 {
     const TSessionParams& options = *m_workingOptions;
-    const bool colours[] = { options.color1, options.color2, options.color3, options.color4, options.color5,
-        options.color6, options.color7, options.color8, options.color9, options.color10 };
-    for (int n = 1; n <= 10; ++n)
-        m_colourBoxes[size_t(n)]->setChecked(colours[n - 1]);
+    for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
+        m_colourBoxes[size_t(n)]->setChecked(options.ColorSwitch(n));
     RzRadioButton7->setChecked(options.opt_picturecolors);
     RzRadioButton6->setChecked(!options.opt_picturecolors);
     RzCheckBox11->setChecked(options.opt_mirror);
@@ -499,7 +496,7 @@ void TSetupProgForm::RzCheckBox1Click(QCheckBox* clicked)
     for (int n = 1; n <= 10; ++n)
         checked += m_colourBoxes[size_t(n)]->isChecked() ? 1 : 0;
     // Colouring needs a choice: at least two paint colours always stay on.
-    if (checked < 2)
+    if (checked < TSessionParams::MinPaintColours)
         clicked->setChecked(true);
 }
 
@@ -516,20 +513,22 @@ bool TSetupProgForm::SaveWorkingOptions()
         return false;
     // A click that has not reached the options at an idle moment yet still counts.
     ControlsToOptions();
-    return SaveOptions(*m_workingOptions);
+    return SaveOptions(m_session, *m_workingOptions);
 }
 
-bool TSetupProgForm::SaveOptions(TSessionParams& options)
+bool TSetupProgForm::SaveOptions(TSession& session, TSessionParams& options)
 {
     if (options.DataSettings)
-        QuiloFiles().SaveToSettings(*options.DataSettings);
-    if (SessionParams)
-        SessionParams->Assign(&options);
+        session.QuiloFiles().SaveToSettings(*options.DataSettings);
+    auto& sessionParams = session.SessionParams;
+    if (sessionParams)
+        sessionParams->Assign(&options);
     else
-        SessionParams = TKVPersistent::CreateCopy<TSessionParams>(options, options.ApplName());
-    const QString fileName = QDir(OptionsDir).filePath(OptionsFileName);
+        sessionParams = TKVPersistent::CreateCopy<TSessionParams>(options, options.ApplName());
+    const QString& optionsDir = session.OptionsDir;
+    const QString fileName = QDir(optionsDir).filePath(OptionsFileName);
     try {
-        SessionParams->SaveOptions(OptionsDir, OptionsFileName);
+        sessionParams->SaveOptions(optionsDir, OptionsFileName);
     } catch (const std::exception& error) {
         MessageDlg(TranslateText(QStringLiteral("The options could not be saved in the file %s."))
                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName))
@@ -564,7 +563,7 @@ void TSetupProgForm::SaveAsButtonClick()
             return;
     }
     OptionsFileName = ExtractFileName(fileName);
-    OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(fileName));
+    m_session.OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(fileName));
     setWindowTitle(CaptionText());
     SaveWorkingOptions();
 }
@@ -591,11 +590,11 @@ void TSetupProgForm::LoadButtonClick()
         return;
     }
     OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
-    OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(chosen));
+    m_session.OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(chosen));
     setWindowTitle(CaptionText());
     m_workingOptions->Assign(loaded.get());
     OptionsToControls();
-    QuiloFiles().ApplySettings(*m_workingOptions->DataSettings);
+    m_session.QuiloFiles().ApplySettings(*m_workingOptions->DataSettings);
 }
 
 void TSetupProgForm::SetFileChooser(TFileChooser chooser) { m_fileChooser = std::move(chooser); }
@@ -612,8 +611,8 @@ QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
 QString TSetupProgForm::ChooseFile(TFileDialogKind kind) const
 {
     if (m_fileChooser)
-        return m_fileChooser(kind, OptionsDir, OptionsFileName);
-    return DefaultFileChooser(kind, OptionsDir, OptionsFileName);
+        return m_fileChooser(kind, m_session.OptionsDir, OptionsFileName);
+    return DefaultFileChooser(kind, m_session.OptionsDir, OptionsFileName);
 }
 
 QStringList TSetupProgForm::FileDialogFilters() const

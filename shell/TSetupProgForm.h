@@ -26,8 +26,10 @@ class QWidget;
 class TSessionParams;
 
 // The name (without folder) of the current options file; "default.ksf" at
-// start. Together with OptionsDir it names the file Save writes.
+// start. Together with the session's OptionsDir it names the file Save writes.
 extern QString OptionsFileName;
+
+class TSession;
 
 class TSetupProgForm : public TKVDialog {
 public:
@@ -41,8 +43,9 @@ public:
     static constexpr int FormClientWidth = 623;
     static constexpr int FormClientHeight = 427;
 
-    // Created once at start-up; the host's window (if any) is the Qt parent.
-    explicit TSetupProgForm(QWidget* parent = nullptr);
+    // Created once at start-up for the session it edits; the host's window
+    // (if any) is the Qt parent.
+    explicit TSetupProgForm(TSession& session, QWidget* parent = nullptr);
     ~TSetupProgForm() override;
 
     // Shows the form modally, centred on the host, editing a copy of the
@@ -67,7 +70,7 @@ public:
     // Save's work on given options: the picture selection goes into them, the
     // session takes them and they are written to OptionsDir + OptionsFileName.
     // Shows a message and returns false when the file could not be written.
-    static bool SaveOptions(TSessionParams& options);
+    static bool SaveOptions(TSession& session, TSessionParams& options);
 
     // Replaces the file dialogs (an empty function restores the default).
     void SetFileChooser(TFileChooser chooser);
@@ -102,6 +105,7 @@ private:
     QString DefaultFileChooser(TFileDialogKind kind, const QString& folder, const QString& fileName) const;
     QStringList FileDialogFilters() const;
 
+    TSession& m_session;
     std::unique_ptr<TSessionParams> m_workingOptions;
     TFileChooser m_fileChooser;
     int m_languageListener = 0;

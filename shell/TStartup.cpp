@@ -5,7 +5,6 @@
 #include "data/TKVZipArchive.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
-#include "shell/ShellGlobals.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -56,7 +55,6 @@ bool TStartup::CheckRequiredFiles(const QString& execDir)
     const QString missing = FirstMissingFile(execDir);
     if (missing.isEmpty())
         return true;
-    FileMissing = true;
     const QString message = MissingFileMessage(missing);
     QApplication::beep();
     // A terminal would let the carriage returns overwrite the first words, so

@@ -34,9 +34,9 @@ public:
     static QString FirstMissingFile(const QString& execDir);
     // The text that names a missing data file.
     static QString MissingFileMessage(const QString& fullPath);
-    // Checks the required files. On the first missing one it sets FileMissing,
-    // beeps, writes the message to standard error and shows it in a message
-    // box; the result is then false.
+    // Checks the required files. On the first missing one it beeps, writes
+    // the message to standard error and shows it in a message box; the result
+    // is then false.
     static bool CheckRequiredFiles(const QString& execDir);
 
     // The passphrase of the enciphered sound entries: the stored enciphered

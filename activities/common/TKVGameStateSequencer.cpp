@@ -123,6 +123,14 @@ int TKVGameStateCollection::IndexOf(const TKVGameStateItem* item) const
     return -1;
 }
 
+TKVGameStateItem* TKVGameStateCollection::FindItem(TGameState state) const
+{
+    for (auto item = m_items.rbegin(); item != m_items.rend(); ++item)
+        if ((*item)->GameState() == state)
+            return item->get();
+    return nullptr;
+}
+
 void TKVGameStateCollection::Assign(const TKVGameStateCollection& source)
 {
     if (&source == this)
@@ -151,7 +159,7 @@ TKVGameStateSequencer::TKVGameStateSequencer(TComponent* owner)
 
 TKVGameStateSequencer::~TKVGameStateSequencer()
 {
-    *m_life = false;
+    ExpireLifeToken();
     // The timer is an owned component; stop it before it goes so no tick can
     // reach a half-destroyed sequencer.
     m_timer->SetEnabled(false);
@@ -255,13 +263,13 @@ void TKVGameStateSequencer::Activate(TTimer* timer)
     if (!item)
         return;
     m_currentState = item->GameState();
-    const auto life = m_life;
+    const auto life = LifeToken();
     // Copies: the handler may change the items or jump.
     const TOnGameStateItemActivated handler = item->OnActivated;
     const QString name = item->Name();
     if (handler) {
         handler(this, name);
-        if (!*life)
+        if (life.expired())
             return;
     }
     if (OnGameStateSequenceTimer) {

@@ -113,6 +113,9 @@ public:
     void Delete(int index);
     void Clear();
     int IndexOf(const TKVGameStateItem* item) const;
+    // The last item carrying State (the one a jump to it makes current), or
+    // nullptr when none carries it.
+    TKVGameStateItem* FindItem(TGameState state) const;
     // Replaces the items with copies of Source's.
     void Assign(const TKVGameStateCollection& source);
 
@@ -161,5 +164,4 @@ private:
     TTimer* m_timer;
     int m_currentIndex = -1;
     TGameState m_currentState = gstNone;
-    std::shared_ptr<bool> m_life = std::make_shared<bool>(true);
 };

@@ -1,7 +1,6 @@
 #include "activities/common/TScenFormQuilo.h"
 
 #include "activities/common/TKVGameStateSequencer.h"
-#include "activities/common/TScenGlobals.h"
 #include "activities/common/TScenPicture.h"
 #include "audio/TKVAudioClip.h"
 #include "audio/TKVSoundArchivePlayer.h"
@@ -11,6 +10,7 @@
 #include "controls/TKVSpeedButton.h"
 #include "data/KVUtils.h"
 #include "data/TActionParams.h"
+#include "data/TColorTable.h"
 #include "data/TKVProjectId.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TQuiloFiles.h"
@@ -19,6 +19,7 @@
 #include "desktop/TKVDisplaySystem.h"
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
+#include "platform/TDialogs.h"
 #include "platform/TMouse.h"
 #include "platform/TStream.h"
 #include "platform/TTick.h"
@@ -26,7 +27,8 @@
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
+#include "shell/TSession.h"
 #include "sprites/TKVPalette.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
@@ -35,6 +37,10 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteSurface.h"
 
+#include <QEventLoop>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -46,7 +52,10 @@ TKVRandom& FallbackRandom()
     return random;
 }
 
-TKVRandom& PictureRandom() { return SessionParams ? SessionParams->Random() : FallbackRandom(); }
+TKVRandom& PictureRandom(TSession& session)
+{
+    return session.SessionParams ? session.SessionParams->Random() : FallbackRandom();
+}
 
 constexpr TColor BadgeBoardColor = TColor(0x004B00);
 const QRect BadgeBoard(31, 95, 80, 36);
@@ -58,22 +67,28 @@ constexpr int BadgeRight = 630;
 
 } // namespace
 
-TScenFormQuilo::TScenFormQuilo(TComponent* owner)
+TScenFormQuilo::TScenFormQuilo(TSession& session, int scenario, TComponent* owner)
     : TKVSpriteForm(owner)
+    , m_session(session)
+    , m_scenario(scenario)
 {
     SetBorderStyle(TBorderStyle::bsNone);
     SetKeyPreview(true);
     SetClientSize(LogicalWidth, LogicalHeight);
     SetColor(clGray);
     CreateComponents();
+    BuildSequencer();
     PlaceInHost();
     FormCreate();
+    OnShow = [this](TForm*) { FormShow(); };
 }
 
 TScenFormQuilo::~TScenFormQuilo()
 {
-    *m_alive = false;
-    m_alive.reset();
+    // Code that waits inside a handler must find the form gone at once.
+    ExpireLifeToken();
+    if (KVGameStateSequencer)
+        KVGameStateSequencer->Items().Clear();
     if (PushTimer)
         PushTimer->SetEnabled(false);
     if (DelayTimer)
@@ -180,11 +195,11 @@ TKVSpriteCreator* TScenFormQuilo::NewSpriteCreator(
 
 void TScenFormQuilo::PlaceInHost()
 {
-    TForm* host = MainForm;
+    TForm* host = m_session.Host;
     if (!host || host == this)
         return;
     SetParent(host);
-    const TKVScreenMode mode = ProgramSettings ? ProgramSettings->Screenmode() : smStandard;
+    const TKVScreenMode mode = m_session.ProgramSettings ? m_session.ProgramSettings->Screenmode() : smStandard;
     if (mode == smHiddenDeskTop) {
         SetAlign(TAlign::alNone);
         SetClientSize(LogicalWidth, LogicalHeight);
@@ -198,33 +213,35 @@ void TScenFormQuilo::FormCreate()
 {
     HelpCount = 0;
     m_sounds = std::make_unique<TKVSoundArchivePlayer>(*GameSoundPlayer, KVVolumeControl);
-    SetUpActionSounds(*m_sounds);
+    SetUpActionSounds(*m_sounds, m_session);
     SetKeyPreview(true);
     if (TKVCursors* cursors = TKVCursors::Instance())
         SetCursor(cursors->CurrentCursor());
 
     PotCount = 0;
     PotColors.fill(0);
-    if (!SessionParams || SessionParams->opt_picturecolors) {
-        PotCount = 10;
-        for (int i = 1; i <= 10; ++i)
-            PotColors[size_t(i)] = i;
-        return;
-    }
-    const bool colours[10] = { SessionParams->color1, SessionParams->color2, SessionParams->color3,
-        SessionParams->color4, SessionParams->color5, SessionParams->color6, SessionParams->color7,
-        SessionParams->color8, SessionParams->color9, SessionParams->color10 };
-    for (int i = 1; i <= 10; ++i)
-        if (colours[i - 1])
+    const TSessionParams* options = m_session.SessionParams.get();
+    for (int i = 1; i <= TSessionParams::PaintColourCount; ++i)
+        if (!options || options->opt_picturecolors || options->ColorSwitch(i))
             PotColors[size_t(++PotCount)] = i;
 }
 
-TKVGameStateSequencer* TScenFormQuilo::GameStateSequencer() const
+TColor TScenFormQuilo::PotColor(int pot) const
 {
-    return const_cast<TScenFormQuilo*>(this)->FindComponentOfType<TKVGameStateSequencer>();
+    if (pot < 1 || pot > MaxPots)
+        return ColorTable[ColorTableSize];
+    return TableColor(PotColors[size_t(pot)]);
 }
 
-TForm* TScenFormQuilo::HostForm() { return MainForm ? MainForm : this; }
+void TScenFormQuilo::FormShow()
+{
+    // The first exercise was made with the form; the child gets it now. When
+    // it found no picture, the cycle is already on its way to the end.
+    if (!ExerciseDone && m_hasExercise)
+        KVGameStateSequencer->JumpToGameState(gstExerciseGenerated);
+}
+
+TForm* TScenFormQuilo::HostForm() { return m_session.Host ? m_session.Host : this; }
 
 // Sounds
 
@@ -233,8 +250,8 @@ bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
     GameSoundPlayer->Close();
     QString entry;
     if (index != 0) {
-        if (index < SuccessSounds.size())
-            entry = success ? SuccessSounds[index] : FailureSounds[index];
+        if (index < m_session.SuccessSounds.size())
+            entry = success ? m_session.SuccessSounds[index] : m_session.FailureSounds[index];
     } else {
         switch (kind) {
         case 1:
@@ -262,27 +279,50 @@ bool TScenFormQuilo::PlayActionSound(const QString& name) { return m_sounds->Pla
 
 void TScenFormQuilo::ChooseExercisePicture()
 {
-    const uint8_t scenario = ActionParams ? ActionParams->Scenario : 0;
-    ActionParams = TKVPersistent::Create<TActionParams>();
-    ActionParams->Scenario = scenario;
+    auto& action = m_session.ActionParams;
+    const uint8_t scenario = action ? action->Scenario : 0;
+    action = TKVPersistent::Create<TActionParams>();
+    action->Scenario = scenario;
     QString name;
-    if (SessionParams && !SessionParams->PendingPicture.isEmpty()) {
-        name = SessionParams->PendingPicture;
-        SessionParams->PendingPicture.clear();
+    TSessionParams* options = m_session.SessionParams.get();
+    if (options && !options->PendingPicture.isEmpty()) {
+        name = options->PendingPicture;
+        options->PendingPicture.clear();
     } else {
         name = NextPictureName();
     }
     SetExercisePicture(name);
 }
 
-QString TScenFormQuilo::NextPictureName() { return QuiloFiles().ChooseNextPicture(PictureRandom()); }
+bool TScenFormQuilo::ChooseLoadablePicture(const std::function<bool(const QString&)>& load)
+{
+    ChooseExercisePicture();
+    QString name = m_session.ActionParams->CurrPictureName;
+    QSet<QString> tried;
+    const int attempts = 4 * std::max(m_session.QuiloFiles().ItemCount(), 1);
+    bool loaded = !name.isEmpty() && load(name);
+    for (int attempt = 0; !loaded && attempt < attempts; ++attempt) {
+        tried.insert(name);
+        name = NextPictureName();
+        if (name.isEmpty())
+            break;
+        if (tried.contains(name))
+            continue;
+        SetExercisePicture(name);
+        loaded = load(name);
+    }
+    return loaded;
+}
+
+QString TScenFormQuilo::NextPictureName() { return m_session.QuiloFiles().ChooseNextPicture(PictureRandom(m_session)); }
 
 void TScenFormQuilo::SetExercisePicture(const QString& name)
 {
-    if (!ActionParams)
-        ActionParams = TKVPersistent::Create<TActionParams>();
-    ActionParams->CurrPictureName = name;
-    HostForm()->SetCaption(TranslateText(QStringLiteral("Quilo : activity ")) + QString::number(ActionParams->Scenario)
+    auto& action = m_session.ActionParams;
+    if (!action)
+        action = TKVPersistent::Create<TActionParams>();
+    action->CurrPictureName = name;
+    HostForm()->SetCaption(TranslateText(QStringLiteral("Quilo : activity ")) + QString::number(action->Scenario)
         + TranslateText(QStringLiteral(", picture : ")) + name);
 }
 
@@ -290,8 +330,8 @@ void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite)
 {
     if (!sprite)
         return;
-    const bool pictureColours = !SessionParams || SessionParams->opt_picturecolors;
-    TKVRandom& random = PictureRandom();
+    const bool pictureColours = !m_session.SessionParams || m_session.SessionParams->opt_picturecolors;
+    TKVRandom& random = PictureRandom(m_session);
     TKVSpriteSurface* surface = TheSpriteControl->Surface(1);
     TKVUpdateScope update(*surface);
     for (int i = 0; i < std::clamp(ColorPointCount, 0, TQuiloFile::MaxPoints); ++i) {
@@ -441,17 +481,16 @@ void TScenFormQuilo::ContinueAfterExercise()
     Drop(mouse);
     ShowSystemPointer();
 
-    const uint8_t current = ActionParams ? ActionParams->Scenario : 0;
-    const int drawn = SessionParams ? SessionParams->DrawNextScenario() : 0;
+    const uint8_t current = m_session.ActionParams ? m_session.ActionParams->Scenario : 0;
+    const int drawn = m_session.SessionParams ? m_session.SessionParams->DrawNextScenario() : 0;
     // With no activity allowed the draw names none; the exercise goes on here.
-    NextScenario = drawn > 0 ? uint8_t(drawn) : current;
-    if (NextScenario == current) {
-        if (TKVGameStateSequencer* sequencer = GameStateSequencer())
-            sequencer->JumpToGameState(gstGenerateExercise);
+    m_session.NextScenario = drawn > 0 ? uint8_t(drawn) : current;
+    if (m_session.NextScenario == current) {
+        KVGameStateSequencer->JumpToGameState(gstGenerateExercise);
         return;
     }
-    if (MainForm)
-        PostMessage(MainForm, WM_KIESSCENARIO, current, ksNextActivity);
+    if (m_session.Host)
+        PostMessage(m_session.Host, WM_KIESSCENARIO, current, ksNextActivity);
 }
 
 // Button press
@@ -482,8 +521,19 @@ void TScenFormQuilo::KeyDown(int& key, TShiftState shift)
 void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
 {
     const TShiftState modifiers = shift & (ssAlt | ssCtrl | ssShift);
-    if (key == VK_F10 && (modifiers == 0 || modifiers == ssCtrl)) {
+    if ((key == VK_F10 && (modifiers == 0 || modifiers == ssCtrl)) || (key == VK_MENU && (modifiers & ssAlt))) {
         key = 0;
+        return;
+    }
+    const TGameState state = GameState();
+    if (state == gstWaitOnInput && modifiers == 0) {
+        InputKeyDown(key);
+        if (key == 0)
+            return;
+    } else if (state == gstShowWaiteMouse && ExerciseDone && key != VK_ESCAPE
+        && !(key == VK_F1 && (modifiers & ssAlt))) {
+        key = 0;
+        ContinueAfterExercise();
         return;
     }
     if (key == VK_F2 && modifiers == 0) {
@@ -496,9 +546,10 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
         return;
     }
     if (key == VK_F10 && (modifiers & ssAlt)) {
-        if (SoundCardFound && ProgramSettings) {
-            ProgramSettings->SetActionSoundsEnabled(!ProgramSettings->ActionSoundsEnabled());
-            if (ProgramSettings->ActionSoundsEnabled())
+        TKVProgramSettings* settings = m_session.ProgramSettings;
+        if (m_session.SoundCardFound && settings) {
+            settings->SetActionSoundsEnabled(!settings->ActionSoundsEnabled());
+            if (settings->ActionSoundsEnabled())
                 SpeelGeluid(0, false, 1);
         }
         return;
@@ -512,8 +563,8 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
     if (key == VK_ESCAPE) {
         ReleaseCursorClip();
         ShowSystemPointer();
-        if (MainForm)
-            PostMessage(MainForm, WM_SLUITSCENARIO);
+        if (m_session.Host)
+            PostMessage(m_session.Host, WM_SLUITSCENARIO);
     }
 }
 
@@ -554,4 +605,186 @@ void TScenFormQuilo::DoClose(TCloseAction& action)
     GameSoundPlayer->Close();
     action = TCloseAction::caFree;
     TKVSpriteForm::DoClose(action);
+}
+
+// The exercise cycle
+
+void TScenFormQuilo::BuildSequencer()
+{
+    KVGameStateSequencer = new TKVGameStateSequencer(this);
+    KVGameStateSequencer->SetName(QStringLiteral("KVGameStateSequencer"));
+    auto add = [this](const char* name, TGameState state, void (TScenFormQuilo::*handler)()) {
+        KVGameStateSequencer->Items().Add(QString::fromLatin1(name), state, 0,
+            [this, handler](TKVGameStateSequencer*, const QString&) { (this->*handler)(); });
+    };
+    add("GenerateExercise", gstGenerateExercise, &TScenFormQuilo::GenerateExerciseActivated);
+    add("ExerciseGenerated", gstExerciseGenerated, &TScenFormQuilo::ExerciseGeneratedActivated);
+    add("WaitOnInput", gstWaitOnInput, &TScenFormQuilo::WaitOnInputActivated);
+    add("ExcerciseDone", gstExcerciseDone, &TScenFormQuilo::ExcerciseDoneActivated);
+    add("IsSuccess", gstIsSuccess, &TScenFormQuilo::IsSuccessActivated);
+    add("IsWrong", gstIsWrong, &TScenFormQuilo::IsWrongActivated);
+    add("AnimationShow", gstAnimationShow, &TScenFormQuilo::AnimationShowActivated);
+    add("AnimationDone", gstAnimationDone, &TScenFormQuilo::AnimationDoneActivated);
+    add("ShowWaiteMouse", gstShowWaiteMouse, &TScenFormQuilo::ShowWaiteMouseActivated);
+    add("ShowWaiteMouseDone", gstShowWaiteMouseDone, &TScenFormQuilo::ShowWaiteMouseDoneActivated);
+    add("IsFailed", gstIsFailed, &TScenFormQuilo::IsFailedActivated);
+}
+
+bool TScenFormQuilo::NewExercise()
+{
+    HelpCount = 0;
+    ExerciseResult = 0;
+    m_hasExercise = GenerateExercise();
+    if (m_hasExercise)
+        ExerciseStartTick = GetTickCount64();
+    return m_hasExercise;
+}
+
+void TScenFormQuilo::StartFirstExercise()
+{
+    ExerciseDone = false;
+    // Without a picture the child is never handed an exercise: the cycle
+    // goes to its end, and the continue step tries again or moves on.
+    if (!NewExercise())
+        KVGameStateSequencer->JumpToGameState(gstExcerciseDone);
+}
+
+void TScenFormQuilo::GenerateExerciseActivated()
+{
+    ExerciseDone = false;
+    if (!NewExercise()) {
+        // Not one picture can be shown: the child is taken back to the menu
+        // with a clear message instead of an empty or endless exercise.
+        ShowSystemPointer();
+        MessageDlg(TranslateText(QStringLiteral("No picture can be shown. Please check the picture files.")),
+            TMsgDlgType::mtError, mbOK);
+        if (m_session.Host)
+            PostMessage(m_session.Host, WM_SLUITSCENARIO);
+        return;
+    }
+    KVGameStateSequencer->JumpToGameState(gstExerciseGenerated);
+}
+
+void TScenFormQuilo::ExerciseGeneratedActivated()
+{
+    SetFocus();
+    wachtmuis->SetSpriteVisible(false);
+    ShowSystemPointer();
+    KVGameStateSequencer->JumpToGameState(gstWaitOnInput);
+}
+
+void TScenFormQuilo::WaitOnInputActivated() { SetInputEnabled(true); }
+
+void TScenFormQuilo::ExcerciseDoneActivated()
+{
+    ExerciseDone = true;
+    SetFocus();
+    SetInputEnabled(false);
+    KVGameStateSequencer->JumpToGameState(gstShowWaiteMouse);
+}
+
+void TScenFormQuilo::WaitForSound(bool playing, int silentMilliseconds)
+{
+    const int length = GameSoundPlayer->Length();
+    if (TKVGameStateItem* show = KVGameStateSequencer->Items().FindItem(gstAnimationShow))
+        show->SetGameStateTime(playing && length > 0 ? length : silentMilliseconds);
+}
+
+void TScenFormQuilo::IsSuccessActivated()
+{
+    ExerciseSucceeded();
+    ShowElapsedTime();
+    WaitForSound(SpeelGeluid(uint8_t(m_scenario), true, 0), SilentSuccessMilliseconds);
+    KVGameStateSequencer->JumpToGameState(gstAnimationShow);
+}
+
+void TScenFormQuilo::IsWrongActivated()
+{
+    ExerciseWrong();
+    WaitForSound(SpeelGeluid(uint8_t(m_scenario), false, 0), SilentFailureMilliseconds);
+    KVGameStateSequencer->JumpToGameState(gstAnimationShow);
+}
+
+void TScenFormQuilo::AnimationShowActivated()
+{
+    if (ExerciseResult == 1)
+        KVGameStateSequencer->JumpToGameState(gstAnimationDone);
+    else if (ExerciseResult == 2)
+        KVGameStateSequencer->JumpToGameState(gstIsFailed);
+}
+
+void TScenFormQuilo::AnimationDoneActivated()
+{
+    if (ExerciseResult == 1 || ExerciseResult == 2)
+        KVGameStateSequencer->JumpToGameState(gstExcerciseDone);
+}
+
+void TScenFormQuilo::ShowWaiteMouseActivated() { ShowWaitMouse(); }
+
+void TScenFormQuilo::ShowWaiteMouseDoneActivated()
+{
+    if (ExerciseDone)
+        ContinueAfterExercise();
+}
+
+void TScenFormQuilo::IsFailedActivated()
+{
+    ExerciseFailed();
+    KVGameStateSequencer->JumpToGameState(gstWaitOnInput);
+}
+
+void TScenFormQuilo::ConfirmAnswer()
+{
+    // An exercise without a picture has nothing to judge: it is never right.
+    if (m_judging || !m_hasExercise)
+        return;
+    m_judging = true;
+    SetInputEnabled(false);
+    // Judging may wait (wrong regions blink); it runs after the click that
+    // confirmed has finished, so nothing can take the button away mid-click.
+    QTimer::singleShot(0, Widget(), [this, alive = LifeToken()] {
+        if (!alive.expired())
+            JudgeExercise();
+    });
+}
+
+void TScenFormQuilo::ShowJudgement(bool right)
+{
+    m_judging = false;
+    ExerciseResult = right ? 1 : 2;
+    KVGameStateSequencer->JumpToGameState(right ? gstIsSuccess : gstIsWrong);
+}
+
+void TScenFormQuilo::WaitWithoutInput(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TScenFormQuilo::StepPointer(int key, QPoint& pointer)
+{
+    switch (key) {
+    case VK_LEFT:
+        pointer.rx() -= 1;
+        return true;
+    case VK_RIGHT:
+        pointer.rx() += 1;
+        return true;
+    case VK_UP:
+        pointer.ry() -= 1;
+        return true;
+    case VK_DOWN:
+        pointer.ry() += 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TScenFormQuilo::Click()
+{
+    if (ExerciseDone)
+        KVGameStateSequencer->JumpToGameState(gstShowWaiteMouseDone);
+    TKVSpriteForm::Click();
 }

@@ -3,20 +3,28 @@
 // The common base of the activity forms. It builds what every activity
 // shares (the shared sprites, the sound player with its enciphered success and
 // failure sounds, the time badge, the wait-mouse with pointer confinement, the
-// animated button press, the common keys) and the step that decides after an
-// exercise whether the same activity goes on or the host switches to another.
-// It never leaves the system pointer hidden or confined behind it.
+// animated button press, the common keys), keeps the exercise's state, and
+// runs the exercise cycle: generate, wait for the child, judge, sound, the
+// wait-mouse and the step that decides whether the same activity goes on or
+// the host switches to another. An activity fills in a few hooks (generate,
+// judge, enable input and the differences of single states). The form never
+// leaves the system pointer hidden or confined behind it.
 
+#include "activities/common/TKVGameStateSequencer.h"
+#include "data/TQuiloFiles.h"
+#include "platform/TColor.h"
 #include "sprites/TKVSpriteForm.h"
 
+#include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TKVAudioClip;
 class TKVButtonPress;
 class TKVSoundArchivePlayer;
-class TKVGameStateSequencer;
 class TKVLabel;
 class TKVPalette;
 class TKVProjectId;
@@ -25,6 +33,7 @@ class TKVSpeedButton;
 class TKVSprite;
 class TKVSpriteCreator;
 class TKVVolumeControl;
+class TSession;
 class TTimer;
 
 class TScenFormQuilo : public TKVSpriteForm {
@@ -33,12 +42,22 @@ public:
     static inline const QString SharedArchiveName = QStringLiteral("P1Scenall.krf");
     // How long the activities hold their confirm buttons down with PressButton.
     static constexpr int ButtonPressMilliseconds = 150;
+    // How long the result waits when no sound plays: a right answer goes on
+    // almost at once, a wrong one gives the child a moment.
+    static constexpr int SilentSuccessMilliseconds = 20;
+    static constexpr int SilentFailureMilliseconds = 1000;
+    static constexpr int MaxPots = 12;
 
-    // Placed in the host form MainForm (when there is one) as its borderless
+    // Placed in the session's host (when there is one) as its borderless
     // child, by the screen mode of the program settings. Runs the shared
-    // creation (FormCreate) before the activity adds its own parts.
-    explicit TScenFormQuilo(TComponent* owner = nullptr);
+    // creation (FormCreate) and builds the exercise cycle before the activity
+    // adds its own parts; Scenario is the activity's number, which chooses
+    // its success and failure sounds. The activity's constructor ends with
+    // StartFirstExercise.
+    TScenFormQuilo(TSession& session, int scenario, TComponent* owner = nullptr);
     ~TScenFormQuilo() override;
+
+    TSession& Session() const { return m_session; }
 
     // Shared components.
     TKVProjectId* KVProjectId1 = nullptr;
@@ -60,11 +79,38 @@ public:
     // Holds a button down for a moment and clicks it (PressButton); PushTimer ends the press.
     TKVButtonPress* ButtonPress = nullptr;
     TTimer* PushTimer = nullptr;
+    TKVGameStateSequencer* KVGameStateSequencer = nullptr;
 
     // The button PressButton holds down, or nullptr.
     TKVSpeedButton* PushedButton() const;
     // Whether the exercise is over and waiting for the continue step.
     bool ExerciseDone = false;
+    // 1 right, 2 wrong, 0 before the first judgement of the exercise.
+    uint8_t ExerciseResult = 0;
+
+    // The paint pots of the running activity, 1-based: PotColors[i] is the
+    // ColorTable number of pot i. The selected pot and the pot whose colour
+    // the brush shows.
+    int PotCount = 0;
+    std::array<int, MaxPots + 1> PotColors {};
+    int CurrentPot = 1;
+    int PreviousPot = 1;
+    // The colour points of the current picture.
+    int ColorPointCount = 0;
+    TQuiloFile::TPoints ColorPoints {};
+    // Regions the child has coloured, help uses, and the tick at which the
+    // exercise was generated (a 64-bit tick that never wraps).
+    int ColoredCount = 0;
+    int HelpCount = 0;
+    uint64_t ExerciseStartTick = 0;
+
+    // The colour of pot Pot (ColorTable[PotColors[Pot]]); white for a pot
+    // number or colour number out of range, so a damaged setting never reads
+    // past a table.
+    TColor PotColor(int pot) const;
+    // Whether an exercise with a picture is in play (false after a generation
+    // found nothing to show).
+    bool HasExercise() const { return m_hasExercise; }
 
     // Plays a success (Success) or failure sound of the session for activity
     // Index, or with Index 0 a fixed sound chosen by Kind (1 sound on, 2 sound
@@ -75,6 +121,10 @@ public:
     // Renews ActionParams for this exercise, takes the pending picture or the
     // next one, and sets the host's caption.
     void ChooseExercisePicture();
+    // Chooses the exercise picture and loads it with Load. A picture that
+    // cannot be read gives way to the next usable one, so the child never
+    // sees an empty exercise; false when no picture can be loaded.
+    bool ChooseLoadablePicture(const std::function<bool(const QString&)>& load);
     // The next picture from the picture information (not the pending one);
     // empty when no picture is usable.
     QString NextPictureName();
@@ -101,8 +151,12 @@ public:
     int delay(int milliseconds);
     void ster1Click(TComponent*) { }
 
-    // The activity's state machine (found among the form's components).
-    TKVGameStateSequencer* GameStateSequencer() const;
+    // The state the exercise cycle is in.
+    TGameState GameState() const { return KVGameStateSequencer->GetCurrentGameState(); }
+    // The child confirms the answer: input is disabled and, once the click
+    // that confirmed has finished, the activity judges (JudgeExercise).
+    // Ignored while judging and when there is no exercise to judge.
+    void ConfirmAnswer();
     // Whether the wait-mouse has the system pointer hidden.
     bool PointerHidden() const { return m_pointerHidden; }
     // The text the time badge shows for an elapsed time ("9:07", "05:05").
@@ -113,24 +167,69 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
-    // The keys all activities share (F2, Alt+F10, Alt+F1, Esc); an activity
-    // passes every key it does not consume on to this.
+    // Hooks of the exercise cycle.
+    // Prepares a new exercise (picture, sprites, counters); false when there
+    // is nothing the child could be shown.
+    virtual bool GenerateExercise() = 0;
+    // Judges the child's answer and ends with ShowJudgement.
+    virtual void JudgeExercise() = 0;
+    // Enables or disables everything the child answers with.
+    virtual void SetInputEnabled(bool enabled) = 0;
+    // What an activity adds to single states, before the shared work: a right
+    // answer (before the time badge and the sound), a wrong one (before the
+    // sound), and the way back to the child after a wrong answer.
+    virtual void ExerciseSucceeded() { }
+    virtual void ExerciseWrong() { }
+    virtual void ExerciseFailed() { }
+    // A key without modifiers while the child is answering; setting Key to 0
+    // consumes it, otherwise the shared keys see it too.
+    virtual void InputKeyDown(int& key) { (void)key; }
+
+    // Generates the first exercise; the activity's constructor calls it last.
+    void StartFirstExercise();
+    // Ends the judging with the result and runs the success or failure states.
+    void ShowJudgement(bool right);
+    // A wait that keeps the window painting and the timers running but holds
+    // the child's clicks and keys back until it ends, so nothing the child
+    // does can interrupt what the wait shows.
+    static void WaitWithoutInput(int milliseconds);
+    // Moves Pointer one pixel for an arrow key; false for any other key.
+    static bool StepPointer(int key, QPoint& pointer);
+
+    // The keys all activities share (F10 and Alt swallowed, the answering
+    // keys, a key on the wait-mouse, F2, Alt+F10, Alt+F1, Esc).
     virtual void FormKeyDown(int& key, TShiftState shift);
     void KeyDown(int& key, TShiftState shift) override;
     // The form lost the keyboard focus: the pointer is freed and a drag ends.
     virtual void WMKillFocus();
     void DoClose(TCloseAction& action) override;
+    // A click on the form background while the wait-mouse is up continues.
+    void Click() override;
 
-    // Shows the system pointer if the wait-mouse had hidden it.
-    void ShowSystemPointerNow() { ShowSystemPointer(); }
-    // A token that expires with the form, so code that waited can tell
-    // whether the form still exists before it touches it again.
-    std::weak_ptr<bool> LifeToken() const { return m_alive; }
-    // The host form the caption goes to (MainForm, or the form itself).
+    // The host form the caption goes to (the session's host, or the form itself).
     TForm* HostForm();
 
 private:
     void FormCreate();
+    void FormShow();
+    void BuildSequencer();
+    // Generates an exercise with the shared counters around the activity's
+    // own generation; false when it found nothing to show.
+    bool NewExercise();
+    // The time the result state waits for the sound just started.
+    void WaitForSound(bool playing, int silentMilliseconds);
+
+    void GenerateExerciseActivated();
+    void ExerciseGeneratedActivated();
+    void WaitOnInputActivated();
+    void ExcerciseDoneActivated();
+    void IsSuccessActivated();
+    void IsWrongActivated();
+    void AnimationShowActivated();
+    void AnimationDoneActivated();
+    void ShowWaiteMouseActivated();
+    void ShowWaiteMouseDoneActivated();
+    void IsFailedActivated();
     void PlaceInHost();
     void CreateComponents();
     TKVSpriteCreator* NewSpriteCreator(const QString& name, const QString& resource, int level, int x, int y);
@@ -139,8 +238,11 @@ private:
     void HideSystemPointer();
     void ShowSystemPointer();
 
+    TSession& m_session;
+    const int m_scenario;
     // Plays the enciphered and plain sounds of the sound archive through GameSoundPlayer.
     std::unique_ptr<TKVSoundArchivePlayer> m_sounds;
     bool m_pointerHidden = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_hasExercise = false;
+    bool m_judging = false;
 };

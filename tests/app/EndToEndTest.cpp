@@ -6,7 +6,6 @@
 #include "../platform/FormTestSupport.h"
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TKVGameStateSequencer.h"
-#include "activities/common/TScenGlobals.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
@@ -16,10 +15,10 @@
 #include "dialogs/TKVExitDialogForm.h"
 #include "platform/TApplication.h"
 #include "platform/TMouse.h"
-#include "shell/ShellGlobals.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
+#include "shell/TSession.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 
@@ -58,11 +57,14 @@ QPoint SpriteCentre(const TKVSprite& sprite)
     return { sprite.Left() + sprite.Width() / 2, sprite.Top() + sprite.Height() / 2 };
 }
 
-Tscen1* ActivityForm() { return dynamic_cast<Tscen1*>(CurrentScenForm); }
+// The running program's host, found as the application's main form.
+TMainForm* Host() { return dynamic_cast<TMainForm*>(Application().MainForm()); }
 
-THoofdscherm* Menu() { return dynamic_cast<THoofdscherm*>(CurrentHoofdscherm); }
+Tscen1* ActivityForm() { return Host() ? dynamic_cast<Tscen1*>(Host()->CurrentScenForm()) : nullptr; }
 
-TGameState State(Tscen1& form) { return form.KVGameStateSequencer->GetCurrentGameState(); }
+THoofdscherm* Menu() { return Host() ? dynamic_cast<THoofdscherm*>(Host()->CurrentHoofdscherm()) : nullptr; }
+
+TGameState State(Tscen1& form) { return form.GameState(); }
 
 // The exercise waits for the child once the sequencer has entered the state
 // and enabled the work picture.
@@ -75,8 +77,8 @@ bool WaitForInput(Tscen1& form)
 // point whose region differs, the pot of the model's colour, then the region.
 void ColourLikeTheModel(Tscen1& form)
 {
-    for (int i = 0; i < ColorPointCount; ++i) {
-        const TQuiloPoint point = ColorPoints[size_t(i)];
+    for (int i = 0; i < form.ColorPointCount; ++i) {
+        const TQuiloPoint point = form.ColorPoints[size_t(i)];
         const TColor wanted = ColourAt(*form.Model(), form.ModelPicturePoint(point.X, point.Y));
         const QPoint target = form.WorkPicturePoint(point.X, point.Y);
         if (ColourAt(*form.WorkPicture(), target) == wanted)
@@ -84,7 +86,7 @@ void ColourLikeTheModel(Tscen1& form)
         const int pot = form.PotOfColor(wanted);
         ASSERT_GT(pot, 0) << "no pot has the model's colour at point " << i;
         ClickAt(form, SpriteCentre(*form.Pot(pot)));
-        ASSERT_EQ(CurrentPot, pot);
+        ASSERT_EQ(form.CurrentPot, pot);
         ClickAt(form, target);
         ASSERT_EQ(ColourAt(*form.WorkPicture(), target), wanted) << "point " << i;
     }
@@ -93,14 +95,14 @@ void ColourLikeTheModel(Tscen1& form)
 // Paints the region of the first coloured point with a pot of another colour.
 void ColourOneRegionWrong(Tscen1& form)
 {
-    for (int i = 0; i < ColorPointCount; ++i) {
-        const TQuiloPoint point = ColorPoints[size_t(i)];
+    for (int i = 0; i < form.ColorPointCount; ++i) {
+        const TQuiloPoint point = form.ColorPoints[size_t(i)];
         const TColor wanted = ColourAt(*form.Model(), form.ModelPicturePoint(point.X, point.Y));
         if (wanted == Tscen1::White)
             continue;
         int wrongPot = 0;
-        for (int pot = 1; pot <= PotCount && !wrongPot; ++pot)
-            if (PotColor(pot) != wanted)
+        for (int pot = 1; pot <= form.PotCount && !wrongPot; ++pot)
+            if (form.PotColor(pot) != wanted)
                 wrongPot = pot;
         ASSERT_GT(wrongPot, 0);
         ClickAt(form, SpriteCentre(*form.Pot(wrongPot)));
@@ -125,11 +127,12 @@ void PlaySession()
     ClickControl(menu, *menu.StartButton);
 
     ASSERT_TRUE(WaitUntil([] { return ActivityForm() != nullptr; }, StateLimit)) << "Start opens activity 1";
-    EXPECT_EQ(CurrentHoofdscherm, nullptr);
+    EXPECT_EQ(Menu(), nullptr);
     Tscen1& form = *ActivityForm();
     ASSERT_TRUE(WaitForInput(form));
-    const QString firstPicture = ActionParams->CurrPictureName;
-    ASSERT_GT(ColorPointCount, 0);
+    const TSession& session = form.Session();
+    const QString firstPicture = session.ActionParams->CurrPictureName;
+    ASSERT_GT(form.ColorPointCount, 0);
 
     // A right answer: the success state, then the wait-mouse.
     ColourLikeTheModel(form);
@@ -145,7 +148,7 @@ void PlaySession()
     ASSERT_TRUE(WaitUntil([&] { return !form.wachtmuis->SpriteVisible(); }, StateLimit));
     ASSERT_TRUE(WaitForInput(form));
     EXPECT_EQ(ActivityForm(), &form);
-    EXPECT_NE(ActionParams->CurrPictureName, firstPicture) << "a new exercise draws another picture";
+    EXPECT_NE(session.ActionParams->CurrPictureName, firstPicture) << "a new exercise draws another picture";
 
     // A wrong answer blinks the region and the child tries again.
     ColourOneRegionWrong(form);
@@ -160,12 +163,12 @@ void PlaySession()
 
     // Esc goes back to the menu.
     SendKey(form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && CurrentScenForm == nullptr; }, StateLimit));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && ActivityForm() == nullptr; }, StateLimit));
     EXPECT_TRUE(Menu()->ScenarioButtonFor(1)->Down()) << "the menu keeps the session's activities";
 
     // F10 asks the exit question; OK ends the program. The dialog runs its own
     // loop, so a separate timer answers it.
-    auto* host = dynamic_cast<TMainForm*>(MainForm);
+    TMainForm* host = Host();
     ASSERT_NE(host, nullptr);
     auto* answer = new QTimer(QCoreApplication::instance());
     QObject::connect(answer, &QTimer::timeout, [host, answer] {

@@ -174,6 +174,49 @@ TEST(TSessionParamsTest, UnknownAttributesAndForeignDataAreAccepted)
     EXPECT_EQ(params->DataSettings->ExcludedItems->List(), QStringList { "nowhere" });
 }
 
+// A file no teacher could have made on the options form (too few paint
+// colours, no puzzle size) is repaired as it is read: colouring always has two
+// colours to choose from and a puzzle at least one size.
+TEST(TSessionParamsTest, LoadedOptionsKeepTwoPaintColoursAndOnePuzzleSize)
+{
+    struct Case {
+        const char* attributes;
+        std::set<int> colours;
+        bool smallestPuzzle;
+    };
+    const Case cases[] = {
+        { "", { 1, 2 }, true },
+        { "color7=\"True\"", { 1, 7 }, true },
+        { "color1=\"True\" optpuzz_5x5=\"True\"", { 1, 2 }, false },
+        { "color3=\"True\" color9=\"True\" optpuzz_4x4=\"True\"", { 3, 9 }, false },
+    };
+    for (const Case& c : cases) {
+        auto params = NewParams();
+        params->LoadFromBytes(QByteArray("<?xml version=\"1.0\"?><Settings ") + c.attributes + "/>");
+        std::set<int> on;
+        for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
+            if (params->ColorSwitch(n))
+                on.insert(n);
+        EXPECT_EQ(on, c.colours) << c.attributes;
+        EXPECT_EQ(params->optpuzz_3x4, c.smallestPuzzle) << c.attributes;
+    }
+}
+
+TEST(TSessionParamsTest, ColourSwitchesAreReadAndSetByNumber)
+{
+    auto params = NewParams();
+    params->SetColorSwitch(4, true);
+    params->SetColorSwitch(10, true);
+    params->SetColorSwitch(11, true);
+    params->SetColorSwitch(0, true);
+    EXPECT_TRUE(params->color4);
+    EXPECT_TRUE(params->color10);
+    for (int n : { 0, 1, 3, 5, 9, 11 })
+        EXPECT_FALSE(params->ColorSwitch(n)) << n;
+    EXPECT_TRUE(params->ColorSwitch(4));
+    EXPECT_TRUE(params->ColorSwitch(10));
+}
+
 TEST(TSessionParamsTest, AFailedSaveKeepsThePreviousFile)
 {
     QTemporaryDir dir;

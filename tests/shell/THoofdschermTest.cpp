@@ -18,7 +18,7 @@
 #include "platform/TStream.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
@@ -30,6 +30,7 @@
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
 #include "tests/shell/RecordingHost.h"
+#include "tests/shell/TestSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,33 +78,27 @@ void WritePictureArchive(const QString& fileName,
     writer.Commit();
 }
 
-void LoadRealPictures()
+void LoadRealPictures(TQuiloFiles& files)
 {
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ProgramFolder + QStringLiteral("Data/Pictures.zip"),
+    files.LoadFromArchive(TQuiloFiles::lfPictures, ProgramFolder + QStringLiteral("Data/Pictures.zip"),
         TDataSecrets::Current().PicturePassword());
-    QuiloFiles().ExcludeNone();
+    files.ExcludeNone();
 }
 
 class THoofdschermTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        TKVProjectId::SetStartFolder(ProgramFolder);
-        ExecDir = ProgramFolder;
-    }
+    static void SetUpTestSuite() { TKVProjectId::SetStartFolder(ProgramFolder); }
 
     void SetUp() override
     {
-        ResetShellGlobals();
-        ActionParams = TKVPersistent::Create<TActionParams>();
-        LoadRealPictures();
-        ASSERT_GT(QuiloFiles().ItemCount(), 2) << "the data files must be built (target data_files)";
-        Settings = std::make_unique<TKVProgramSettings>();
-        ProgramSettings = Settings.get();
         Host = std::make_unique<RecordingHost>();
         Host->SetClientSize(640, 480);
         Host->Show();
-        MainForm = Host.get();
+        Session = NewTestSession(ProgramFolder, Host.get());
+        LoadRealPictures(Session->QuiloFiles());
+        ASSERT_GT(Session->QuiloFiles().ItemCount(), 2) << "the data files must be built (target data_files)";
+        Settings = std::make_unique<TKVProgramSettings>();
+        Session->ProgramSettings = Settings.get();
         TFormFactories::Clear();
     }
 
@@ -111,17 +106,15 @@ protected:
     {
         delete Menu;
         Menu = nullptr;
-        MainForm = nullptr;
-        ProgramSettings = nullptr;
+        Session.reset();
         Host.reset();
         Settings.reset();
         TFormFactories::Clear();
-        ResetShellGlobals();
     }
 
     THoofdscherm& CreateMenu()
     {
-        Menu = new THoofdscherm(nullptr, Host.get());
+        Menu = new THoofdscherm(*Session);
         Menu->RefreshMenu();
         Menu->ApplicationEvents1Idle();
         return *Menu;
@@ -152,6 +145,7 @@ protected:
 
     std::unique_ptr<TKVProgramSettings> Settings;
     std::unique_ptr<RecordingHost> Host;
+    std::unique_ptr<TSession> Session;
     THoofdscherm* Menu = nullptr;
 };
 
@@ -168,9 +162,9 @@ TEST_F(THoofdschermTest, FirstMenuStartsFromDefaultOptionsLaterOnesCopyTheSessio
     delete Menu;
     Menu = nullptr;
 
-    SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
-    SessionParams->Scenarios = TKVSessionParams::Bit(2) | TKVSessionParams::Bit(7);
-    SessionParams->color9 = true;
+    Session->SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    Session->SessionParams->Scenarios = TKVSessionParams::Bit(2) | TKVSessionParams::Bit(7);
+    Session->SessionParams->color9 = true;
     THoofdscherm& second = CreateMenu();
     EXPECT_TRUE(second.SessionCopy().color9);
     EXPECT_FALSE(second.SessionCopy().opt_picturecolors);
@@ -225,9 +219,9 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
         boatPoints.push_back({ int16_t(30 + i), 30, 1 });
     WritePictureArchive(
         archive, { { QStringLiteral("Boot"), boatPoints }, { QStringLiteral("Huis"), { { 200, 100, 2 } } } });
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
-    ASSERT_EQ(QuiloFiles().ItemCount(), 2);
-    QuiloFiles().SetExcluded(1, true);
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ASSERT_EQ(Session->QuiloFiles().ItemCount(), 2);
+    Session->QuiloFiles().SetExcluded(1, true);
 
     THoofdscherm& menu = CreateMenu();
     THoofdschermPictureList& list = *menu.CheckListPictures;
@@ -237,9 +231,9 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
     EXPECT_TRUE(list.Checked(0));
     EXPECT_FALSE(list.Checked(1));
 
-    QuiloFiles().ExcludeAll();
+    Session->QuiloFiles().ExcludeAll();
     menu.FillPictureList();
-    EXPECT_TRUE(QuiloFiles().HasEnoughItems(2));
+    EXPECT_TRUE(Session->QuiloFiles().HasEnoughItems(2));
     EXPECT_TRUE(list.Checked(0));
     EXPECT_TRUE(list.Checked(1));
 }
@@ -263,7 +257,7 @@ TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
     const QPoint box = list.ClientToParent(list.CheckBoxRect(0).center());
     Click(menu, menu.Presentation().LogicalToDevice(box));
     EXPECT_FALSE(list.Checked(0));
-    EXPECT_TRUE(QuiloFiles().IsItemExcluded(list.ItemObject(0)));
+    EXPECT_TRUE(Session->QuiloFiles().IsItemExcluded(list.ItemObject(0)));
     EXPECT_EQ(list.ItemIndex(), 0) << "the click also selects the line";
     menu.ApplicationEvents1Idle();
     EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
@@ -276,13 +270,13 @@ TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
     EXPECT_FALSE(menu.ButtonSelectNone->Enabled());
     EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
 
-    TFormFactories::Register(TFormFactories::Activity(2), [](TComponent*) -> TForm* { return nullptr; });
+    TFormFactories::Register(TFormFactories::Activity(2), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     menu.ApplicationEvents1Idle();
     EXPECT_FALSE(menu.EditorSpeedButton->Enabled()) << "no picture takes part";
 
     ClickControl(menu.ButtonSelectAll);
     menu.ApplicationEvents1Idle();
-    EXPECT_EQ(QuiloFiles().ExcludedCount(), 0);
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 0);
     EXPECT_TRUE(list.Checked(0));
     EXPECT_TRUE(menu.StartButton->Enabled());
     EXPECT_TRUE(menu.EditorSpeedButton->Enabled());
@@ -299,7 +293,7 @@ TEST_F(THoofdschermTest, EnterPressesStartVisiblyAndStartsOnce)
 
     ClickControl(menu.ScenarioButtonFor(1));
     menu.ApplicationEvents1Idle();
-    QuiloFiles().SetExcluded(0, true);
+    Session->QuiloFiles().SetExcluded(0, true);
     Key(Qt::Key_Return);
     EXPECT_TRUE(menu.StartButton->Down());
     Key(Qt::Key_Return);
@@ -311,12 +305,12 @@ TEST_F(THoofdschermTest, EnterPressesStartVisiblyAndStartsOnce)
     EXPECT_FALSE(menu.StartButton->Down());
     EXPECT_EQ(menu.StartButton->GroupIndex(), 0);
 
-    ASSERT_TRUE(SessionParams);
-    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(1));
-    EXPECT_TRUE(SessionParams->opt_picturecolors);
-    const int pending = QuiloFiles().IndexOfName(SessionParams->PendingPicture);
+    ASSERT_TRUE(Session->SessionParams);
+    EXPECT_EQ(Session->SessionParams->Scenarios, TKVSessionParams::Bit(1));
+    EXPECT_TRUE(Session->SessionParams->opt_picturecolors);
+    const int pending = Session->QuiloFiles().IndexOfName(Session->SessionParams->PendingPicture);
     ASSERT_GE(pending, 0);
-    EXPECT_FALSE(QuiloFiles().IsItemExcluded(pending));
+    EXPECT_FALSE(Session->QuiloFiles().IsItemExcluded(pending));
 }
 
 // F10 asks the exit question; Shift+F10, Ctrl+F10 and Alt+F4 do nothing.
@@ -339,22 +333,23 @@ TEST_F(THoofdschermTest, ExitKeys)
 TEST_F(THoofdschermTest, SessionSoundsDraw)
 {
     for (int i = 0; i < 12; ++i)
-        SuccessSoundList << QStringLiteral("G%1.kof").arg(i);
+        Session->SuccessSoundList << QStringLiteral("G%1.kof").arg(i);
     for (int i = 0; i < 9; ++i)
-        FailureSoundList << QStringLiteral("F%1.kof").arg(i);
-    FailureSounds[4] = QStringLiteral("before");
+        Session->FailureSoundList << QStringLiteral("F%1.kof").arg(i);
+    Session->FailureSounds[4] = QStringLiteral("before");
     THoofdscherm& menu = CreateMenu();
     for (int round = 0; round < 20; ++round) {
         menu.DrawSessionSounds();
         QSet<QString> drawn;
         for (int k = 1; k <= 10; ++k) {
-            EXPECT_TRUE(SuccessSoundList.contains(SuccessSounds[size_t(k)])) << SuccessSounds[size_t(k)].toStdString();
-            drawn.insert(SuccessSounds[size_t(k)]);
+            EXPECT_TRUE(Session->SuccessSoundList.contains(Session->SuccessSounds[size_t(k)]))
+                << Session->SuccessSounds[size_t(k)].toStdString();
+            drawn.insert(Session->SuccessSounds[size_t(k)]);
         }
         EXPECT_EQ(drawn.size(), 10);
     }
-    EXPECT_EQ(FailureSounds[4], QStringLiteral("before"));
-    EXPECT_TRUE(FailureSounds[1].isEmpty());
+    EXPECT_EQ(Session->FailureSounds[4], QStringLiteral("before"));
+    EXPECT_TRUE(Session->FailureSounds[1].isEmpty());
 }
 
 // The menu's sounds are deciphered from the sound archive and play only when
@@ -363,8 +358,8 @@ TEST_F(THoofdschermTest, MenuSoundsFollowTheSoundSwitch)
 {
     if (!TKVSoundLibrary::Instance().Startup())
         GTEST_SKIP() << "no audio output device";
-    SoundCardFound = true;
-    SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
+    Session->SoundCardFound = true;
+    Session->SoundPassphrase = TStartup::DecryptSoundPassphrase(TDataSecrets::Current());
     THoofdscherm& menu = CreateMenu();
 
     Settings->SetActionSoundsEnabled(false);
@@ -380,7 +375,7 @@ TEST_F(THoofdschermTest, MenuSoundsFollowTheSoundSwitch)
     EXPECT_FALSE(Settings->ActionSoundsEnabled());
     EXPECT_TRUE(Host->Messages.empty()) << "Alt+F10 is not the exit key";
 
-    SoundCardFound = false;
+    Session->SoundCardFound = false;
     Key(Qt::Key_F10, Qt::AltModifier);
     EXPECT_FALSE(Settings->ActionSoundsEnabled()) << "without a sound card the switch stays off";
     menu.GameSoundPlayer->Close();
@@ -395,8 +390,8 @@ TEST_F(THoofdschermTest, PreviewColoursTheSelectedPicture)
     WritePictureArchive(archive,
         { { QStringLiteral("vormen"), { { 50, 50, 3 }, { 210, 120, 11 }, { 5, 200, 12 } } },
             { QStringLiteral("leeg"), {} } });
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
-    ActionParams->CurrPictureName = QStringLiteral("vormen");
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    Session->ActionParams->CurrPictureName = QStringLiteral("vormen");
 
     THoofdscherm& menu = CreateMenu();
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("vormen"));
@@ -424,7 +419,7 @@ TEST_F(THoofdschermTest, PreviewColoursTheSelectedPicture)
         << "the second timer recolours code 11";
 
     // Selecting another line shows that picture.
-    const int line = menu.CheckListPictures->IndexOfObject(QuiloFiles().IndexOfName(QStringLiteral("leeg")));
+    const int line = menu.CheckListPictures->IndexOfObject(Session->QuiloFiles().IndexOfName(QStringLiteral("leeg")));
     const QPoint text = menu.CheckListPictures->ClientToParent(menu.CheckListPictures->ItemRect(line).center());
     Click(menu, menu.Presentation().LogicalToDevice(text));
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("leeg"));
@@ -441,10 +436,10 @@ TEST_F(THoofdschermTest, UnreadablePictureAndUnknownName)
     WritePictureArchive(archive,
         { { QStringLiteral("goed"), { { 50, 50, 3 } } }, { QStringLiteral("kapot"), { { 50, 50, 4 } } } },
         QStringLiteral("kapot"));
-    QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
-    ASSERT_EQ(QuiloFiles().ItemCount(), 2) << QuiloFiles().LoadErrors().join(' ').toStdString();
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    ASSERT_EQ(Session->QuiloFiles().ItemCount(), 2) << Session->QuiloFiles().LoadErrors().join(' ').toStdString();
 
-    ActionParams->CurrPictureName = QStringLiteral("kapot");
+    Session->ActionParams->CurrPictureName = QStringLiteral("kapot");
     THoofdscherm& menu = CreateMenu();
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("kapot"));
     EXPECT_EQ(menu.ColorPointCount(), 0);
@@ -453,12 +448,12 @@ TEST_F(THoofdschermTest, UnreadablePictureAndUnknownName)
     menu.CheckListPicturesDblClick();
     menu.werksprite_hfdmClick();
 
-    ActionParams->CurrPictureName = QStringLiteral("goed");
+    Session->ActionParams->CurrPictureName = QStringLiteral("goed");
     menu.SelectCurrentPicture();
     EXPECT_EQ(menu.ColorPointCount(), 1);
     EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]);
 
-    ActionParams->CurrPictureName = QStringLiteral("onbekend");
+    Session->ActionParams->CurrPictureName = QStringLiteral("onbekend");
     menu.SelectCurrentPicture();
     EXPECT_EQ(menu.CheckListPictures->ItemIndex(), -1);
     EXPECT_EQ(PreviewPixel(50, 50), ColorTable[3]) << "the preview stays as it was";
@@ -471,14 +466,14 @@ TEST_F(THoofdschermTest, TeacherOptionsRoundTripKeepsSelection)
     ClickControl(menu.ScenarioButtonFor(5));
     const QString selected = menu.SelectedPictureName();
     ASSERT_FALSE(selected.isEmpty());
-    const int excluded = (QuiloFiles().IndexOfName(selected) + 1) % QuiloFiles().ItemCount();
+    const int excluded = (Session->QuiloFiles().IndexOfName(selected) + 1) % Session->QuiloFiles().ItemCount();
     menu.CheckListPicturesChange(menu.CheckListPictures->IndexOfObject(excluded), false);
 
     menu.SettingsButtonClick();
-    ASSERT_TRUE(SessionParams);
-    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(5));
+    ASSERT_TRUE(Session->SessionParams);
+    EXPECT_EQ(Session->SessionParams->Scenarios, TKVSessionParams::Bit(5));
     EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(5));
-    EXPECT_TRUE(QuiloFiles().IsItemExcluded(excluded));
+    EXPECT_TRUE(Session->QuiloFiles().IsItemExcluded(excluded));
     EXPECT_FALSE(menu.CheckListPictures->Checked(menu.CheckListPictures->IndexOfObject(excluded)));
     EXPECT_EQ(menu.SelectedPictureName(), selected);
 }
@@ -518,9 +513,9 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
         GTEST_SKIP() << "dictionaries not built";
     THoofdscherm& menu = CreateMenu();
     THoofdschermPictureList& list = *menu.CheckListPictures;
-    const int boat = QuiloFiles().IndexOfName(QStringLiteral("boat"));
+    const int boat = Session->QuiloFiles().IndexOfName(QStringLiteral("boat"));
     ASSERT_GE(boat, 0);
-    const int points = QuiloFiles().FileByIndex(boat)->ItemCount();
+    const int points = Session->QuiloFiles().FileByIndex(boat)->ItemCount();
     list.SetItemIndex(list.IndexOfObject(boat));
     const auto name = [&](int line) { return list.ItemText(line).section(QStringLiteral(" ("), 0, 0); };
     const auto lineOf = [&](const char* shown) {
@@ -538,7 +533,7 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
     for (const LanguageOrderCase& c : cases) {
         SCOPED_TRACE(c.Language);
         dictionaries.SelectLanguage(QString::fromUtf8(c.Language));
-        ASSERT_EQ(list.Count(), QuiloFiles().ItemCount());
+        ASSERT_EQ(list.Count(), Session->QuiloFiles().ItemCount());
         EXPECT_EQ(name(0), QString::fromUtf8(c.First));
         EXPECT_EQ(name(list.Count() - 1), QString::fromUtf8(c.Last));
         const int before = lineOf(c.Before);
@@ -557,25 +552,21 @@ TEST_F(THoofdschermTest, FirstRunMenuCanStartAtOnce)
 {
     ASSERT_TRUE(QFileInfo::exists(ProgramFolder + QStringLiteral("Files/default.ksf")))
         << "the data files must be built (target data_files)";
-    TFormFactories::Register(TFormFactories::Activity(1), [](TComponent*) -> TForm* { return nullptr; });
-    MainForm = nullptr;
-    ProgramSettings = nullptr;
+    TFormFactories::Register(TFormFactories::Activity(1), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
-    {
-        TMainForm host;
-        host.Show();
-        ASSERT_TRUE(WaitUntil([] { return CurrentHoofdscherm != nullptr; }));
-        auto* menu = dynamic_cast<THoofdscherm*>(CurrentHoofdscherm);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(OptionsDir, ProgramFolder + QStringLiteral("Files/"));
-        EXPECT_EQ(menu->SessionCopy().Scenarios, TKVSessionParams::Bit(1)) << "the activities without a form stay out";
-        EXPECT_TRUE(menu->SessionCopy().opt_picturecolors);
-        EXPECT_TRUE(menu->ScenarioButtonFor(1)->Down());
-        menu->ApplicationEvents1Idle();
-        EXPECT_TRUE(menu->StartButton->Enabled());
-    }
-    MainForm = Host.get();
-    ProgramSettings = Settings.get();
+    auto session = NewTestSession(ProgramFolder);
+    LoadRealPictures(session->QuiloFiles());
+    TMainForm host(std::move(session));
+    host.Show();
+    ASSERT_TRUE(WaitUntil([&] { return host.CurrentHoofdscherm() != nullptr; }));
+    auto* menu = dynamic_cast<THoofdscherm*>(host.CurrentHoofdscherm());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(host.Session().OptionsDir, ProgramFolder + QStringLiteral("Files/"));
+    EXPECT_EQ(menu->SessionCopy().Scenarios, TKVSessionParams::Bit(1)) << "the activities without a form stay out";
+    EXPECT_TRUE(menu->SessionCopy().opt_picturecolors);
+    EXPECT_TRUE(menu->ScenarioButtonFor(1)->Down());
+    menu->ApplicationEvents1Idle();
+    EXPECT_TRUE(menu->StartButton->Enabled());
 }
 
 // The floppy keeps the menu's choices in the current options file, as Save
@@ -583,11 +574,11 @@ TEST_F(THoofdschermTest, FirstRunMenuCanStartAtOnce)
 TEST_F(THoofdschermTest, FloppySavesTheChoicesAndSaysSo)
 {
     QTemporaryDir dir;
-    OptionsDir = dir.path() + QLatin1Char('/');
+    Session->OptionsDir = dir.path() + QLatin1Char('/');
     OptionsFileName = QStringLiteral("lessen.ksf");
     THoofdscherm& menu = CreateMenu();
     ClickControl(menu.ScenarioButtonFor(3));
-    const int excluded = QuiloFiles().ItemCount() - 1;
+    const int excluded = Session->QuiloFiles().ItemCount() - 1;
     menu.CheckListPicturesChange(menu.CheckListPictures->IndexOfObject(excluded), false);
     EXPECT_FALSE(menu.SavedLabel->Visible());
 
@@ -602,17 +593,17 @@ TEST_F(THoofdschermTest, FloppySavesTheChoicesAndSaysSo)
     const QString folder = QDir::temp().filePath(QStringLiteral("quilo-menu-screenshots"));
     if (QDir().mkpath(folder))
         menu.Surface().save(folder + QStringLiteral("/menu-saved.png"));
-    ASSERT_TRUE(SessionParams) << "the session takes the saved choices";
-    EXPECT_EQ(SessionParams->Scenarios, TKVSessionParams::Bit(3));
+    ASSERT_TRUE(Session->SessionParams) << "the session takes the saved choices";
+    EXPECT_EQ(Session->SessionParams->Scenarios, TKVSessionParams::Bit(3));
 
     auto saved = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
     saved->LoadFromFile(fileName);
     EXPECT_EQ(saved->Scenarios, TKVSessionParams::Bit(3));
     EXPECT_EQ(saved->opt_picturecolors, menu.SessionCopy().opt_picturecolors);
-    QuiloFiles().ExcludeNone();
-    QuiloFiles().ApplySettings(*saved->DataSettings);
-    EXPECT_TRUE(QuiloFiles().IsItemExcluded(excluded)) << "the picture selection is saved too";
-    EXPECT_EQ(QuiloFiles().ExcludedCount(), 1);
+    Session->QuiloFiles().ExcludeNone();
+    Session->QuiloFiles().ApplySettings(*saved->DataSettings);
+    EXPECT_TRUE(Session->QuiloFiles().IsItemExcluded(excluded)) << "the picture selection is saved too";
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 1);
 
     EXPECT_TRUE(WaitUntil([&] { return !menu.SavedLabel->Visible(); }, 5000)) << "the notice goes away";
 }

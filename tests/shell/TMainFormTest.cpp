@@ -5,8 +5,9 @@
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
+#include "tests/shell/TestSession.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -52,40 +53,47 @@ class TMainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetShellGlobals();
-        ExecDir = m_dir.path() + u'/';
         TFormFactories::Clear();
         for (int n = 1; n <= 8; ++n)
-            TFormFactories::Register(TFormFactories::Activity(n), [n](TComponent*) { return new TStandInForm(n); });
-        m_host = std::make_unique<TMainForm>();
+            RegisterStandIn(n);
+        m_host = std::make_unique<TMainForm>(NewTestSession(m_dir.path() + u'/'));
         m_host->MenuFactory = [](TMainForm&) { return new TStandInForm(0); };
         m_host->ExitQuestion = [this] {
             ++m_questions;
             return m_exitAnswer;
         };
         m_host->Perform(WM_ACTIVATE, WA_ACTIVE);
-        ASSERT_TRUE(SessionParams);
-        SessionParams->Scenarios = TKVSessionParams::Bit(3);
+        ASSERT_TRUE(Session().SessionParams);
+        Session().SessionParams->Scenarios = TKVSessionParams::Bit(3);
         m_host->Show();
-        ASSERT_TRUE(WaitUntil([] { return CurrentHoofdscherm != nullptr; }));
+        ASSERT_TRUE(WaitUntil([this] { return Menu() != nullptr; }));
     }
 
     void TearDown() override
     {
         m_host.reset();
         TFormFactories::Clear();
-        ResetShellGlobals();
         WaitUntil([] { return TStandInForm::Alive().empty(); });
     }
+
+    static void RegisterStandIn(int n)
+    {
+        TFormFactories::Register(
+            TFormFactories::Activity(n), [n](TSession&, TComponent*) { return new TStandInForm(n); });
+    }
+
+    TSession& Session() const { return m_host->Session(); }
+    TForm* Menu() const { return m_host->CurrentHoofdscherm(); }
+    TForm* Activity() const { return m_host->CurrentScenForm(); }
 
     // Posts a host message and waits until the host has switched to the
     // expected activity (0: the menu) and every other child has been freed.
     bool PostAndWait(uint32_t msg, intptr_t lparam, int expected)
     {
         PostMessage(m_host.get(), msg, 0, lparam);
-        return WaitUntil([expected] {
-            TForm* shown = expected == 0 ? CurrentHoofdscherm : CurrentScenForm;
-            TForm* other = expected == 0 ? CurrentScenForm : CurrentHoofdscherm;
+        return WaitUntil([this, expected] {
+            TForm* shown = expected == 0 ? Menu() : Activity();
+            TForm* other = expected == 0 ? Activity() : Menu();
             return shown && Number(shown) == expected && !other && TStandInForm::Alive().size() == 1;
         });
     }
@@ -98,69 +106,68 @@ protected:
 
 }
 
-TEST_F(TMainFormTest, CreationPreparesTheProcessWideValues)
+TEST_F(TMainFormTest, CreationPreparesTheSessionValues)
 {
-    EXPECT_EQ(MainForm, m_host.get());
-    EXPECT_EQ(ProgramSettings, &m_host->Settings());
+    EXPECT_EQ(Session().Host, m_host.get());
+    EXPECT_EQ(Session().ProgramSettings, &m_host->Settings());
     EXPECT_EQ(Application().MainForm(), m_host.get());
-    EXPECT_EQ(OptionsDir, ExecDir + QStringLiteral("Files/"));
-    ASSERT_TRUE(ActionParams);
+    EXPECT_EQ(Session().OptionsDir, Session().ExecDir + QStringLiteral("Files/"));
+    ASSERT_TRUE(Session().ActionParams);
 }
 
 TEST_F(TMainFormTest, SessionOptionsExistBeforeTheMenuEvenWithoutActivation)
 {
     m_host.reset();
-    ResetShellGlobals();
     ASSERT_TRUE(WaitUntil([] { return TStandInForm::Alive().empty(); }));
-    TMainForm host;
-    host.MenuFactory = [](TMainForm&) {
+    TMainForm host(NewTestSession(m_dir.path() + u'/'));
+    host.MenuFactory = [](TMainForm& menuHost) {
         // The real menu copies the session's options when it is created.
-        EXPECT_TRUE(SessionParams);
+        EXPECT_TRUE(menuHost.Session().SessionParams);
         return new TStandInForm(0);
     };
     host.Show();
-    ASSERT_TRUE(WaitUntil([] { return CurrentHoofdscherm != nullptr; }));
-    EXPECT_TRUE(SessionParams);
+    ASSERT_TRUE(WaitUntil([&] { return host.CurrentHoofdscherm() != nullptr; }));
+    EXPECT_TRUE(host.Session().SessionParams);
 }
 
 TEST_F(TMainFormTest, FirstShowPutsTheMenuInsideTheHost)
 {
-    EXPECT_EQ(Number(CurrentHoofdscherm), 0);
-    EXPECT_EQ(CurrentHoofdscherm->Parent(), m_host.get());
-    EXPECT_TRUE(CurrentHoofdscherm->Visible());
-    EXPECT_EQ(CurrentScenForm, nullptr);
+    EXPECT_EQ(Number(Menu()), 0);
+    EXPECT_EQ(Menu()->Parent(), m_host.get());
+    EXPECT_TRUE(Menu()->Visible());
+    EXPECT_EQ(Activity(), nullptr);
     EXPECT_EQ(m_host->Caption(), QStringLiteral("Quilo"));
 }
 
 TEST_F(TMainFormTest, StartingASessionReplacesTheMenuByTheDrawnActivity)
 {
-    ActionParams->CurrPictureName = QStringLiteral("100% %1 cat");
+    Session().ActionParams->CurrPictureName = QStringLiteral("100% %1 cat");
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
-    EXPECT_EQ(NextScenario, 3);
-    EXPECT_EQ(ActionParams->Scenario, 3);
-    EXPECT_EQ(CurrentScenForm->Parent(), m_host.get());
-    EXPECT_TRUE(CurrentScenForm->Visible());
+    EXPECT_EQ(Session().NextScenario, 3);
+    EXPECT_EQ(Session().ActionParams->Scenario, 3);
+    EXPECT_EQ(Activity()->Parent(), m_host.get());
+    EXPECT_TRUE(Activity()->Visible());
     EXPECT_EQ(m_host->Caption(), QStringLiteral("Quilo : activity 3, picture : 100% %1 cat"));
 }
 
 TEST_F(TMainFormTest, NextActivityReplacesTheCurrentOne)
 {
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
-    NextScenario = 5;
+    Session().NextScenario = 5;
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksNextActivity, 5));
-    EXPECT_EQ(ActionParams->Scenario, 5);
+    EXPECT_EQ(Session().ActionParams->Scenario, 5);
 }
 
 TEST_F(TMainFormTest, NextActivityWhileTheMenuIsShownClosesTheMenu)
 {
-    NextScenario = 7;
+    Session().NextScenario = 7;
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksNextActivity, 7));
 }
 
 TEST_F(TMainFormTest, ColouringEditorIsTheFreeColouringFormWithActivityNine)
 {
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksColouringEditor, 2));
-    EXPECT_EQ(ActionParams->Scenario, 9);
+    EXPECT_EQ(Session().ActionParams->Scenario, 9);
 }
 
 TEST_F(TMainFormTest, ClosingAnActivityReturnsToTheMenuWithoutAsking)
@@ -178,7 +185,7 @@ TEST_F(TMainFormTest, ClosingFromTheMenuAsksAndCancelKeepsTheProgram)
     PostMessage(m_host.get(), WM_SLUITSCENARIO, 0, 0);
     ASSERT_TRUE(WaitUntil([this] { return m_questions == 1; }));
     EXPECT_FALSE(Application().Terminated());
-    EXPECT_EQ(Number(CurrentHoofdscherm), 0);
+    EXPECT_EQ(Number(Menu()), 0);
     EXPECT_TRUE(m_host->Visible());
 
     // Confirming ends the message loop.
@@ -198,37 +205,57 @@ TEST_F(TMainFormTest, WindowCloseDuringAnActivityGoesBackToTheMenu)
 {
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
     m_host->Close();
-    EXPECT_EQ(Number(CurrentHoofdscherm), 0);
-    EXPECT_EQ(CurrentScenForm, nullptr);
+    EXPECT_EQ(Number(Menu()), 0);
+    EXPECT_EQ(Activity(), nullptr);
     EXPECT_EQ(m_questions, 0);
     EXPECT_FALSE(Application().Terminated());
 }
 
-TEST_F(TMainFormTest, StartWithoutAllowedActivitiesClosesTheMenuAndOpensNothing)
+// The host never stands empty: whatever cannot be opened brings the menu back.
+TEST_F(TMainFormTest, StartWithoutAllowedActivitiesKeepsTheMenu)
 {
-    SessionParams->Scenarios = 0;
+    Session().SessionParams->Scenarios = 0;
     PostMessage(m_host.get(), WM_KIESSCENARIO, 0, ksStartSession);
-    ASSERT_TRUE(WaitUntil([] { return TStandInForm::Alive().empty(); }));
-    EXPECT_EQ(CurrentHoofdscherm, nullptr);
-    EXPECT_EQ(CurrentScenForm, nullptr);
-    EXPECT_EQ(m_host->Caption(), QString());
+    ASSERT_TRUE(WaitUntil([this] { return Menu() != nullptr && TStandInForm::Alive().size() == 1; }));
+    EXPECT_EQ(Activity(), nullptr);
+    EXPECT_TRUE(Menu()->Visible());
+    EXPECT_EQ(m_host->Caption(), QStringLiteral("Quilo"));
 }
 
-TEST_F(TMainFormTest, ActivityNumbersWithoutAFormOpenNothing)
+TEST_F(TMainFormTest, ActivityNumbersWithoutAFormBringTheMenuBack)
 {
-    for (int n : { 0, 10, 255 }) {
-        m_host->OpenScenario(n);
-        EXPECT_EQ(CurrentScenForm, nullptr) << n;
-    }
     TFormFactories::Register(TFormFactories::Activity(4), {});
-    m_host->OpenScenario(4);
-    EXPECT_EQ(CurrentScenForm, nullptr);
+    for (int n : { 0, 4, 10, 255 }) {
+        ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3)) << n;
+        m_host->OpenScenario(n);
+        EXPECT_EQ(Activity(), nullptr) << n;
+        ASSERT_NE(Menu(), nullptr) << n;
+        EXPECT_EQ(Number(Menu()), 0) << n;
+    }
+}
+
+// Only activities that have a form take part in the draw, so a session of
+// activities 1 and 4, where 4 has no form yet, plays activity 1 every time.
+TEST_F(TMainFormTest, TheDrawSkipsActivitiesWithoutAForm)
+{
+    TFormFactories::Register(TFormFactories::Activity(4), {});
+    Session().SessionParams->Scenarios = TKVSessionParams::Bit(1) | TKVSessionParams::Bit(4);
+    ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 1));
+    for (int round = 0; round < 4; ++round)
+        EXPECT_EQ(Session().SessionParams->DrawNextScenario(), 1) << round;
+
+    // With only activities without a form the menu stays.
+    Session().SessionParams->Scenarios = TKVSessionParams::Bit(4);
+    ASSERT_TRUE(PostAndWait(WM_SLUITSCENARIO, 0, 0));
+    PostMessage(m_host.get(), WM_KIESSCENARIO, 0, ksStartSession);
+    ASSERT_TRUE(WaitUntil([this] { return Menu() != nullptr && TStandInForm::Alive().size() == 1; }));
+    EXPECT_EQ(Activity(), nullptr);
 }
 
 TEST_F(TMainFormTest, AnActivityThatFailsToBuildIsReportedAndTheMenuComesBack)
 {
     TFormFactories::Register(TFormFactories::Activity(3),
-        [](TComponent*) -> TForm* { throw std::runtime_error("the activity's pictures are damaged"); });
+        [](TSession&, TComponent*) -> TForm* { throw std::runtime_error("the activity's pictures are damaged"); });
     QStringList shown;
     const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
         shown.append(text);
@@ -238,8 +265,8 @@ TEST_F(TMainFormTest, AnActivityThatFailsToBuildIsReportedAndTheMenuComesBack)
     const bool reported = WaitUntil([&] { return !shown.isEmpty(); });
     SetMessageDlgResponder(previous);
     ASSERT_TRUE(reported);
-    ASSERT_TRUE(WaitUntil([] { return CurrentHoofdscherm && TStandInForm::Alive().size() == 1; }));
-    EXPECT_EQ(CurrentScenForm, nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return Menu() && TStandInForm::Alive().size() == 1; }));
+    EXPECT_EQ(Activity(), nullptr);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().contains(QStringLiteral("the activity's pictures are damaged")));
 }
@@ -252,7 +279,7 @@ TEST_F(TMainFormTest, ScreenModeIsAppliedOnlyWhenItChanges)
     EXPECT_EQ(m_host->AppliedScreenMode(), smStandard);
     EXPECT_EQ(m_host->Width(), LogicalWidth);
     EXPECT_EQ(m_host->Height(), LogicalHeight);
-    EXPECT_EQ(CurrentHoofdscherm->Align(), TAlign::alClient);
+    EXPECT_EQ(Menu()->Align(), TAlign::alClient);
 }
 
 TEST_F(TMainFormTest, HiddenDesktopCoversTheScreenInTheBackgroundColourWithTheChildCentred)
@@ -264,7 +291,7 @@ TEST_F(TMainFormTest, HiddenDesktopCoversTheScreenInTheBackgroundColourWithTheCh
     ASSERT_TRUE(m_host->ApplyScreenMode());
     ASSERT_TRUE(WaitUntil([&] { return m_host->Width() == screen.width(); }));
     EXPECT_EQ(m_host->Color(), clMaroon);
-    TForm* menu = CurrentHoofdscherm;
+    TForm* menu = Menu();
     EXPECT_EQ(menu->Align(), TAlign::alNone);
     EXPECT_EQ(menu->Width(), LogicalWidth);
     EXPECT_EQ(menu->Height(), LogicalHeight);
@@ -273,8 +300,8 @@ TEST_F(TMainFormTest, HiddenDesktopCoversTheScreenInTheBackgroundColourWithTheCh
 
     // An activity opened later is placed the same way.
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
-    EXPECT_EQ(CurrentScenForm->Left(), (m_host->Width() - LogicalWidth) / 2);
-    EXPECT_EQ(CurrentScenForm->Width(), LogicalWidth);
+    EXPECT_EQ(Activity()->Left(), (m_host->Width() - LogicalWidth) / 2);
+    EXPECT_EQ(Activity()->Width(), LogicalWidth);
 }
 
 TEST_F(TMainFormTest, FullScreenScalesTheChildToTheWholeWindow)
@@ -283,7 +310,7 @@ TEST_F(TMainFormTest, FullScreenScalesTheChildToTheWholeWindow)
     m_host->Settings().SetScreenmode(smFullScreen);
     ASSERT_TRUE(m_host->ApplyScreenMode());
     ASSERT_TRUE(WaitUntil([&] { return m_host->Width() == screen.width() && m_host->Height() == screen.height(); }));
-    TForm* menu = CurrentHoofdscherm;
+    TForm* menu = Menu();
     EXPECT_EQ(menu->Align(), TAlign::alClient);
     ASSERT_TRUE(WaitUntil([&] { return menu->Width() == screen.width(); }));
     EXPECT_EQ(menu->ClientWidth(), LogicalWidth);

@@ -8,8 +8,8 @@
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
-#include "shell/ShellGlobals.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/shell/TestSession.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -53,13 +53,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        OptionsDir = m_folder.path() + QStringLiteral("/");
+        m_session = NewTestSession();
+        m_session->OptionsDir = m_folder.path() + QStringLiteral("/");
         OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
-        SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
-        SessionParams->SetDefaults();
+        m_session->SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+        m_session->SessionParams->SetDefaults();
         // Three pictures, so that the picture selection travels with the options.
         for (const char* name : { "boat", "cat", "house" })
-            QuiloFiles().AddItem(
+            m_session->QuiloFiles().AddItem(
                 QString::fromLatin1(name), TKVPersistent::Create<TQuiloFile>(QString::fromLatin1(name)));
         m_previousResponder
             = SetMessageDlgResponder([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
@@ -69,7 +70,7 @@ protected:
                       m_answers.erase(m_answers.begin());
                   return answer;
               });
-        m_form = std::make_unique<TSetupProgForm>();
+        m_form = std::make_unique<TSetupProgForm>(*m_session);
         m_form->SetFileChooser(
             [this](TSetupProgForm::TFileDialogKind kind, const QString& folder, const QString& name) {
                 m_chooserCalls.push_back({ kind, folder, name });
@@ -85,8 +86,7 @@ protected:
     {
         m_form.reset();
         SetMessageDlgResponder(m_previousResponder);
-        ResetShellGlobals();
-        OptionsDir.clear();
+        m_session.reset();
         OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
     }
 
@@ -120,6 +120,7 @@ protected:
     };
 
     QTemporaryDir m_folder;
+    std::unique_ptr<TSession> m_session;
     std::unique_ptr<TSetupProgForm> m_form;
     TMessageDlgResponder m_previousResponder;
     std::vector<TShownMessage> m_messages;
@@ -136,7 +137,7 @@ TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
     for (const TModalResult closing : { mrOk, mrCancel }) {
         QTimer::singleShot(0, m_form.get(), [&] {
             ASSERT_NE(m_form->WorkingOptions(), nullptr);
-            EXPECT_NE(m_form->WorkingOptions(), SessionParams.get());
+            EXPECT_NE(m_form->WorkingOptions(), m_session->SessionParams.get());
             EXPECT_EQ(m_form->windowTitle(), TSetupProgForm::CaptionText());
             Click(Box("RzCheckBox11"));
             Click(Control<QRadioButton>("rb_tolerant"));
@@ -147,8 +148,8 @@ TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
         });
         EXPECT_EQ(m_form->ShowModal(), closing);
         EXPECT_EQ(m_form->WorkingOptions(), nullptr);
-        EXPECT_FALSE(SessionParams->opt_mirror);
-        EXPECT_TRUE(SessionParams->opt3_strict);
+        EXPECT_FALSE(m_session->SessionParams->opt_mirror);
+        EXPECT_TRUE(m_session->SessionParams->opt3_strict);
     }
 }
 
@@ -173,7 +174,7 @@ TEST_F(TSetupProgFormTest, IdleBringsClicksIntoTheOptions)
     EXPECT_FALSE(pictureColours->isChecked());
     EXPECT_FALSE(Control<QRadioButton>("rb_strict")->isChecked());
     // The session keeps its own values until the teacher saves.
-    EXPECT_TRUE(SessionParams->opt_picturecolors);
+    EXPECT_TRUE(m_session->SessionParams->opt_picturecolors);
 }
 
 TEST_F(TSetupProgFormTest, AtLeastTwoColoursStaySelected)
@@ -218,12 +219,13 @@ TEST_F(TSetupProgFormTest, SaveAndOpenCarryOptionsAndPictureSelection)
     Click(Box("RzCheckBox11"));
     Click(ColourBox(7));
     Click(Box("cb4x4"));
-    QuiloFiles().SetExcluded(QuiloFiles().IndexOfName("cat"), true);
+    m_session->QuiloFiles().SetExcluded(m_session->QuiloFiles().IndexOfName("cat"), true);
     Click(Control<QPushButton>("SaveButton"));
     EXPECT_TRUE(m_messages.empty());
 
     // Save hands the options to the session and writes them where the session's file is.
-    EXPECT_TRUE(SessionParams->opt_mirror && SessionParams->color7 && SessionParams->optpuzz_4x4);
+    EXPECT_TRUE(m_session->SessionParams->opt_mirror && m_session->SessionParams->color7
+        && m_session->SessionParams->optpuzz_4x4);
     const QString saved = Path("default.ksf");
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_TRUE(ReadAll(saved).contains("opt_mirror=\"True\""));
@@ -233,7 +235,7 @@ TEST_F(TSetupProgFormTest, SaveAndOpenCarryOptionsAndPictureSelection)
     Click(Box("RzCheckBox11"));
     Click(ColourBox(7));
     Click(Box("cb4x4"));
-    QuiloFiles().ExcludeNone();
+    m_session->QuiloFiles().ExcludeNone();
     Settle();
     EXPECT_FALSE(m_form->WorkingOptions()->opt_mirror);
     m_choices = { saved };
@@ -241,15 +243,15 @@ TEST_F(TSetupProgFormTest, SaveAndOpenCarryOptionsAndPictureSelection)
     EXPECT_TRUE(m_messages.empty());
     ASSERT_EQ(m_chooserCalls.size(), 1u);
     EXPECT_EQ(m_chooserCalls[0].kind, TSetupProgForm::TFileDialogKind::fdOpen);
-    EXPECT_EQ(m_chooserCalls[0].folder, OptionsDir);
+    EXPECT_EQ(m_chooserCalls[0].folder, m_session->OptionsDir);
     EXPECT_EQ(m_chooserCalls[0].name, "default.ksf");
     EXPECT_TRUE(Box("RzCheckBox11")->isChecked());
     EXPECT_TRUE(ColourBox(7)->isChecked());
     EXPECT_TRUE(Box("cb4x4")->isChecked());
     EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
-    EXPECT_TRUE(QuiloFiles().IsItemExcluded(QuiloFiles().IndexOfName("cat")));
-    EXPECT_FALSE(QuiloFiles().IsItemExcluded(QuiloFiles().IndexOfName("boat")));
-    EXPECT_TRUE(QuiloFiles().ApplyExcludes);
+    EXPECT_TRUE(m_session->QuiloFiles().IsItemExcluded(m_session->QuiloFiles().IndexOfName("cat")));
+    EXPECT_FALSE(m_session->QuiloFiles().IsItemExcluded(m_session->QuiloFiles().IndexOfName("boat")));
+    EXPECT_TRUE(m_session->QuiloFiles().ApplyExcludes);
 }
 
 // Each row: what the teacher picks in the save dialog, one after the other,
@@ -290,13 +292,13 @@ TEST_P(TSetupProgFormSaveAsTest, ExtensionAndOverwriteQuestion)
     if (row.written == nullptr) {
         EXPECT_EQ(ReadAll(Path("lesson1.ksf")), before);
         EXPECT_EQ(OptionsFileName, "default.ksf");
-        EXPECT_FALSE(SessionParams->opt_mirror);
+        EXPECT_FALSE(m_session->SessionParams->opt_mirror);
         return;
     }
     EXPECT_EQ(OptionsFileName, QString::fromLatin1(row.written));
-    EXPECT_EQ(OptionsDir, m_folder.path() + "/");
+    EXPECT_EQ(m_session->OptionsDir, m_folder.path() + "/");
     EXPECT_TRUE(ReadAll(Path(OptionsFileName)).contains("opt_mirror=\"True\""));
-    EXPECT_TRUE(SessionParams->opt_mirror);
+    EXPECT_TRUE(m_session->SessionParams->opt_mirror);
     EXPECT_FALSE(QFile::exists(Path("lesson1.txt")));
 }
 
@@ -317,7 +319,7 @@ TEST_F(TSetupProgFormTest, SaveAsIntoAnotherFolderMovesTheOptionsFolder)
     ShowForm();
     m_choices = { other + "week1.ksf" };
     m_form->SaveAsButtonClick();
-    EXPECT_EQ(OptionsDir, other);
+    EXPECT_EQ(m_session->OptionsDir, other);
     EXPECT_EQ(OptionsFileName, "week1.ksf");
 
     m_form->LoadButtonClick(); // cancelled: nothing changes
@@ -326,7 +328,7 @@ TEST_F(TSetupProgFormTest, SaveAsIntoAnotherFolderMovesTheOptionsFolder)
     EXPECT_EQ(m_chooserCalls[1].folder, other);
     EXPECT_EQ(m_chooserCalls[2].folder, other);
     EXPECT_EQ(m_chooserCalls[2].name, "week1.ksf");
-    EXPECT_EQ(OptionsDir, other);
+    EXPECT_EQ(m_session->OptionsDir, other);
 
     QFile::remove(other + "week1.ksf");
     Click(Control<QPushButton>("SaveButton"));
@@ -402,12 +404,12 @@ TEST_F(TSetupProgFormTest, FailedSaveKeepsThePreviousFile)
 
     // A folder that is gone, or (for an ordinary user) one without write access.
     m_messages.clear();
-    OptionsDir = Path("gone") + "/";
+    m_session->OptionsDir = Path("gone") + "/";
     m_form->SaveButtonClick();
     EXPECT_EQ(m_messages.size(), 1u);
     if (geteuid() != 0) {
         m_messages.clear();
-        OptionsDir = m_folder.path() + "/";
+        m_session->OptionsDir = m_folder.path() + "/";
         QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::ExeOwner);
         m_form->SaveButtonClick();
         QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

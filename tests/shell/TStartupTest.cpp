@@ -4,7 +4,6 @@
 #include "data/TKVCipher.h"
 #include "data/TKVZipWriter.h"
 #include "platform/TDialogs.h"
-#include "shell/ShellGlobals.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +27,7 @@ protected:
         m_execDir = m_dir.path() + u'/';
         for (const QString& name : TStartup::RequiredFiles())
             WriteFile(m_execDir + name);
-        FileMissing = false;
     }
-    void TearDown() override { FileMissing = false; }
 
     void Remove(const QString& name) { ASSERT_TRUE(QFile::remove(m_execDir + name)); }
 
@@ -80,7 +77,7 @@ TEST_F(TStartupFilesTest, AFolderWithTheFilesNameDoesNotCount)
     EXPECT_EQ(TStartup::FirstMissingFile(m_execDir), m_execDir + QStringLiteral("Splash.KAF"));
 }
 
-TEST_F(TStartupFilesTest, CheckShowsTheExactMessageAndMarksTheFileMissing)
+TEST_F(TStartupFilesTest, CheckShowsTheExactMessageAndReportsTheFileMissing)
 {
     Remove(QStringLiteral("P1Scen8.KRF"));
     QStringList shown;
@@ -93,7 +90,6 @@ TEST_F(TStartupFilesTest, CheckShowsTheExactMessageAndMarksTheFileMissing)
     SetMessageDlgResponder(previous);
 
     EXPECT_FALSE(allThere);
-    EXPECT_TRUE(FileMissing);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(
         shown.front(), QStringLiteral("Program error \r\rMessage : File ") + m_execDir + "P1Scen8.KRF  not found");
@@ -109,7 +105,6 @@ TEST_F(TStartupFilesTest, CheckWithAllFilesShowsNothing)
     EXPECT_TRUE(TStartup::CheckRequiredFiles(m_execDir));
     SetMessageDlgResponder(previous);
     EXPECT_EQ(boxes, 0);
-    EXPECT_FALSE(FileMissing);
 }
 
 TEST(TStartupTest, SoundPassphraseIsDecipheredWithTheStartupPassphrase)

@@ -5,6 +5,7 @@
 #include "activities/common/TScenPicture.h"
 #include "controls/TKVSpeedButton.h"
 #include "platform/TApplication.h"
+#include "platform/TDialogs.h"
 #include "platform/TTick.h"
 #include "shell/TFormFactories.h"
 #include "sprites/TKVSprite.h"
@@ -14,6 +15,7 @@
 #include "tests/common/EventLoopWait.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTimer>
 #include <memory>
 
@@ -30,11 +32,11 @@ protected:
     // Opens the activity as the host does and waits for the child's turn.
     void Open()
     {
-        form.reset(new Tscen1());
+        form.reset(new Tscen1(*session));
         form->Show();
         ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
     }
-    TGameState State() const { return form->KVGameStateSequencer->GetCurrentGameState(); }
+    TGameState State() const { return form->GameState(); }
 
     void ClickAt(QPoint point)
     {
@@ -46,7 +48,7 @@ protected:
     {
         TKVSprite* sprite = form->Pot(pot);
         ClickAt(QPoint(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2));
-        ASSERT_EQ(CurrentPot, pot);
+        ASSERT_EQ(form->CurrentPot, pot);
     }
     TColor ModelAt(const TQuiloPoint& point) const { return TScenPicture::PixelAt(*form->Model(), point.X, point.Y); }
     TColor WorkAt(const TQuiloPoint& point) const
@@ -57,8 +59,8 @@ protected:
     // The first colour point whose model region is coloured (not white).
     int ColouredPoint() const
     {
-        for (int i = 0; i < ColorPointCount; ++i)
-            if (ModelAt(ColorPoints[size_t(i)]) != Tscen1::White)
+        for (int i = 0; i < form->ColorPointCount; ++i)
+            if (ModelAt(form->ColorPoints[size_t(i)]) != Tscen1::White)
                 return i;
         return -1;
     }
@@ -66,8 +68,8 @@ protected:
     // up to Limit colour points.
     void ColourLikeTheModel(int limit = TQuiloFile::MaxPoints)
     {
-        for (int i = 0; i < std::min(ColorPointCount, limit); ++i) {
-            const TQuiloPoint point = ColorPoints[size_t(i)];
+        for (int i = 0; i < std::min(form->ColorPointCount, limit); ++i) {
+            const TQuiloPoint point = form->ColorPoints[size_t(i)];
             const TColor wanted = ModelAt(point);
             if (WorkAt(point) == wanted)
                 continue;
@@ -89,10 +91,10 @@ protected:
 
 TEST_F(Tscen1Test, PotsStandInTwoRowsOfFive)
 {
-    SessionParams->opt_picturecolors = false;
-    SessionParams->color6 = true;
+    Options().opt_picturecolors = false;
+    Options().color6 = true;
     Open();
-    ASSERT_EQ(PotCount, 6);
+    ASSERT_EQ(form->PotCount, 6);
     ASSERT_EQ(form->Pots().size(), 6u);
     const QPoint expected[] = { { 125, 320 }, { 200, 320 }, { 275, 320 }, { 350, 320 }, { 425, 320 }, { 125, 400 } };
     for (int i = 0; i < 6; ++i)
@@ -105,22 +107,22 @@ TEST_F(Tscen1Test, PaintingColoursUncoloursAndRecoloursARegion)
     Open();
     const int index = ColouredPoint();
     ASSERT_GE(index, 0);
-    const TQuiloPoint point = ColorPoints[size_t(index)];
+    const TQuiloPoint point = form->ColorPoints[size_t(index)];
     const QPoint where = form->WorkPicturePoint(point.X, point.Y);
 
     ChoosePot(2);
     ClickAt(where);
-    EXPECT_EQ(WorkAt(point), PotColor(2));
-    EXPECT_EQ(ColoredCount, 1);
+    EXPECT_EQ(WorkAt(point), form->PotColor(2));
+    EXPECT_EQ(form->ColoredCount, 1);
 
     ChoosePot(3);
     ClickAt(where);
-    EXPECT_EQ(WorkAt(point), PotColor(3));
-    EXPECT_EQ(ColoredCount, 1) << "recolouring does not count twice";
+    EXPECT_EQ(WorkAt(point), form->PotColor(3));
+    EXPECT_EQ(form->ColoredCount, 1) << "recolouring does not count twice";
 
     ClickAt(where);
     EXPECT_EQ(WorkAt(point), Tscen1::White);
-    EXPECT_EQ(ColoredCount, 0) << "the same colour again makes the region white";
+    EXPECT_EQ(form->ColoredCount, 0) << "the same colour again makes the region white";
 
     // A black line is never filled.
     const TKVSpriteBitmap* image = TScenPicture::Image(*form->WorkPicture());
@@ -155,7 +157,7 @@ TEST_F(Tscen1Test, RightAnswerRunsTheWaitMouseAndTheNextExercise)
     EXPECT_TRUE(WaitUntil([] { return PointerFree(); }));
     ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
     EXPECT_FALSE(form->ExerciseDone);
-    EXPECT_EQ(ColoredCount, 0);
+    EXPECT_EQ(form->ColoredCount, 0);
     EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
 }
 
@@ -163,8 +165,8 @@ TEST_F(Tscen1Test, WrongAnswerBlinksEachWrongPointAndGoesBackToTheChild)
 {
     Open();
     int wrong = 0;
-    for (int i = 0; i < ColorPointCount; ++i)
-        wrong += ModelAt(ColorPoints[size_t(i)]) != Tscen1::White ? 1 : 0;
+    for (int i = 0; i < form->ColorPointCount; ++i)
+        wrong += ModelAt(form->ColorPoints[size_t(i)]) != Tscen1::White ? 1 : 0;
     ASSERT_GT(wrong, 0);
 
     // The confirm button stays disabled while the wrong regions blink.
@@ -177,8 +179,8 @@ TEST_F(Tscen1Test, WrongAnswerBlinksEachWrongPointAndGoesBackToTheChild)
     EXPECT_EQ(form->ExerciseResult, 2);
     EXPECT_EQ(form->BlinkCount(), wrong);
     EXPECT_FALSE(form->ExerciseDone);
-    for (int i = 0; i < ColorPointCount; ++i)
-        EXPECT_EQ(WorkAt(ColorPoints[size_t(i)]), Tscen1::White) << "the child's picture is left as it was";
+    for (int i = 0; i < form->ColorPointCount; ++i)
+        EXPECT_EQ(WorkAt(form->ColorPoints[size_t(i)]), Tscen1::White) << "the child's picture is left as it was";
 
     // Enter presses the confirm button the same way.
     ColourLikeTheModel();
@@ -189,7 +191,7 @@ TEST_F(Tscen1Test, WrongAnswerBlinksEachWrongPointAndGoesBackToTheChild)
 
 TEST_F(Tscen1Test, MirroredWorkPictureIsJudgedAtTheMirroredPoint)
 {
-    SessionParams->opt_mirror = true;
+    Options().opt_mirror = true;
     Open();
     const TKVSpriteBitmap* model = TScenPicture::Image(*form->Model());
     const TKVSpriteBitmap* work = TScenPicture::Image(*form->WorkPicture());
@@ -213,19 +215,19 @@ TEST_F(Tscen1Test, KeysMoveThePointerPaintWithSpaceAndEscLeaves)
     Open();
     const int index = ColouredPoint();
     ASSERT_GE(index, 0);
-    const TQuiloPoint point = ColorPoints[size_t(index)];
+    const TQuiloPoint point = form->ColorPoints[size_t(index)];
     const QPoint where = form->WorkPicturePoint(point.X, point.Y);
     TMouse::SetCursorPos(*form, where - QPoint(1, 0));
     SendMessage(form.get(), WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(TMouse::GetCursorPos(*form), where);
     SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(WorkAt(point), PotColor(CurrentPot));
+    EXPECT_EQ(WorkAt(point), form->PotColor(form->CurrentPot));
 
     // Outside the picture Space paints nothing.
     TMouse::SetCursorPos(*form, QPoint(5, 470));
-    const int coloured = ColoredCount;
+    const int coloured = form->ColoredCount;
     SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(ColoredCount, coloured);
+    EXPECT_EQ(form->ColoredCount, coloured);
 
     SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
@@ -259,27 +261,78 @@ TEST_F(Tscen1Test, ClosingDuringTheBlinkOrTheWaitLeavesThePointerFree)
 
 TEST_F(Tscen1Test, AnUnreadablePictureGivesWayToTheNextUsableOne)
 {
-    SessionParams->PendingPicture = QStringLiteral("no such picture");
+    Options().PendingPicture = QStringLiteral("no such picture");
     Open();
-    EXPECT_NE(ActionParams->CurrPictureName, QStringLiteral("no such picture"));
-    EXPECT_NO_THROW(QuiloFiles().FileByName(ActionParams->CurrPictureName));
+    EXPECT_NE(Action().CurrPictureName, QStringLiteral("no such picture"));
+    EXPECT_NO_THROW(Files().FileByName(Action().CurrPictureName));
     ASSERT_NE(TScenPicture::Image(*form->WorkPicture()), nullptr);
     EXPECT_EQ(TScenPicture::Image(*form->WorkPicture())->Width(), Tscen1::PictureWidth);
-    EXPECT_TRUE(host->Caption().endsWith(ActionParams->CurrPictureName));
+    EXPECT_TRUE(host->Caption().endsWith(Action().CurrPictureName));
+}
+
+// With no picture that can be read the child is never handed an exercise: the
+// cycle goes to its end without enabling the answer, confirming judges
+// nothing, and the next try takes the child back to the menu with a message.
+TEST_F(Tscen1Test, WithoutAPictureTheChildGetsNoExerciseToConfirm)
+{
+    Files().ExcludeAll();
+    Files().ApplyExcludes = true;
+    Options().PendingPicture = QStringLiteral("no such picture");
+    QStringList shown;
+    const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+        shown.append(text);
+        return mrOk;
+    });
+    const auto restore = qScopeGuard([&] { SetMessageDlgResponder(previous); });
+
+    form.reset(new Tscen1(*session));
+    form->Show();
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse; }));
+    EXPECT_FALSE(form->HasExercise());
+    EXPECT_FALSE(form->antwoordknop->Enabled());
+    EXPECT_FALSE(form->WorkPicture()->Enabled());
+
+    form->AntwoordKnopClick();
+    RunLoopFor(200);
+    EXPECT_EQ(form->ExerciseResult, 0) << "an empty exercise is never judged";
+    EXPECT_EQ(State(), gstShowWaiteMouse);
+
+    ClickAt(QPoint(320, 300));
+    ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(PointerFree());
+    EXPECT_NE(State(), gstWaitOnInput);
+}
+
+// Options with every colour off give no pots; the brush then paints white, and
+// clicking white regions must not count regions as un-coloured.
+TEST_F(Tscen1Test, WithoutPotsPaintingWhiteNeverCountsBelowNothing)
+{
+    Options().opt_picturecolors = false;
+    for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
+        Options().SetColorSwitch(n, false);
+    Open();
+    ASSERT_EQ(form->PotCount, 0);
+    for (int i = 0; i < std::min(form->ColorPointCount, 5); ++i) {
+        const TQuiloPoint point = form->ColorPoints[size_t(i)];
+        ClickAt(form->WorkPicturePoint(point.X, point.Y));
+        EXPECT_EQ(WorkAt(point), Tscen1::White);
+    }
+    EXPECT_EQ(form->ColoredCount, 0);
 }
 
 TEST_F(Tscen1Test, TheHostOpensActivityOneByName)
 {
     RegisterActivityForms();
-    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(1), nullptr));
+    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(1), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen1*>(opened.get()), nullptr);
 }
 
 TEST_F(Tscen1Test, Screenshot)
 {
-    SessionParams->opt_zoom = true;
+    Options().opt_zoom = true;
     Open();
-    ColourLikeTheModel(ColorPointCount / 2);
+    ColourLikeTheModel(form->ColorPointCount / 2);
     ChoosePot(4);
     TMouse::SetCursorPos(*form, form->WorkPicturePoint(150, 140));
     RunLoopFor(200);

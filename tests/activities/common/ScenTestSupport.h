@@ -2,10 +2,8 @@
 
 // What the activity form tests share: the program folder of the build (with
 // its data files), a stand-in host that records the messages an activity
-// posts to it, and the session values an activity reads, set up fresh for
-// each test and put back afterwards.
+// posts to it, and a fresh session with the values an activity reads.
 
-#include "activities/common/TScenGlobals.h"
 #include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
@@ -13,8 +11,9 @@
 #include "data/TSessionParams.h"
 #include "platform/TForm.h"
 #include "platform/TMouse.h"
-#include "shell/ShellGlobals.h"
+#include "shell/HostMessages.h"
 #include "tests/shell/RecordingHost.h"
+#include "tests/shell/TestSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,33 +28,27 @@ protected:
     {
         ASSERT_TRUE(QFileInfo::exists(ProgramFolder() + QStringLiteral("P1Scenall.KRF")))
             << "build the target data_files first";
-        ExecDir = ProgramFolder();
-        TKVProjectId::SetStartFolder(ExecDir);
-        ResetScenGlobals();
-        SessionParams = TKVPersistent::Create<TSessionParams>();
-        SessionParams->SetDefaults();
-        SessionParams->opt_zoom = false;
-        SessionParams->Scenarios = TKVSessionParams::Bit(1);
-        SessionParams->Random().Seed(7);
-        ActionParams = TKVPersistent::Create<TActionParams>();
-        ActionParams->Scenario = 1;
-        if (QuiloFiles().ItemCount() == 0)
-            QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, ExecDir + QStringLiteral("Data/Pictures.zip"),
-                TDataSecrets::Current().PicturePassword());
-        ASSERT_GT(QuiloFiles().ItemCount(), 2);
+        TKVProjectId::SetStartFolder(ProgramFolder());
         host = new RecordingHost();
         host->SetClientSize(640, 480);
         host->Show();
-        MainForm = host;
+        session = NewTestSession(ProgramFolder(), host);
+        session->SessionParams = TKVPersistent::Create<TSessionParams>();
+        Options().SetDefaults();
+        Options().opt_zoom = false;
+        Options().Scenarios = TKVSessionParams::Bit(1);
+        Options().Random().Seed(7);
+        Action().Scenario = 1;
+        Files().LoadFromArchive(TQuiloFiles::lfPictures, ProgramFolder() + QStringLiteral("Data/Pictures.zip"),
+            TDataSecrets::Current().PicturePassword());
+        ASSERT_GT(Files().ItemCount(), 2);
     }
 
     void TearDown() override
     {
-        MainForm = nullptr;
+        session.reset();
         delete host;
         host = nullptr;
-        SessionParams.reset();
-        ActionParams.reset();
         TMouse::ClipCursor(std::nullopt);
         while (TMouse::CursorCount() < 0)
             TMouse::ShowCursor(true);
@@ -63,5 +56,10 @@ protected:
 
     static bool PointerFree() { return !TMouse::ClipRect().has_value() && TMouse::CursorCount() >= 0; }
 
+    TSessionParams& Options() const { return *session->SessionParams; }
+    TActionParams& Action() const { return *session->ActionParams; }
+    TQuiloFiles& Files() const { return session->QuiloFiles(); }
+
     RecordingHost* host = nullptr;
+    std::unique_ptr<TSession> session;
 };

@@ -42,55 +42,86 @@ TEST(TScenFormQuiloText, ElapsedTimeShowsMinutesAndSecondsNeverHours)
     EXPECT_EQ(TScenFormQuilo::HelpCountText(100), QStringLiteral(":>99"));
 }
 
+// The smallest activity: its exercise is the chosen picture (or nothing, when
+// told so), its answer is right or wrong as the test says, and it records
+// whether the child may answer.
+class TPlainActivity : public TScenFormQuilo {
+public:
+    explicit TPlainActivity(TSession& session, bool hasPicture = true)
+        : TScenFormQuilo(session, 1)
+        , HasPicture(hasPicture)
+    {
+        StartFirstExercise();
+    }
+
+    const bool HasPicture;
+    bool RightAnswer = true;
+    bool InputEnabled = false;
+    int Generated = 0;
+
+protected:
+    bool GenerateExercise() override
+    {
+        ++Generated;
+        ChooseExercisePicture();
+        return HasPicture;
+    }
+    void JudgeExercise() override { ShowJudgement(RightAnswer); }
+    void SetInputEnabled(bool enabled) override { InputEnabled = enabled; }
+};
+
 class TScenFormQuiloTest : public ScenFormTest {
 protected:
-    std::unique_ptr<TScenFormQuilo> NewForm() { return std::make_unique<TScenFormQuilo>(); }
+    std::unique_ptr<TPlainActivity> NewForm(bool hasPicture = true)
+    {
+        return std::make_unique<TPlainActivity>(*session, hasPicture);
+    }
 };
 
 TEST_F(TScenFormQuiloTest, PotsFollowTheSessionColours)
 {
-    SessionParams->opt_picturecolors = false;
-    SessionParams->color1 = SessionParams->color2 = SessionParams->color4 = SessionParams->color5 = false;
-    SessionParams->color3 = SessionParams->color7 = true;
+    Options().opt_picturecolors = false;
+    Options().color1 = Options().color2 = Options().color4 = Options().color5 = false;
+    Options().color3 = Options().color7 = true;
     auto form = NewForm();
-    EXPECT_EQ(PotCount, 2);
-    EXPECT_EQ(PotColors[1], 3);
-    EXPECT_EQ(PotColors[2], 7);
-    EXPECT_EQ(PotColor(2), TColor(0xFEB238));
+    EXPECT_EQ(form->PotCount, 2);
+    EXPECT_EQ(form->PotColors[1], 3);
+    EXPECT_EQ(form->PotColors[2], 7);
+    EXPECT_EQ(form->PotColor(2), TColor(0xFEB238));
 
-    SessionParams->opt_picturecolors = true;
+    Options().opt_picturecolors = true;
     auto all = NewForm();
-    EXPECT_EQ(PotCount, 10);
+    EXPECT_EQ(all->PotCount, 10);
     for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(PotColors[size_t(i)], i);
+        EXPECT_EQ(all->PotColors[size_t(i)], i);
 }
 
 TEST_F(TScenFormQuiloTest, PendingPictureServesOneExerciseAndTheCaptionNamesIt)
 {
     auto form = NewForm();
-    const QString pending = QuiloFiles().FileByIndex(1)->Name;
-    SessionParams->PendingPicture = pending;
-    ActionParams->CurrPictureName = QStringLiteral("old");
-    ActionParams->Niveau = 4;
+    const QString pending = Files().FileByIndex(1)->Name;
+    Options().PendingPicture = pending;
+    Action().CurrPictureName = QStringLiteral("old");
+    Action().Niveau = 4;
 
     form->ChooseExercisePicture();
-    EXPECT_EQ(ActionParams->CurrPictureName, pending);
-    EXPECT_EQ(ActionParams->Scenario, 1);
-    EXPECT_EQ(ActionParams->Niveau, 0) << "the action parameters start afresh";
-    EXPECT_TRUE(SessionParams->PendingPicture.isEmpty());
+    EXPECT_EQ(Action().CurrPictureName, pending);
+    EXPECT_EQ(Action().Scenario, 1);
+    EXPECT_EQ(Action().Niveau, 0) << "the action parameters start afresh";
+    EXPECT_TRUE(Options().PendingPicture.isEmpty());
     EXPECT_EQ(host->Caption(), QStringLiteral("Quilo : activity 1, picture : ") + pending);
 
     form->ChooseExercisePicture();
-    EXPECT_FALSE(ActionParams->CurrPictureName.isEmpty());
-    EXPECT_NE(ActionParams->CurrPictureName, pending) << "the next exercise draws a picture";
+    EXPECT_FALSE(Action().CurrPictureName.isEmpty());
+    EXPECT_NE(Action().CurrPictureName, pending) << "the next exercise draws a picture";
 }
 
 TEST_F(TScenFormQuiloTest, TimeBadgeShowsTheTimeOnItsBoardAndTheEyesOnlyWithHelp)
 {
     auto form = NewForm();
     TKVSprite* badge = form->beertje->Sprite();
-    ExerciseStartTick = GetTickCount64() - (9 * 60 + 7) * 1000;
-    HelpCount = 0;
+    form->ExerciseStartTick = GetTickCount64() - (9 * 60 + 7) * 1000;
+    form->HelpCount = 0;
     form->ShowElapsedTime();
     EXPECT_TRUE(badge->Visible());
     EXPECT_EQ(badge->X() + badge->Width(), 630);
@@ -103,7 +134,7 @@ TEST_F(TScenFormQuiloTest, TimeBadgeShowsTheTimeOnItsBoardAndTheEyesOnlyWithHelp
             white = TScenPicture::PixelAt(*badge, x, y) == clWhite;
     EXPECT_TRUE(white);
 
-    HelpCount = 100;
+    form->HelpCount = 100;
     form->ShowElapsedTime();
     EXPECT_TRUE(form->oogjes->SpriteVisible());
 }
@@ -149,15 +180,12 @@ TEST_F(TScenFormQuiloTest, WaitMouseHidesAndConfinesThePointerAndTheContinueStep
 TEST_F(TScenFormQuiloTest, ContinueStaysWithOneActivityAndSwitchesBetweenTwo)
 {
     auto form = NewForm();
-    auto* sequencer = new TKVGameStateSequencer(form.get());
-    sequencer->Items().Add(QStringLiteral("GenerateExercise"), gstGenerateExercise, 0);
-    sequencer->Items().Add(QStringLiteral("WaitOnInput"), gstWaitOnInput, 0);
-    sequencer->JumpToGameState(gstWaitOnInput);
+    form->KVGameStateSequencer->JumpToGameState(gstWaitOnInput);
 
     form->ExerciseDone = true;
     form->ContinueAfterExercise();
-    EXPECT_EQ(NextScenario, 1);
-    EXPECT_EQ(sequencer->GetCurrentGameState(), gstGenerateExercise);
+    EXPECT_EQ(session->NextScenario, 1);
+    EXPECT_EQ(form->GameState(), gstGenerateExercise);
     EXPECT_FALSE(form->ExerciseDone);
 
     // A second continue for the same exercise (a key right after the click)
@@ -166,21 +194,21 @@ TEST_F(TScenFormQuiloTest, ContinueStaysWithOneActivityAndSwitchesBetweenTwo)
     RunLoopFor(30);
     EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
 
-    SessionParams->Scenarios = TKVSessionParams::Bit(1) | TKVSessionParams::Bit(3);
+    Options().Scenarios = TKVSessionParams::Bit(1) | TKVSessionParams::Bit(3);
     // As at the start of a session: the host draws the first activity.
-    SessionParams->ResetChoice();
-    ActionParams->Scenario = uint8_t(SessionParams->DrawNextScenario());
+    Options().ResetChoice();
+    Action().Scenario = uint8_t(Options().DrawNextScenario());
     int switches = 0;
     for (int round = 0; round < 6; ++round) {
-        const uint8_t current = ActionParams->Scenario;
+        const uint8_t current = Action().Scenario;
         form->ExerciseDone = true;
         form->ContinueAfterExercise();
-        EXPECT_NE(NextScenario, current) << "with two activities they alternate";
+        EXPECT_NE(session->NextScenario, current) << "with two activities they alternate";
         ++switches;
-        ActionParams->Scenario = NextScenario;
+        Action().Scenario = session->NextScenario;
     }
     ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_KIESSCENARIO) == switches; }));
-    EXPECT_EQ(host->Messages.back().WParam, NextScenario == 1 ? 3 : 1);
+    EXPECT_EQ(host->Messages.back().WParam, session->NextScenario == 1 ? 3 : 1);
     EXPECT_EQ(host->Messages.back().LParam, ksNextActivity);
 }
 
@@ -226,17 +254,16 @@ protected:
             GTEST_SKIP() << "no audio output device";
         settings = std::make_unique<TKVProgramSettings>();
         settings->SetActionSoundsEnabled(true);
-        ProgramSettings = settings.get();
-        SoundCardFound = true;
-        SoundPassphrase = QString::fromLatin1(TDataSecrets::Current().SoundPassphrase());
-        SuccessSounds[1] = QStringLiteral("G03.kof");
-        FailureSounds[1] = QString();
+        session->ProgramSettings = settings.get();
+        session->SoundCardFound = true;
+        session->SoundPassphrase = QString::fromLatin1(TDataSecrets::Current().SoundPassphrase());
+        session->SuccessSounds[1] = QStringLiteral("G03.kof");
+        session->FailureSounds[1] = QString();
     }
     void TearDown() override
     {
-        ProgramSettings = nullptr;
-        SoundCardFound = false;
         TScenFormQuiloTest::TearDown();
+        settings.reset();
     }
     std::unique_ptr<TKVProgramSettings> settings;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+// One click of the brush on a picture being coloured: the region under the
+// point takes the paint colour, or turns white again when it already has it.
+// Black lines and points outside the picture are left alone.
+
+#include "platform/TColor.h"
+
+class TKVSprite;
+
+class TRegionPainter {
+public:
+    static constexpr TColor White = TColor(0xFFFFFF);
+
+    enum TResult {
+        prNothing,
+        // A white region took the colour.
+        prColoured,
+        // A region of another colour took the colour.
+        prRecoloured,
+        // A region of the colour turned white.
+        prUncoloured,
+    };
+
+    // Paints the region at (X, Y) of Picture's image with Color. The caller
+    // brackets it in one update of the sprite's surface.
+    static TResult Paint(TKVSprite& picture, int x, int y, TColor color);
+    // How a result changes the number of coloured regions: up one, down one
+    // or unchanged.
+    static int CountChange(TResult result);
+};

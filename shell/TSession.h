@@ -1,0 +1,68 @@
+#pragma once
+
+// The values of one run of the program that the host, the main menu and the
+// activity forms share: the program folders, the sound secrets and the drawn
+// session sounds, the teacher options of the running session, the running
+// activity and picture, and the pictures themselves. The host owns the one
+// session and hands it to every form it creates, so nothing else keeps a copy
+// that could go stale.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TActionParams;
+class TForm;
+class TKVProgramSettings;
+class TQuiloFiles;
+class TSessionParams;
+
+class TSession {
+public:
+    TSession();
+    ~TSession();
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
+
+    // The program folder, with a trailing delimiter.
+    QString ExecDir;
+    // The folder of the teacher's options files, with a trailing delimiter.
+    QString OptionsDir;
+    QString SoundPassphrase;
+    QString ExecVersionText;
+    // The system reported a sound output at start-up.
+    bool SoundCardFound = false;
+
+    // Entries of the sound archive that are success ("G...") and failure
+    // ("F...") sounds, and the ten of each drawn for the session (1-based;
+    // index 0 unused).
+    QStringList SuccessSoundList;
+    QStringList FailureSoundList;
+    std::array<QString, 11> SuccessSounds;
+    std::array<QString, 11> FailureSounds;
+
+    // The user's settings, owned by the host; none without a host.
+    TKVProgramSettings* ProgramSettings = nullptr;
+    // The window the children post their requests to and live in; none when
+    // a form is shown on its own.
+    TForm* Host = nullptr;
+    // Applies the program settings' screen mode to the host; true when the
+    // mode changed. Empty without a host.
+    std::function<bool()> ApplyHostScreenMode;
+
+    // The teacher options of the running session (from the host's first
+    // activation) and the running activity and picture (the whole run).
+    std::unique_ptr<TSessionParams> SessionParams;
+    std::unique_ptr<TActionParams> ActionParams;
+    // The activity that follows the current exercise.
+    uint8_t NextScenario = 0;
+
+    // The pictures and their colour points, made on first use.
+    TQuiloFiles& QuiloFiles();
+
+private:
+    std::unique_ptr<TQuiloFiles> m_quiloFiles;
+};
