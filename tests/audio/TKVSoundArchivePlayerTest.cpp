@@ -57,8 +57,9 @@ TEST_F(SoundArchivePlayerTest, EncipheredAndPlainEntriesPlayFromOneArchive)
     EXPECT_TRUE(player.PlayEnciphered(QStringLiteral("ding.KOF"))) << "names match without regard to case";
     EXPECT_EQ(clip.State(), TKVAudioClipState::acsPlaying);
     EXPECT_GT(clip.Length(), 250);
-    if (volume.Device(TKVVolumeControl::WaveOutput) >= 0)
+    if (volume.Device(TKVVolumeControl::WaveOutput) >= 0) {
         EXPECT_EQ(volume.WaveVolume(), 180) << "the sound plays at the switch's volume";
+    }
     EXPECT_TRUE(player.PlayPlain(QStringLiteral("keyclik.wav")));
     EXPECT_GT(clip.Length(), 250);
 

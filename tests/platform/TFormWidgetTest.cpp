@@ -79,8 +79,9 @@ TEST(FormWidgetModalTest, AModalDialogLeavesTheEnlargedFormAsItWas)
         for (int y = 0; y < shown.height(); y += 3) {
             for (int x = 0; x < shown.width(); x += 3) {
                 const QPoint logical = child.Presentation().DeviceToLogical(QPoint(x, y));
-                if (child.ClientRect().contains(logical))
+                if (child.ClientRect().contains(logical)) {
                     ASSERT_EQ(shown.pixel(x, y), child.Surface().pixel(logical)) << "device " << x << "," << y;
+                }
             }
         }
     };
