@@ -2,7 +2,8 @@
 
 // What the benchmarks of the program's windows share: timing a piece of work
 // against a baseline in the same run, waiting for a form's window to be
-// shown, and a main that runs them with a headless Qt application.
+// shown, the environment of a headless program run, and a main that runs them
+// with a headless Qt application.
 
 #include "platform/TForm.h"
 
@@ -13,9 +14,35 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace BenchSupport {
+
+// The environment of a headless run of the program whose settings, lock and
+// socket live in a private folder Scratch, so that no running copy
+// interferes; Extra entries ("NAME=value") are added, replacing any of the
+// same name.
+inline std::vector<std::string> HeadlessProgramEnvironment(
+    const std::string& scratch, const std::vector<std::string>& extra = {})
+{
+    std::vector<std::string> added { "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy",
+        "XDG_RUNTIME_DIR=" + scratch + "/runtime", "XDG_CONFIG_HOME=" + scratch + "/config" };
+    added.insert(added.end(), extra.begin(), extra.end());
+    const auto replaced = [&](const std::string& entry) {
+        return std::any_of(added.begin(), added.end(), [&](const std::string& name) {
+            return entry.compare(0, name.find('=') + 1, name, 0, name.find('=') + 1) == 0;
+        });
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry))
+            environment.push_back(*entry);
+    environment.insert(environment.end(), added.begin(), added.end());
+    return environment;
+}
 
 inline double Median(std::vector<double> values)
 {

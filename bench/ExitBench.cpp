@@ -5,6 +5,7 @@
 // measures how long the process takes to end after that answer.
 
 #include "app/TQuiloProgram.h"
+#include "bench/BenchSupport.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 
@@ -24,8 +25,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -65,25 +64,6 @@ void DriveToExit()
         }
     });
     driver->start();
-}
-
-std::vector<std::string> ProgramEnvironment(const std::string& scratch)
-{
-    const auto replaced = [](const std::string& entry) {
-        for (const char* name : { "QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=" })
-            if (entry.rfind(name, 0) == 0)
-                return true;
-        return false;
-    };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (!replaced(*entry))
-            environment.push_back(*entry);
-    environment.push_back("QT_QPA_PLATFORM=offscreen");
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.push_back("XDG_RUNTIME_DIR=" + scratch + "/runtime");
-    environment.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
-    return environment;
 }
 
 // Seconds from the answer to the end of the process, or a negative number
@@ -143,7 +123,7 @@ void BM_EndAfterExitAnswer(benchmark::State& state)
     std::filesystem::create_directories(std::string(scratch) + "/runtime");
     std::filesystem::permissions(std::string(scratch) + "/runtime", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(std::string(scratch) + "/config");
-    const std::vector<std::string> environment = ProgramEnvironment(scratch);
+    const std::vector<std::string> environment = BenchSupport::HeadlessProgramEnvironment(scratch);
     for (auto _ : state) {
         const double seconds = EndOnce(self, environment);
         if (seconds < 0) {

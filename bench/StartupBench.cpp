@@ -2,6 +2,8 @@
 // window showing the main menu, headless, with the data files of the build's
 // program folder, and the peak memory of the process at that point.
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -15,34 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-// The environment of a headless start whose settings, lock and socket live in
-// a private temporary folder, so that no running copy interferes.
-std::vector<std::string> StartEnvironment(const std::string& scratch)
-{
-    const auto replaced = [](const std::string& entry) {
-        for (const char* name : { "QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
-                 "QUILO_EXIT_AFTER_FIRST_PAINT=" })
-            if (entry.rfind(name, 0) == 0)
-                return true;
-        return false;
-    };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (!replaced(*entry))
-            environment.push_back(*entry);
-    environment.push_back("QT_QPA_PLATFORM=offscreen");
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.push_back("XDG_RUNTIME_DIR=" + scratch + "/runtime");
-    environment.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
-    environment.push_back("QUILO_EXIT_AFTER_FIRST_PAINT=1");
-    return environment;
-}
 
 struct TStartResult {
     bool Ok = false;
@@ -108,7 +85,8 @@ void BM_StartupToFirstPaint(benchmark::State& state)
     std::filesystem::create_directories(std::string(scratch) + "/runtime");
     std::filesystem::permissions(std::string(scratch) + "/runtime", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(std::string(scratch) + "/config");
-    const std::vector<std::string> environment = StartEnvironment(scratch);
+    const std::vector<std::string> environment
+        = BenchSupport::HeadlessProgramEnvironment(scratch, { "QUILO_EXIT_AFTER_FIRST_PAINT=1" });
 
     long peak = 0;
     for (auto _ : state) {
