@@ -177,13 +177,14 @@ TEST_F(TMainFormTest, ActivityTitleFollowsTheLanguageAndNamesTheProgramOnce)
     for (const CaptionCase& c : cases) {
         SCOPED_TRACE(c.Language);
         dictionaries.SelectLanguage(QString::fromUtf8(c.Language));
-        EXPECT_EQ(m_host->Caption(), QString::fromUtf8(c.Caption));
-        EXPECT_EQ(m_host->Widget()->windowTitle(), QString::fromUtf8(c.Caption));
-        EXPECT_EQ(TMainForm::ActivityCaption(3, QStringLiteral("elephant")), QString::fromUtf8(c.Caption))
+        EXPECT_EQ(m_host->Caption().toStdString(), c.Caption);
+        EXPECT_EQ(m_host->Widget()->windowTitle().toStdString(), c.Caption);
+        EXPECT_EQ(TMainForm::ActivityCaption(3, QStringLiteral("elephant")).toStdString(), c.Caption)
             << "the activities set the same text";
     }
     // Qt appends the display name to every window title once it is set.
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(
+        QGuiApplication::applicationDisplayName().toStdString(), QCoreApplication::applicationName().toStdString());
 }
 
 TEST_F(TMainFormTest, NextActivityReplacesTheCurrentOne)

@@ -215,8 +215,8 @@ TEST_F(Tscen1Test, APressAnywhereOnTheWaitMouseContinues)
         if (!form->ExerciseDone)
             FinishRight();
         ClickAt(point);
-        EXPECT_FALSE(form->ExerciseDone) << "pressed at " << point.x() << "," << point.y();
-        EXPECT_FALSE(form->wachtmuis->SpriteVisible());
+        ASSERT_TRUE(WaitUntil([&] { return !form->ExerciseDone && !form->wachtmuis->SpriteVisible(); }))
+            << "pressed at " << point.x() << "," << point.y();
         EXPECT_TRUE(PointerFree());
         ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
         EXPECT_EQ(form->ColoredCount, 0) << "the continuing click paints nothing";
