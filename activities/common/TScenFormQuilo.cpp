@@ -530,8 +530,7 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
         InputKeyDown(key);
         if (key == 0)
             return;
-    } else if (state == gstShowWaiteMouse && ExerciseDone && key != VK_ESCAPE
-        && !(key == VK_F1 && (modifiers & ssAlt))) {
+    } else if (WaitMouseShown() && key != VK_ESCAPE && !(key == VK_F1 && (modifiers & ssAlt))) {
         key = 0;
         ContinueAfterExercise();
         return;
@@ -568,6 +567,8 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
     }
 }
 
+bool TScenFormQuilo::WaitMouseShown() const { return ExerciseDone && wachtmuis->SpriteVisible(); }
+
 bool TScenFormQuilo::ContinueOnPress(const TMessage& message)
 {
     switch (message.Msg) {
@@ -582,7 +583,7 @@ bool TScenFormQuilo::ContinueOnPress(const TMessage& message)
         // The press is taken before any sprite or control sees it: a child
         // clicks on the pictures as often as on the background, and a
         // picture or a frame must not keep the click for itself.
-        if (!ExerciseDone || !wachtmuis->SpriteVisible())
+        if (!WaitMouseShown())
             return false;
         m_continuePressHeld = true;
         ContinueAfterExercise();
@@ -609,7 +610,7 @@ void TScenFormQuilo::WndProc(TMessage& message)
         return;
     case WM_SETFOCUS:
         // Coming back to a waiting exercise takes the wait-mouse up again.
-        if (wachtmuis->SpriteVisible() && ExerciseDone) {
+        if (WaitMouseShown()) {
             ConfineToWaitMouse();
             HideSystemPointer();
         }

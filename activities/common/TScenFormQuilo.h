@@ -235,6 +235,8 @@ private:
     void ConfineToWaitMouse();
     void HideSystemPointer();
     void ShowSystemPointer();
+    // Whether the finished exercise waits for the child's click or key.
+    bool WaitMouseShown() const;
     // While the wait-mouse is shown every button press continues, wherever
     // the pointer is; true when Message was taken for that.
     bool ContinueOnPress(const TMessage& message);
