@@ -57,8 +57,10 @@ void TApplication::Terminate()
 
 void TApplication::SetTitle(const QString& title)
 {
+    // Kept for our own message boxes only. Handed to Qt as the display name,
+    // the desktop would append it to every window title, so a caption that
+    // already names the program would show the name twice.
     m_title = title;
-    QGuiApplication::setApplicationDisplayName(title);
 }
 
 void TApplication::SetScreenCursor(int cursor)

@@ -405,8 +405,10 @@ void TMainForm::OpenScenario(int n)
 
 QString TMainForm::ActivityCaption(int n, const QString& pictureName)
 {
+    // The picture goes by the name the menu lists it under; the colons follow
+    // the language's own typography through the translations.
     return TranslateText(QStringLiteral("Quilo : activity ")) + QString::number(n)
-        + TranslateText(QStringLiteral(", picture : ")) + pictureName;
+        + TranslateText(QStringLiteral(", picture : ")) + TranslateText(pictureName);
 }
 
 void TMainForm::UpdateCaption()

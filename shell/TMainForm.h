@@ -60,7 +60,8 @@ public:
     // Places a child form by the screen mode: filling the host, or at 640 x 480
     // centred on it on the hidden desktop.
     void PlaceChild(TForm* child);
-    // The host caption while activity N shows the picture PictureName.
+    // The host caption while activity N shows the picture PictureName, in
+    // the selected language; the activities set the same text.
     static QString ActivityCaption(int n, const QString& pictureName);
 
     // Event handlers, named after the host's events.

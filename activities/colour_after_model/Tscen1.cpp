@@ -134,6 +134,7 @@ void Tscen1::SetInputEnabled(bool enabled)
 bool Tscen1::GenerateExercise()
 {
     m_zoom->Show(Session().SessionParams && Session().SessionParams->opt_zoom);
+    antwoordknop->SetVisible(true);
     beertje->SetSpriteVisible(false);
     oogjes->SetSpriteVisible(false);
     if (!ChooseLoadablePicture([this](const QString& name) { return LoadPicture(name); }))
@@ -170,6 +171,14 @@ bool Tscen1::LoadPicture(const QString& name)
     if (ColorPointCount > 0)
         ColourFromPoints(Model());
     return true;
+}
+
+void Tscen1::ExerciseSucceeded()
+{
+    m_zoom->Hide();
+    // The time badge and the wait-mouse cover the button's corner; a disabled
+    // button would still draw its empty frame through them.
+    antwoordknop->SetVisible(false);
 }
 
 void Tscen1::UpdateColoredLabel() { aantal_gekleurd_label->SetCaption(QString::number(ColoredCount)); }

@@ -68,7 +68,7 @@ protected:
     bool GenerateExercise() override;
     void JudgeExercise() override;
     void SetInputEnabled(bool enabled) override;
-    void ExerciseSucceeded() override { m_zoom->Hide(); }
+    void ExerciseSucceeded() override;
     void InputKeyDown(int& key) override;
 
 private:

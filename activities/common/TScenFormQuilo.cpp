@@ -28,6 +28,7 @@
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
 #include "shell/HostMessages.h"
+#include "shell/TMainForm.h"
 #include "shell/TSession.h"
 #include "sprites/TKVPalette.h"
 #include "sprites/TKVSprite.h"
@@ -322,8 +323,7 @@ void TScenFormQuilo::SetExercisePicture(const QString& name)
     if (!action)
         action = TKVPersistent::Create<TActionParams>();
     action->CurrPictureName = name;
-    HostForm()->SetCaption(TranslateText(QStringLiteral("Quilo : activity ")) + QString::number(action->Scenario)
-        + TranslateText(QStringLiteral(", picture : ")) + name);
+    HostForm()->SetCaption(TMainForm::ActivityCaption(action->Scenario, name));
 }
 
 void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite)
@@ -530,8 +530,7 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
         InputKeyDown(key);
         if (key == 0)
             return;
-    } else if (state == gstShowWaiteMouse && ExerciseDone && key != VK_ESCAPE
-        && !(key == VK_F1 && (modifiers & ssAlt))) {
+    } else if (WaitMouseShown() && key != VK_ESCAPE && !(key == VK_F1 && (modifiers & ssAlt))) {
         key = 0;
         ContinueAfterExercise();
         return;
@@ -568,15 +567,50 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
     }
 }
 
+bool TScenFormQuilo::WaitMouseShown() const { return ExerciseDone && wachtmuis->SpriteVisible(); }
+
+bool TScenFormQuilo::ContinueOnPress(const TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        // A new press means any release still awaited was lost elsewhere.
+        m_continuePressHeld = false;
+        // The press is taken before any sprite or control sees it: a child
+        // clicks on the pictures as often as on the background, and a
+        // picture or a frame must not keep the click for itself.
+        if (!WaitMouseShown())
+            return false;
+        m_continuePressHeld = true;
+        ContinueAfterExercise();
+        return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        if (!m_continuePressHeld)
+            return false;
+        m_continuePressHeld = (message.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TScenFormQuilo::WndProc(TMessage& message)
 {
+    if (ContinueOnPress(message))
+        return;
     switch (message.Msg) {
     case WM_KILLFOCUS:
         WMKillFocus();
         return;
     case WM_SETFOCUS:
         // Coming back to a waiting exercise takes the wait-mouse up again.
-        if (wachtmuis->SpriteVisible() && ExerciseDone) {
+        if (WaitMouseShown()) {
             ConfineToWaitMouse();
             HideSystemPointer();
         }
@@ -780,11 +814,4 @@ bool TScenFormQuilo::StepPointer(int key, QPoint& pointer)
     default:
         return false;
     }
-}
-
-void TScenFormQuilo::Click()
-{
-    if (ExerciseDone)
-        KVGameStateSequencer->JumpToGameState(gstShowWaiteMouseDone);
-    TKVSpriteForm::Click();
 }

@@ -203,8 +203,6 @@ protected:
     // The form lost the keyboard focus: the pointer is freed and a drag ends.
     virtual void WMKillFocus();
     void DoClose(TCloseAction& action) override;
-    // A click on the form background while the wait-mouse is up continues.
-    void Click() override;
 
     // The host form the caption goes to (the session's host, or the form itself).
     TForm* HostForm();
@@ -237,6 +235,11 @@ private:
     void ConfineToWaitMouse();
     void HideSystemPointer();
     void ShowSystemPointer();
+    // Whether the finished exercise waits for the child's click or key.
+    bool WaitMouseShown() const;
+    // While the wait-mouse is shown every button press continues, wherever
+    // the pointer is; true when Message was taken for that.
+    bool ContinueOnPress(const TMessage& message);
 
     TSession& m_session;
     const int m_scenario;
@@ -245,4 +248,7 @@ private:
     bool m_pointerHidden = false;
     bool m_hasExercise = false;
     bool m_judging = false;
+    // The press that continued still has its button down: its release
+    // belongs to the finished exercise and must not reach the next one.
+    bool m_continuePressHeld = false;
 };

@@ -7,13 +7,16 @@
 #include "platform/TDialogs.h"
 #include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
+#include "tests/settings/DictionaryTestSupport.h"
 #include "tests/shell/TestSession.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -148,6 +151,40 @@ TEST_F(TMainFormTest, StartingASessionReplacesTheMenuByTheDrawnActivity)
     EXPECT_EQ(Activity()->Parent(), m_host.get());
     EXPECT_TRUE(Activity()->Visible());
     EXPECT_EQ(m_host->Caption(), QStringLiteral("Quilo : activity 3, picture : 100% %1 cat"));
+}
+
+struct CaptionCase {
+    const char* Language;
+    const char* Caption;
+};
+
+// The window title names the program once (the desktop appends nothing), the
+// picture goes by its name in the menu, and each language writes its colons
+// its own way: French with a space before them, Dutch and English without.
+TEST_F(TMainFormTest, ActivityTitleFollowsTheLanguageAndNamesTheProgramOnce)
+{
+    auto& dictionaries = TProgramDictionaries::Instance();
+    ASSERT_TRUE(dictionaries.Load(QStringLiteral(QUILO_BUILD_DIR "/bin/"))) << "build the target data_files first";
+    const auto forget = qScopeGuard([] { DictionaryTest::ForgetDictionaries(); });
+    Session().ActionParams->CurrPictureName = QStringLiteral("elephant");
+    ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
+
+    const CaptionCase cases[] = {
+        { "English", "Quilo: activity 3, picture: Elephant" },
+        { "Nederlands", "Quilo: activiteit 3, tekening: Olifant" },
+        { "fran\u00e7ais", "Quilo : activit\u00e9 3, dessin : \u00c9l\u00e9phant" },
+    };
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        dictionaries.SelectLanguage(QString::fromUtf8(c.Language));
+        EXPECT_EQ(m_host->Caption().toStdString(), c.Caption);
+        EXPECT_EQ(m_host->Widget()->windowTitle().toStdString(), c.Caption);
+        EXPECT_EQ(TMainForm::ActivityCaption(3, QStringLiteral("elephant")).toStdString(), c.Caption)
+            << "the activities set the same text";
+    }
+    // Qt appends the display name to every window title once it is set.
+    EXPECT_EQ(
+        QGuiApplication::applicationDisplayName().toStdString(), QCoreApplication::applicationName().toStdString());
 }
 
 TEST_F(TMainFormTest, NextActivityReplacesTheCurrentOne)

@@ -10,14 +10,18 @@
 #include "shell/TFormFactories.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteCreator.h"
+#include "sprites/TKVSpriteSurface.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 
 #include <QDir>
 #include <QScopeGuard>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,39 @@ protected:
     {
         const QPoint button(form->antwoordknop->Left() + 30, form->antwoordknop->Top() + 20);
         ClickAt(button);
+    }
+    // Answers the exercise rightly and waits for the wait-mouse.
+    void FinishRight()
+    {
+        ColourLikeTheModel();
+        Confirm();
+        ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse && form->PointerHidden(); }));
+    }
+    static QPoint Centre(const TKVSprite* sprite)
+    {
+        return QPoint(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2);
+    }
+    // The centre of every visible sprite and every control that lies on the
+    // form, and a point of the bare background.
+    std::vector<QPoint> PointsOverEverything() const
+    {
+        std::vector<QPoint> points { QPoint(5, 470) };
+        const QRect client = form->ClientRect();
+        auto add = [&](QPoint centre) {
+            if (client.contains(centre))
+                points.push_back(centre);
+        };
+        TKVSpriteControl* sprites = form->TheSpriteControl;
+        for (int s = 1; s < sprites->SurfaceCount(); ++s)
+            for (int i = 0; i < sprites->Surface(s)->SpriteCount(); ++i) {
+                const TKVSprite* sprite = sprites->Surface(s)->Sprite(i);
+                if (sprite->Visible())
+                    add(Centre(sprite));
+            }
+        // Hidden controls too: the child clicks where the confirm button was.
+        for (const TGraphicControl* control : form->Controls())
+            add(control->BoundsRect().center());
+        return points;
     }
 
     std::unique_ptr<Tscen1> form;
@@ -158,6 +195,32 @@ TEST_F(Tscen1Test, RightAnswerRunsTheWaitMouseAndTheNextExercise)
     ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
     EXPECT_FALSE(form->ExerciseDone);
     EXPECT_EQ(form->ColoredCount, 0);
+    EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
+}
+
+// A child clicks where it looks, mostly on the pictures: a press on any
+// sprite or control while the wait-mouse is shown must continue, and its
+// release must not reach the next exercise.
+TEST_F(Tscen1Test, APressAnywhereOnTheWaitMouseContinues)
+{
+    Open();
+    FinishRight();
+    const std::vector<QPoint> points = PointsOverEverything();
+    const QPoint needed[] = { Centre(form->Model()), Centre(form->WorkPicture()), Centre(form->Pot(1)),
+        form->antwoordknop->BoundsRect().center() };
+    for (const QPoint& point : needed)
+        ASSERT_NE(std::find(points.begin(), points.end(), point), points.end()) << point.x() << "," << point.y();
+
+    for (const QPoint& point : points) {
+        if (!form->ExerciseDone)
+            FinishRight();
+        ClickAt(point);
+        ASSERT_TRUE(WaitUntil([&] { return !form->ExerciseDone && !form->wachtmuis->SpriteVisible(); }))
+            << "pressed at " << point.x() << "," << point.y();
+        EXPECT_TRUE(PointerFree());
+        ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
+        EXPECT_EQ(form->ColoredCount, 0) << "the continuing click paints nothing";
+    }
     EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
 }
 
@@ -326,6 +389,33 @@ TEST_F(Tscen1Test, TheHostOpensActivityOneByName)
     RegisterActivityForms();
     std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(1), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen1*>(opened.get()), nullptr);
+}
+
+// After a right answer the child sees the bear and the wait-mouse, and no
+// empty confirm button frame through them: the button's place looks exactly
+// as the sprites there paint it without the button.
+TEST_F(Tscen1Test, SuccessScreenShowsNoConfirmButtonFrame)
+{
+    Open();
+    const QRect button = form->antwoordknop->BoundsRect();
+    TMouse::SetCursorPos(*form, QPoint(420, 200));
+    FinishRight();
+    RunLoopFor(100);
+    form->Update();
+    const QImage shown = form->Surface().copy(button);
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity1-success.png")));
+
+    form->antwoordknop->SetVisible(false);
+    form->Invalidate();
+    form->Update();
+    EXPECT_EQ(shown, form->Surface().copy(button));
+
+    // The next exercise brings the button back.
+    ClickAt(QPoint(320, 300));
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    EXPECT_TRUE(form->antwoordknop->Visible());
 }
 
 TEST_F(Tscen1Test, Screenshot)

@@ -177,6 +177,50 @@ TEST_F(TScenFormQuiloTest, WaitMouseHidesAndConfinesThePointerAndTheContinueStep
     EXPECT_EQ(form->DraggedSprite(), nullptr);
 }
 
+struct ButtonCase {
+    uint32_t Down;
+    uint32_t Up;
+    intptr_t Held;
+};
+
+// Any button continues from the wait-mouse, even over a sprite that takes
+// clicks, and the release of that press belongs to the finished exercise:
+// the sprite sees only the child's next press and release.
+TEST_F(TScenFormQuiloTest, APressOnTheWaitMouseContinuesAndItsReleaseReachesNoSprite)
+{
+    const ButtonCase buttons[] = {
+        { WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON },
+        { WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON },
+    };
+    for (const ButtonCase& b : buttons) {
+        auto form = NewForm();
+        form->Show();
+        ASSERT_TRUE(WaitUntil([&] { return form->MouseActive(); }));
+        form->puzzlogo->SetSpriteVisible(true);
+        TKVSprite* sprite = form->puzzlogo->Sprite();
+        sprite->SetEnabled(true);
+        int downs = 0;
+        int ups = 0;
+        sprite->Events.OnMouseDown = [&](TKVSprite*, TMouseButton, TShiftState, int, int) { ++downs; };
+        sprite->Events.OnMouseUp = [&](TKVSprite*, TMouseButton, TShiftState, int, int) { ++ups; };
+        const intptr_t at = MakeLParam(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2);
+        form->ExerciseDone = true;
+        form->ShowWaitMouse();
+
+        SendMessage(form.get(), b.Down, b.Held, at);
+        EXPECT_FALSE(form->ExerciseDone) << b.Down;
+        EXPECT_FALSE(form->wachtmuis->SpriteVisible());
+        EXPECT_TRUE(PointerFree());
+        SendMessage(form.get(), b.Up, 0, at);
+        EXPECT_EQ(downs + ups, 0) << "the sprite saw the click that continued";
+
+        SendMessage(form.get(), b.Down, b.Held, at);
+        SendMessage(form.get(), b.Up, 0, at);
+        EXPECT_EQ(downs, 1);
+        EXPECT_EQ(ups, 1);
+    }
+}
+
 TEST_F(TScenFormQuiloTest, ContinueStaysWithOneActivityAndSwitchesBetweenTwo)
 {
     auto form = NewForm();
