@@ -50,12 +50,15 @@ public:
     explicit TFirstPaintWatcher(TMainForm& host)
         : QObject(host.Widget())
         , m_host(host)
+        , m_hostAlive(host.LifeToken())
     {
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_hostAlive.expired())
+            return QObject::eventFilter(watched, event);
         const TForm* menu = m_host.CurrentHoofdscherm();
         if (event->type() == QEvent::Paint && !m_seen && menu) {
             const auto* widget = qobject_cast<QWidget*>(watched);
@@ -72,6 +75,7 @@ protected:
 
 private:
     const TMainForm& m_host;
+    std::weak_ptr<const bool> m_hostAlive;
     bool m_seen = false;
 };
 

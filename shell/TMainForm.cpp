@@ -72,6 +72,9 @@ TMainForm::TMainForm(std::unique_ptr<TSession> session, TComponent* owner)
 
 TMainForm::~TMainForm()
 {
+    // Whoever watches the host's window from outside stops asking it now,
+    // while the window lives on through the base's destructor.
+    ExpireLifeToken();
     TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
     RestoreMouseSpeed();
     // The children are windows inside ours; they go first, while we are whole.
