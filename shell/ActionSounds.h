@@ -9,6 +9,8 @@
 class TKVSoundArchivePlayer;
 class TSession;
 
+// The archive of the sounds, beside the program (names match without regard
+// to case).
 inline const QString SoundArchiveName = QStringLiteral("P1Sound.krf");
 
 // Points Player at the program's sound archive and the user's sound settings

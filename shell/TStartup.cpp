@@ -5,6 +5,7 @@
 #include "data/TKVZipArchive.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "shell/ActionSounds.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -47,7 +47,6 @@ public:
         QStringList Success;
         QStringList Failure;
     };
-    static inline const QString SoundArchiveName = QStringLiteral("P1sound.KRF");
     // The ".kof" entries of the sound archive in ExecDir whose names begin
     // with "G" (success) or "F" (failure), either case, in archive order and
     // spelled as stored. A missing or unreadable archive gives empty lists.

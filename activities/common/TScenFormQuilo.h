@@ -38,7 +38,6 @@ class TTimer;
 
 class TScenFormQuilo : public TKVSpriteForm {
 public:
-    static inline const QString SoundArchiveName = QStringLiteral("P1sound.krf");
     static inline const QString SharedArchiveName = QStringLiteral("P1Scenall.krf");
     // How long the activities hold their confirm buttons down with PressButton.
     static constexpr int ButtonPressMilliseconds = 150;
