@@ -1,0 +1,161 @@
+// The monkey: runs the real program in this process, headless, and plays it
+// at random for a given time. Every run prints its seed; a crash, a hang or
+// an error exit prints the seed and the last inputs, so that the run can be
+// repeated with --seed.
+//
+// Usage: quilo_monkey [--seconds N] [--seed S]
+//
+// The program's data files are read from this executable's folder; all that
+// the program writes (settings, the teacher's options, the user's pictures)
+// goes to a temporary folder, so the monkey never changes the build.
+
+#include "TInputLog.h"
+#include "TMonkey.h"
+#include "app/TQuiloProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#include <sanitizer/common_interface_defs.h>
+#define QUILO_MONKEY_SANITIZED 1
+#endif
+
+namespace {
+
+// A hang: the event loop gave the monkey no step for this long.
+constexpr qint64 HangMilliseconds = 60000;
+
+void OnFatalSignal(int signal)
+{
+    TInputLog::Instance().Dump(signal == SIGSEGV ? "the program crashed (SIGSEGV)"
+            : signal == SIGABRT                  ? "the program aborted (SIGABRT)"
+                                                 : "the program ended by a signal");
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// The headless platform warns at every pointer grab and raise; those say
+// nothing about the program and would bury what matters.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+#ifdef QUILO_MONKEY_SANITIZED
+void OnSanitizerReport() { TInputLog::Instance().Dump("a sanitizer found a fault"); }
+#endif
+
+// Copies the shipped options into the temporary folder and points the
+// program's machine settings at it: the teacher's saves land there.
+bool PrepareOptionsFolder(const QTemporaryDir& home, const QString& programFolder)
+{
+    const QString options = home.filePath(QStringLiteral("Files"));
+    const QString machine = home.filePath(QStringLiteral("xdg/kestrova/Quilo"));
+    if (!QDir().mkpath(options) || !QDir().mkpath(machine))
+        return false;
+    const QDir shipped(programFolder + QStringLiteral("/Files"));
+    for (const QString& name : shipped.entryList(QDir::Files))
+        QFile::copy(shipped.filePath(name), options + u'/' + name);
+    QFile attributes(machine + QStringLiteral("/Attributes.conf"));
+    if (!attributes.open(QIODevice::WriteOnly))
+        return false;
+    attributes.write(QStringLiteral("VariableDataPath=\"%1/\"\n").arg(options).toUtf8());
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int seconds = 60;
+    unsigned seed = std::random_device {}();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--seconds")
+            seconds = std::atoi(argv[i + 1]);
+        else if (option == "--seed")
+            seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        else {
+            std::fprintf(stderr, "usage: %s [--seconds N] [--seed S]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::printf("monkey: seed %u, %d seconds\n", seed, seconds);
+    std::fflush(stdout);
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" })
+        qputenv(name, home.filePath(QString::fromLatin1(name)).toLocal8Bit());
+    QDir().mkpath(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")));
+    QFile::setPermissions(
+        home.filePath(QStringLiteral("XDG_RUNTIME_DIR")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("xdg")).toLocal8Bit());
+    qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+
+    qInstallMessageHandler(QuietMessages);
+    QApplication app(argc, argv);
+    if (!PrepareOptionsFolder(home, QCoreApplication::applicationDirPath())) {
+        std::fprintf(stderr, "monkey: cannot prepare the temporary options folder\n");
+        return 1;
+    }
+    // The program finds its archives in its own folder, never the current one.
+    QDir::setCurrent(home.path());
+
+    std::signal(SIGSEGV, OnFatalSignal);
+    std::signal(SIGABRT, OnFatalSignal);
+    std::signal(SIGFPE, OnFatalSignal);
+    std::signal(SIGBUS, OnFatalSignal);
+#ifdef QUILO_MONKEY_SANITIZED
+    __sanitizer_set_death_callback(OnSanitizerReport);
+#endif
+
+    TMonkey monkey(seed, seconds);
+    std::atomic<bool> finished { false };
+    std::thread watchdog([&] {
+        while (!finished.load()) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (!finished.load() && monkey.SinceLastStep() > HangMilliseconds) {
+                TInputLog::Instance().Dump("the program stopped answering (no event loop turn for a minute)");
+                std::_Exit(3);
+            }
+        }
+    });
+
+    monkey.Start();
+    int exitCode = 0;
+    int starts = 0;
+    // The exit question may end the program early; it is then started again
+    // until the time is up, as a class starts it many times a day.
+    while (!monkey.TimeIsUp() && exitCode == 0) {
+        ++starts;
+        exitCode = TQuiloProgram::Run();
+    }
+    finished = true;
+    watchdog.join();
+    if (exitCode != 0) {
+        TInputLog::Instance().Dump("the program ended with an error");
+        return 1;
+    }
+    std::printf("monkey: ok, %d inputs, %d starts, seed %u; inputs by form:\n", monkey.InputCount(), starts, seed);
+    for (const auto& [form, inputs] : monkey.Visited())
+        std::printf("  %6d  %s\n", inputs, qPrintable(form));
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Plays the running program the way a restless child and a curious teacher
+// would, at random but plausibly: clicks and drags on sprites and controls,
+// the keys the program knows, every dialog opened and answered or cancelled,
+// sessions started from the menu with random choices. Every input is posted
+// to the event loop, so an input that opens a modal dialog never stops the
+// monkey: its next step runs inside the dialog's own loop.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <map>
+#include <random>
+
+class QWidget;
+class TForm;
+
+class TMonkey : public QObject {
+public:
+    TMonkey(unsigned seed, int seconds);
+
+    // Starts giving inputs to whatever program runs in this process.
+    void Start();
+    bool TimeIsUp() const { return m_clock.elapsed() >= qint64(m_seconds) * 1000; }
+    int InputCount() const { return m_inputs; }
+    // How many inputs each kind of form or dialog received.
+    const std::map<QString, int>& Visited() const { return m_visited; }
+    // Milliseconds since the last step: a large value means the event loop
+    // has stopped.
+    qint64 SinceLastStep() const;
+
+private:
+    void Step();
+    void EndProgram();
+    void PlayDialog(QWidget& dialog);
+    void PlayForm(TForm& form);
+    bool PlayMenu(TForm& form);
+    void ClickAt(TForm& form, QPoint logical, const char* what);
+    void DragBetween(TForm& form, QPoint from, QPoint to);
+    void PressKey(QWidget& target, int key, const char* name);
+    // A random point on a visible, enabled sprite or control of the form;
+    // false when it shows none.
+    bool RandomTarget(TForm& form, QPoint& point, QString& what);
+
+    int Random(int below);
+    void Record(const QString& text);
+
+    std::mt19937 m_random;
+    int m_seconds;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_lastStep;
+    int m_inputs = 0;
+    std::map<QString, int> m_visited;
+};
