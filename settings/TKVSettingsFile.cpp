@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -83,7 +85,11 @@ bool TKVSettingsFile::Load(const QString& fileName)
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError)
         return false;
-    Parse(QString::fromUtf8(bytes));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    Parse(text);
+    m_keepDamaged = decoder.hasError()
+        || std::any_of(m_values.begin(), m_values.end(), [](const TValue& v) { return v.Kind == TValueKind::Invalid; });
     return true;
 }
 
@@ -92,6 +98,13 @@ bool TKVSettingsFile::Save(const QString& fileName) const
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
+    if (m_keepDamaged && QFileInfo::exists(fileName)) {
+        const QString kept = fileName + QLatin1String(DamagedSuffix);
+        QFile::remove(kept);
+        if (!QFile::copy(fileName, kept))
+            return false;
+        m_keepDamaged = false;
+    }
     QSaveFile file(fileName);
     // Unbuffered, a short write (a full disk) shows in the count written;
     // buffered, it would be lost at the flush and a cut-off file committed.

@@ -14,6 +14,7 @@ class TKVSettingsFile {
 public:
     // Larger files are not read at all: no settings group is anywhere near it.
     static constexpr qint64 MaxFileSize = 256 * 1024;
+    static constexpr const char* DamagedSuffix = ".damaged";
 
     enum class TValueKind { Integer, String, Invalid };
     struct TValue {
@@ -28,7 +29,10 @@ public:
     // when they have a name, and dropped otherwise.
     bool Load(const QString& fileName);
     // Writes the whole group atomically (a crash never leaves half a file),
-    // creating the folder when needed; false when the system refuses.
+    // creating the folder when needed; false when the system refuses. The
+    // first save over a file that was loaded with lines that made no sense
+    // keeps that file beside it as "<name>.damaged", so a repair never
+    // destroys what someone may still want to read.
     [[nodiscard]] bool Save(const QString& fileName) const;
 
     void Parse(const QString& text);
@@ -46,4 +50,5 @@ private:
     static std::optional<TValue> ParseLine(const QString& line);
 
     std::vector<TValue> m_values;
+    mutable bool m_keepDamaged = false;
 };

@@ -3,11 +3,14 @@
 // an error exit prints the seed and the last inputs, so that the run can be
 // repeated with --seed.
 //
-// Usage: quilo_monkey [--seconds N] [--seed S]
+// Usage: quilo_monkey [--seconds N] [--seed S] [--home DIR]
 //
 // The program's data files are read from this executable's folder; all that
 // the program writes (settings, the teacher's options, the user's pictures)
-// goes to a temporary folder, so the monkey never changes the build.
+// goes to a temporary folder, so the monkey never changes the build. With
+// --home the caller gives that folder (and may have put files there first).
+// The exit code is 0 after a clean run, the program's own code when it ended
+// on an error it reported, and 3 on a hang.
 
 #include "TInputLog.h"
 #include "TMonkey.h"
@@ -59,15 +62,19 @@ void OnSanitizerReport() { TInputLog::Instance().Dump("a sanitizer found a fault
 
 // Copies the shipped options into the temporary folder and points the
 // program's machine settings at it: the teacher's saves land there.
-bool PrepareOptionsFolder(const QTemporaryDir& home, const QString& programFolder)
+bool PrepareOptionsFolder(const QDir& home, const QString& programFolder)
 {
     const QString options = home.filePath(QStringLiteral("Files"));
     const QString machine = home.filePath(QStringLiteral("xdg/kestrova/Quilo"));
-    if (!QDir().mkpath(options) || !QDir().mkpath(machine))
+    if (!QDir(options).exists()) {
+        if (!QDir().mkpath(options))
+            return false;
+        const QDir shipped(programFolder + QStringLiteral("/Files"));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), options + u'/' + name);
+    }
+    if (!QDir().mkpath(machine))
         return false;
-    const QDir shipped(programFolder + QStringLiteral("/Files"));
-    for (const QString& name : shipped.entryList(QDir::Files))
-        QFile::copy(shipped.filePath(name), options + u'/' + name);
     QFile attributes(machine + QStringLiteral("/Attributes.conf"));
     if (!attributes.open(QIODevice::WriteOnly))
         return false;
@@ -81,22 +88,28 @@ int main(int argc, char** argv)
 {
     int seconds = 60;
     unsigned seed = std::random_device {}();
+    QString givenHome;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--seconds")
             seconds = std::atoi(argv[i + 1]);
         else if (option == "--seed")
             seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (option == "--home")
+            givenHome = QString::fromLocal8Bit(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--seed S]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds N] [--seed S] [--home DIR]\n", argv[0]);
             return 2;
         }
     }
     std::printf("monkey: seed %u, %d seconds\n", seed, seconds);
     std::fflush(stdout);
 
-    QTemporaryDir home;
-    if (!home.isValid())
+    QTemporaryDir temporaryHome;
+    if (givenHome.isEmpty() && !temporaryHome.isValid())
+        return 1;
+    const QDir home(givenHome.isEmpty() ? temporaryHome.path() : givenHome);
+    if (!home.mkpath(QStringLiteral(".")))
         return 1;
     for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" })
         qputenv(name, home.filePath(QString::fromLatin1(name)).toLocal8Bit());
@@ -152,7 +165,7 @@ int main(int argc, char** argv)
     watchdog.join();
     if (exitCode != 0) {
         TInputLog::Instance().Dump("the program ended with an error");
-        return 1;
+        return exitCode;
     }
     std::printf("monkey: ok, %d inputs, %d starts, seed %u; inputs by form:\n", monkey.InputCount(), starts, seed);
     for (const auto& [form, inputs] : monkey.Visited())

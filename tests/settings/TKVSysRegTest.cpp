@@ -172,12 +172,12 @@ TEST_F(TKVSysRegTest, WritesReadBackAndMissingValuesWriteNothing)
 // Every read of a value of the wrong type gives the default and writes it back.
 TEST_F(TKVSysRegTest, WrongTypesRepairThemselves)
 {
-    WriteFile(ScreenFile(),
-        "Screenmode=\"3\"\n"
-        "Flag=\"yes\"\n"
-        "Name=dword:5\n"
-        "Speed=fast\n"
-        "Keep=dword:7\n");
+    const QByteArray damaged = "Screenmode=\"3\"\n"
+                               "Flag=\"yes\"\n"
+                               "Name=dword:5\n"
+                               "Speed=fast\n"
+                               "Keep=dword:7\n";
+    WriteFile(ScreenFile(), damaged);
     m_registry.OpenGroup(regScreenOptions);
     EXPECT_EQ(m_registry.ReadIntDefault("Screenmode", 1), 1);
     EXPECT_FALSE(m_registry.ReadBoolDefault("Flag", false));
@@ -190,6 +190,13 @@ TEST_F(TKVSysRegTest, WrongTypesRepairThemselves)
         { "Screenmode=dword:1\n", "Flag=dword:0\n", "Name=\"English\"\n", "Speed=dword:10\n", "Keep=dword:7\n" })
         EXPECT_TRUE(text.contains(line)) << line << " in " << text.toStdString();
     EXPECT_TRUE(m_warnings.isEmpty());
+    // The file with the nonsense line is kept beside its repair, once.
+    const QString kept = ScreenFile() + QLatin1String(TKVSettingsFile::DamagedSuffix);
+    EXPECT_EQ(ReadAll(kept), damaged);
+    m_registry.OpenGroup(regScreenOptions);
+    EXPECT_TRUE(m_registry.WriteIntWarn("Screenmode", 2));
+    m_registry.CloseGroup();
+    EXPECT_EQ(ReadAll(kept), damaged) << "a sound file is never kept as damaged";
 }
 
 TEST_F(TKVSysRegTest, OversizedOrUnreadableFilesReadAsEmpty)

@@ -1,0 +1,207 @@
+// The program started on damaged data, one file at a time: every file it reads
+// truncated, with flipped bytes, replaced by noise, empty, or a folder. Each
+// start must end normally, after one clear message or after playing with what
+// remains for a while (the monkey plays it), never by a signal and never by
+// hanging, and the damaged file must be left exactly as it was.
+
+#include "data/TSessionParams.h"
+#include "settings/TKVSettingsFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int HangLimitMs = 120000;
+
+enum class TPlace { Program, Home };
+
+struct TDamagedFile {
+    const char* Name; // test name
+    TPlace Place;
+    const char* Path; // relative to the program folder or the home given to the monkey
+};
+
+// The files the program reads: the thirteen required ones and the picture
+// archive beside it, the teacher's options and a settings file of the user's.
+const TDamagedFile DamagedFiles[] = {
+    { "Scenall", TPlace::Program, "P1Scenall.KRF" },
+    { "Scen1", TPlace::Program, "P1Scen1.KRF" },
+    { "Scen2", TPlace::Program, "P1Scen2.KRF" },
+    { "Scen3", TPlace::Program, "P1Scen3.KRF" },
+    { "Scen4", TPlace::Program, "P1Scen4.KRF" },
+    { "Scen5", TPlace::Program, "P1Scen5.KRF" },
+    { "Scen6", TPlace::Program, "P1Scen6.KRF" },
+    { "Scen7", TPlace::Program, "P1Scen7.KRF" },
+    { "Scen8", TPlace::Program, "P1Scen8.KRF" },
+    { "Sound", TPlace::Program, "P1Sound.KRF" },
+    { "ProgramDictionary", TPlace::Program, "Quilo.MLD" },
+    { "DataDictionary", TPlace::Program, "Rizeve.mld" },
+    { "Splash", TPlace::Program, "Splash.KAF" },
+    { "Pictures", TPlace::Program, "Data/Pictures.zip" },
+    { "Options", TPlace::Home, "Files/default.ksf" },
+    { "Settings", TPlace::Home, "XDG_CONFIG_HOME/kestrova/Quilo/Settings/ScreenOptions.conf" },
+};
+
+struct TDamage {
+    const char* Name;
+    // The damaged contents made from the good ones; empty optional-like flag
+    // Folder replaces the file by a folder.
+    QByteArray (*Make)(const QByteArray& good);
+    bool Folder = false;
+};
+
+QByteArray FlipBytes(const QByteArray& good)
+{
+    QByteArray damaged = good;
+    for (int tenth : { 1, 3, 5, 7, 9 })
+        if (!damaged.isEmpty())
+            damaged[qsizetype(damaged.size() * tenth / 10)] ^= char(0x5A);
+    return damaged;
+}
+
+QByteArray Noise(const QByteArray& good)
+{
+    QByteArray noise(std::max<qsizetype>(good.size(), 64), Qt::Uninitialized);
+    QRandomGenerator random(20261215);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    return noise;
+}
+
+const TDamage Damages[] = {
+    { "cut at the start", [](const QByteArray& good) { return good.left(16); } },
+    { "cut in the middle", [](const QByteArray& good) { return good.left(good.size() / 2); } },
+    { "last byte missing", [](const QByteArray& good) { return good.left(good.size() - 1); } },
+    { "bytes flipped", FlipBytes },
+    { "random bytes", Noise },
+    { "empty", [](const QByteArray&) { return QByteArray(); } },
+    { "a folder", nullptr, true },
+};
+
+QString BuildBin() { return QStringLiteral(QUILO_BUILD_DIR "/bin"); }
+
+// A program folder of its own: hard links to the built files where the file
+// system allows them (they are never written), copies elsewhere.
+bool MakeProgramFolder(const QString& folder)
+{
+    const QDir bin(BuildBin());
+    const QStringList wanted = { QStringLiteral("*.KRF"), QStringLiteral("*.MLD"), QStringLiteral("*.mld"),
+        QStringLiteral("*.KAF"), QStringLiteral("quilo_monkey") };
+    QStringList files = bin.entryList(wanted, QDir::Files);
+    for (const QString& sub : { QStringLiteral("Data"), QStringLiteral("Files") })
+        for (const QString& name : QDir(bin.filePath(sub)).entryList(QDir::Files))
+            files.append(sub + u'/' + name);
+    for (const QString& file : files) {
+        const QString target = folder + u'/' + file;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (::link(QFile::encodeName(bin.filePath(file)).constData(), QFile::encodeName(target).constData()) != 0
+            && !QFile::copy(bin.filePath(file), target))
+            return false;
+    }
+    return true;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts the damaged contents in place of Path, breaking any hard link first.
+bool Damage(const QString& path, const TDamage& damage, const QByteArray& good)
+{
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (damage.Folder)
+        return QDir().mkpath(path + QStringLiteral("/inside"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(damage.Make(good)) >= 0;
+}
+
+class DamagedDataTest : public ::testing::TestWithParam<TDamagedFile> { };
+
+TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
+{
+    const TDamagedFile& damaged = GetParam();
+    ASSERT_TRUE(QFileInfo::exists(BuildBin() + QStringLiteral("/quilo_monkey"))) << "the monkey is built";
+    // Good contents of the file: the built one, or for the user's files a
+    // valid one written here.
+    QByteArray good;
+    if (damaged.Place == TPlace::Program)
+        good = ReadAll(BuildBin() + u'/' + QLatin1String(damaged.Path));
+    else if (QLatin1String(damaged.Name) == QLatin1String("Options"))
+        good = ReadAll(BuildBin() + QStringLiteral("/Files/default.ksf"));
+    else
+        good = "Screenmode=dword:1\nDeactivateScreenSaver=dword:0\nBackGroundColor=dword:8388608\n";
+    ASSERT_FALSE(good.isEmpty()) << damaged.Path;
+
+    for (const TDamage& damage : Damages) {
+        SCOPED_TRACE(std::string(damaged.Path) + ", " + damage.Name);
+        // Next to the build, so that hard links work.
+        QTemporaryDir work(QStringLiteral(QUILO_BUILD_DIR "/damaged-XXXXXX"));
+        ASSERT_TRUE(work.isValid());
+        const QString program = work.filePath(QStringLiteral("program"));
+        const QString home = work.filePath(QStringLiteral("home"));
+        ASSERT_TRUE(MakeProgramFolder(program));
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Files")));
+        QFile::copy(BuildBin() + QStringLiteral("/Files/default.ksf"), home + QStringLiteral("/Files/default.ksf"));
+        const QString path = (damaged.Place == TPlace::Program ? program : home) + u'/' + QLatin1String(damaged.Path);
+        ASSERT_TRUE(Damage(path, damage, good));
+        const QByteArray before = ReadAll(path);
+
+        QProcess run;
+        run.setProgram(program + QStringLiteral("/quilo_monkey"));
+        run.setArguments({ QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--seed"),
+            QStringLiteral("7"), QStringLiteral("--home"), home });
+        run.start();
+        ASSERT_TRUE(run.waitForStarted());
+        const bool ended = run.waitForFinished(HangLimitMs);
+        if (!ended)
+            run.kill();
+        const QString output = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        ASSERT_TRUE(ended) << "the program hung\n" << output.toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << output.toStdString();
+        const int code = run.exitCode();
+        EXPECT_TRUE(code == 0 || code == 1) << "exit code " << code << "\n" << output.toStdString();
+        if (code == 1) {
+            // The one clear message the program wrote before it ended.
+            const QStringList messages = output.split(u'\n').filter(QStringLiteral("monkey:"), Qt::CaseSensitive);
+            EXPECT_GT(output.split(u'\n', Qt::SkipEmptyParts).size(), messages.size())
+                << "an error exit without a message\n"
+                << output.toStdString();
+        }
+        if (damage.Folder) {
+            EXPECT_TRUE(QFileInfo(path).isDir()) << "the folder is left alone";
+        } else if (ReadAll(path) != before) {
+            // Only two writes are allowed: the teacher saving the options
+            // over the damaged file (the monkey may press Save), which then
+            // holds good options; and the repair of a settings file, which
+            // keeps the damaged one beside it.
+            if (QLatin1String(damaged.Name) == QLatin1String("Options")) {
+                auto saved = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+                EXPECT_NO_THROW(saved->LoadFromFile(path)) << "the damaged options were overwritten with nonsense";
+            } else if (QLatin1String(damaged.Name) == QLatin1String("Settings")) {
+                EXPECT_EQ(ReadAll(path + QLatin1String(TKVSettingsFile::DamagedSuffix)), before)
+                    << "the repaired settings file did not keep the damaged one";
+            } else {
+                ADD_FAILURE() << "the damaged file was written";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedDataTest, ::testing::ValuesIn(DamagedFiles),
+    [](const ::testing::TestParamInfo<TDamagedFile>& info) { return std::string(info.param.Name); });
+
+}
