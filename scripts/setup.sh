@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-liberation2
+  desktop-file-utils appstream lintian dpkg-dev file gzip
 )
 
 missing=()
