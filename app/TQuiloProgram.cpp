@@ -111,8 +111,6 @@ void TQuiloProgram::SelectUsersLanguage()
 
 int TQuiloProgram::Run()
 {
-    if (const std::optional<int> answered = AnswerCommandLine())
-        return *answered;
     // The desktop groups the window with its menu entry by this name.
     QGuiApplication::setDesktopFileName(DesktopFileName);
     QApplication::setWindowIcon(TProgramIcon::Make());

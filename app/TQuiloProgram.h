@@ -19,7 +19,8 @@ public:
     // The name of the desktop entry and the application's id.
     static inline const QString DesktopFileName = QStringLiteral("com.kestrova.quilo");
 
-    // Runs the program; returns the process exit code. A QApplication must exist.
+    // Runs the program; returns the process exit code. A QApplication must
+    // exist. The command line's options are answered before, by the caller.
     static int Run();
     // Answers --help, --version or a wrong option in the user's language and
     // gives the exit code; nothing when the program is to run. Needs only a

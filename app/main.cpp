@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
         return TQuiloProgram::AnswerCommandLine().value_or(0);
     }
     QApplication app(argc, argv);
+    if (const std::optional<int> answered = TQuiloProgram::AnswerCommandLine())
+        return *answered;
     return TQuiloProgram::Run();
 }

@@ -34,8 +34,7 @@ function(quilo_add_test_folder folder)
   target_compile_definitions(${target} PRIVATE
     QUILO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
     QUILO_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    QUILO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QUILO_PROJECT_VERSION="${PROJECT_VERSION}")
+    QUILO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   quilo_set_warnings(${target})
   # Parameterised cases keep their index or given name: a printed value
   # would put pointer bytes, different on every build, into test names.

@@ -66,8 +66,8 @@ dpkg-deb --control "$deb" "$work/control"
 for script in preinst postinst prerm postrm config; do
   [ ! -e "$work/control/$script" ] || fail "the package has a maintainer script: $script"
 done
-# lintian refuses nothing by default when run as root; it only says so.
-lintian --fail-on error --suppress-tags running-as-root "$deb" || fail "lintian found errors"
+# Errors fail the check; warnings and notes are shown for the record.
+lintian --fail-on error --display-info "$deb" || fail "lintian found errors"
 
 dpkg -x "$deb" "$work/unpacked"
 start_until_first_paint "$work/unpacked/usr/bin/quilo" unpacked

@@ -2,6 +2,7 @@
 
 #include "../common/EventLoopWait.h"
 #include "desktop/TSingleInstance.h"
+#include "platform/ProgramVersion.h"
 #include "shell/TStartup.h"
 
 #include <QDir>
@@ -205,7 +206,7 @@ TEST(TQuiloProgramTest, TheCommandLineOptionsAnswerAndEnd)
         QString Out;
         QString Err;
     };
-    const QString version = QStringLiteral("quilo " QUILO_PROJECT_VERSION "\n");
+    const QString version = QStringLiteral("quilo ") + QString::fromLatin1(ProgramVersion) + u'\n';
     const TCase cases[] = {
         { { "--help" }, 0, "Usage: quilo [/LN | /LF | /LE]\n", "" },
         { { "-h" }, 0, "  --version       show the version and end\n", "" },
