@@ -61,7 +61,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
 (cd "$dir" && cpack -G DEB -B "$work/package" >/dev/null)
 deb=$(find "$work/package" -maxdepth 1 -name 'quilo_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "cpack made no package"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb" Package Version Depends
 dpkg-deb --control "$deb" "$work/control"
 for script in preinst postinst prerm postrm config; do
   [ ! -e "$work/control/$script" ] || fail "the package has a maintainer script: $script"
