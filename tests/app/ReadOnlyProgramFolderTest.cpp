@@ -68,7 +68,7 @@ TEST(ReadOnlyProgramFolderTest, SaveWritesToTheUsersFolderAndTheNextStartFindsIt
     {
         const auto host = StartHost(execDir);
         TSession& session = host->Session();
-        EXPECT_EQ(session.OptionsDir, userFolder);
+        EXPECT_EQ(session.OptionsDir.toStdString(), userFolder.toStdString());
         ASSERT_TRUE(session.SessionParams);
         auto options
             = TKVPersistent::CreateCopy<TSessionParams>(*session.SessionParams, TSessionParams::DefaultApplName);
@@ -83,7 +83,7 @@ TEST(ReadOnlyProgramFolderTest, SaveWritesToTheUsersFolderAndTheNextStartFindsIt
         QStringList { "default.ksf" });
 
     const auto next = StartHost(execDir);
-    EXPECT_EQ(next->Session().OptionsDir, userFolder);
+    EXPECT_EQ(next->Session().OptionsDir.toStdString(), userFolder.toStdString());
     ASSERT_TRUE(next->Session().SessionParams);
     EXPECT_EQ(next->Session().SessionParams->opt_zoom, savedZoom);
 }
