@@ -1,6 +1,8 @@
 #include "app/TQuiloProgram.h"
 
 #include "activities/ActivityForms.h"
+#include "app/TCommandLine.h"
+#include "app/TProgramIcon.h"
 #include "audio/TKVSoundLibrary.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
@@ -12,6 +14,7 @@
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "platform/TMouse.h"
+#include "settings/TKVProgramSettings.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TFormFactories.h"
@@ -81,8 +84,36 @@ private:
 
 }
 
+std::optional<int> TQuiloProgram::AnswerCommandLine()
+{
+    const TCommandLine commandLine = TCommandLine::Parse(QCoreApplication::arguments().mid(1));
+    if (commandLine.Request() == TCommandLine::TRequest::Run)
+        return std::nullopt;
+    SelectUsersLanguage();
+    return commandLine.Answer();
+}
+
+void TQuiloProgram::SelectUsersLanguage()
+{
+    // The language the program would show: the one stored in the user's
+    // settings, else the command line's switch. The settings store is only
+    // read here; the host's application key is the untranslated title.
+    TKVSysReg registry(TKVSysReg::DefaultRootPath);
+    registry.SetAppKey(ProgramTitle);
+    TKVProgramSettings settings;
+    settings.SetRegistry(&registry);
+    settings.SetUseSettings({ useProgramLanguage });
+    settings.ReadAll();
+    TProgramDictionaries& dictionaries = TProgramDictionaries::Instance();
+    dictionaries.Load(TStartup::ExecDirFor(QCoreApplication::applicationFilePath()));
+    dictionaries.SelectLanguage(settings.ProgramLanguage());
+}
+
 int TQuiloProgram::Run()
 {
+    // The desktop groups the window with its menu entry by this name.
+    QGuiApplication::setDesktopFileName(DesktopFileName);
+    QApplication::setWindowIcon(TProgramIcon::Make());
     AnswerMessageBoxesWhenHeadless();
     // The lock is taken before anything else, so that a second start does as
     // little as possible.

@@ -4,7 +4,9 @@
 // fixed order, the single-instance rule, the host and its companions, the
 // message loop, and the tidy end that gives the desktop back.
 
+#include <QString>
 #include <memory>
+#include <optional>
 
 class TMainForm;
 class TSession;
@@ -14,10 +16,19 @@ public:
     // The program's exit code when it ends on an error it reported.
     static constexpr int ErrorExitCode = 1;
 
-    // Runs the program; returns the process exit code. A QApplication must exist.
+    // The name of the desktop entry and the application's id.
+    static inline const QString DesktopFileName = QStringLiteral("com.kestrova.quilo");
+
+    // Runs the program; returns the process exit code. A QApplication must
+    // exist. The command line's options are answered before, by the caller.
     static int Run();
+    // Answers --help, --version or a wrong option in the user's language and
+    // gives the exit code; nothing when the program is to run. Needs only a
+    // QCoreApplication.
+    static std::optional<int> AnswerCommandLine();
 
 private:
+    static void SelectUsersLanguage();
     static int RunFirstInstance(std::unique_ptr<TSession> session);
     // Sets up the process-wide objects and the session's start-up values;
     // false when a required data file is missing.

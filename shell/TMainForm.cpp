@@ -13,6 +13,7 @@
 #include "platform/TDialogs.h"
 #include "settings/TKVMouseSpeed.h"
 #include "settings/TKVSysReg.h"
+#include "settings/TOptionsFolder.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
@@ -118,11 +119,8 @@ void TMainForm::FormCreate()
 
 void TMainForm::ReadOptionsDir()
 {
-    const QString stored = m_settings->VariableDataPath();
-    if (!stored.isEmpty() && QDir(stored).exists())
-        m_session->OptionsDir = IncludeBackslash(stored);
-    else
-        m_session->OptionsDir = m_session->ExecDir + QStringLiteral("Files/");
+    m_session->OptionsDir = TOptionsFolder::Choose(
+        m_settings->VariableDataPath(), m_session->ExecDir, TSetupProgForm::DefaultOptionsFileName);
 }
 
 void TMainForm::ScanSoundArchive()

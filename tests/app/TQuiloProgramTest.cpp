@@ -2,6 +2,7 @@
 
 #include "../common/EventLoopWait.h"
 #include "desktop/TSingleInstance.h"
+#include "platform/ProgramVersion.h"
 #include "shell/TStartup.h"
 
 #include <QDir>
@@ -192,4 +193,64 @@ TEST(TQuiloProgramTest, TwoRealStartsLeaveOneRunningCopy)
         first.kill();
         first.waitForFinished();
     }
+}
+
+// --help and --version answer on standard output and end at once; a wrong
+// option is refused on standard error, with the usage, and the exit code of
+// a usage error. Help speaks the language the program would start in.
+TEST(TQuiloProgramTest, TheCommandLineOptionsAnswerAndEnd)
+{
+    struct TCase {
+        QStringList Arguments;
+        int ExitCode;
+        QString Out;
+        QString Err;
+    };
+    const QString version = QStringLiteral("quilo ") + QString::fromLatin1(ProgramVersion) + u'\n';
+    const TCase cases[] = {
+        { { "--help" }, 0, "Usage: quilo [/LN | /LF | /LE]\n", "" },
+        { { "-h" }, 0, "  --version       show the version and end\n", "" },
+        { { "/LF", "--help" }, 0, "Utilisation : quilo [/LN | /LF | /LE]\n", "" },
+        { { "--help", "/LN" }, 0, "  --help          toon deze hulp en stop\n", "" },
+        { { "--version" }, 0, version, "" },
+        { { "--bogus" }, 2, "", "quilo: unknown option \"--bogus\"\n\nUsage: quilo [/LN | /LF | /LE]\n" },
+        { { "/LN", "-x" }, 2, "", "quilo: onbekende optie \"-x\"\n\nGebruik: quilo" },
+    };
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Arguments.join(u' ').toStdString());
+        QProcess process;
+        folder.Prepare(process, row.Arguments, true);
+        const TRun run = RunToEnd(process);
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.ExitCode, row.ExitCode) << run.Err.toStdString();
+        EXPECT_FALSE(run.Out.contains(QStringLiteral("first paint"))) << "the program does not start";
+        if (row.Out.isEmpty())
+            EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        else
+            EXPECT_TRUE(run.Out.contains(row.Out)) << run.Out.toStdString();
+        if (row.Err.isEmpty())
+            EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+        else
+            EXPECT_TRUE(run.Err.startsWith(row.Err)) << run.Err.toStdString();
+    }
+}
+
+// Help needs no display: it is answered before the window system is asked for.
+TEST(TQuiloProgramTest, HelpNeedsNoDisplay)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    QProcess process;
+    folder.Prepare(process, { QStringLiteral("--help") });
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    const TRun run = RunToEnd(process);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QStringLiteral("Usage: quilo"))) << run.Out.toStdString();
 }
