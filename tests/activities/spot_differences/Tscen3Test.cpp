@@ -146,6 +146,31 @@ TEST_F(Tscen3Test, EveryPictureShowsAsManyDifferencesAsItCounts)
     }
 }
 
+// Pictures may hold several colour points in one region, the last painted
+// deciding its colour: a change to an earlier one would be invisible, and two
+// changes in one region would count one difference twice.
+TEST_F(Tscen3Test, SeveralPointsInOneRegionStillGiveVisibleDifferences)
+{
+    const QString name = Files().ItemName(0);
+    TQuiloFile* file = Files().FileByName(name);
+    const int count = file->ItemCount();
+    for (int i = 0; i < count; ++i) {
+        const auto* point = dynamic_cast<const TQuiloXmlElement*>(file->Item(i));
+        ASSERT_NE(point, nullptr);
+        auto twin = TKVPersistent::Create<TQuiloXmlElement>();
+        twin->X = point->X;
+        twin->Y = point->Y;
+        twin->Color = point->Color;
+        file->AddItem(QStringLiteral("twin%1").arg(i), std::move(twin));
+    }
+    for (int exercise = 0; exercise < 12; ++exercise) {
+        Open(name);
+        ASSERT_EQ(form->ColorPointCount, 2 * count);
+        ASSERT_GE(form->Differences(), 1);
+        ASSERT_EQ(int(DifferingRegions().size()), form->Differences()) << "exercise " << exercise;
+    }
+}
+
 TEST_F(Tscen3Test, ClickingADifferenceRecoloursTheClickedPicture)
 {
     struct Case {
