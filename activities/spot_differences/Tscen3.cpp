@@ -218,10 +218,10 @@ bool Tscen3::LoadPicture(const QString& name)
     ColorPoints = points;
     FixCodes();
     ColourFromCodes(*LeftPicture());
-    const std::vector<int> deciding = RegionDecidingPoints();
+    std::vector<int> deciding = RegionDecidingPoints();
     if (deciding.empty())
         return false;
-    ChangeCodes(std::min(DifferenceCount(ColorPointCount, Random()), int(deciding.size())));
+    ChangeCodes(DifferenceCount(ColorPointCount, Random()), deciding);
     ColourFromCodes(*RightPicture());
     if (MirrorOn())
         RightPicture()->Mirror(true);
@@ -276,9 +276,8 @@ std::vector<int> Tscen3::RegionDecidingPoints() const
     return deciding;
 }
 
-void Tscen3::ChangeCodes(int count)
+void Tscen3::ChangeCodes(int count, std::vector<int>& candidates)
 {
-    std::vector<int> candidates = RegionDecidingPoints();
     count = std::min(count, int(candidates.size()));
     for (int n = 0; n < count; ++n) {
         const int pick = n + Random().Below(int(candidates.size()) - n);

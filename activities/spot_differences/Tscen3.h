@@ -92,7 +92,9 @@ private:
     // The colour points that decide the colour of a region (the last point
     // painted in it), one for each region that has colour points.
     std::vector<int> RegionDecidingPoints() const;
-    void ChangeCodes(int count);
+    // Gives Count of the Candidates (at most all of them, drawn at random) a
+    // new colour code, and as many differences.
+    void ChangeCodes(int count, std::vector<int>& candidates);
     // A click at (X, Y) of Clicked's image, compared with Other.
     void ClickPicture(TKVSprite& clicked, TKVSprite& other, int x, int y);
     // A colour of the session's pots other than Avoid, or nothing when every
