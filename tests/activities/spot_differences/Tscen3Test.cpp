@@ -379,8 +379,13 @@ TEST_F(Tscen3SoundTest, HelpWithNothingLeftToFindSaysSoAndShowsNoMarker)
 TEST_F(Tscen3Test, Screenshot)
 {
     Options().opt_zoom = true;
+    Options().opt3_strict = true;
     Open();
+    // A few penalties, so that the help shows a row of markers.
+    while (form->Differences() < 3 && AgreeingPoint() >= 0)
+        ClickAt(form->LeftPicturePoint(Point(AgreeingPoint()).X, Point(AgreeingPoint()).Y));
     form->hulpknopClick();
+    EXPECT_EQ(VisibleMarkers(), form->Differences());
     TMouse::SetCursorPos(*form, form->RightPicturePoint(150, 140));
     RunLoopFor(200);
     form->Update();
