@@ -1,5 +1,6 @@
 #include "activities/colour_after_model/Tscen1.h"
 
+#include "activities/common/TPictureLoader.h"
 #include "activities/common/TRegionPainter.h"
 #include "activities/common/TScenPicture.h"
 #include "controls/TKVFrame.h"
@@ -10,9 +11,7 @@
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
-#include "platform/Exception.h"
 #include "platform/TMouse.h"
-#include "platform/TStream.h"
 #include "shell/TSession.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
@@ -23,25 +22,30 @@
 #include <algorithm>
 
 Tscen1::Tscen1(TSession& session, TComponent* owner)
-    : TScenFormQuilo(session, ScenarioNumber, owner)
+    : Tscen1(session, ScenarioNumber, QStringLiteral("P1Scen1.krf"), QStringLiteral("scen1de.bmp"), owner)
 {
-    CreateComponents();
-    beertje->SetSpriteVisible(false);
-    m_pots = std::make_unique<TPaintPots>(*this, *masterverfpot->Sprite(), *borstel->Sprite());
-    m_pots->Create();
     StartFirstExercise();
 }
 
-void Tscen1::CreateComponents()
+Tscen1::Tscen1(TSession& session, int scenario, const QString& archive, const QString& background, TComponent* owner)
+    : TScenFormQuilo(session, scenario, owner)
+{
+    CreateComponents(archive, background);
+    beertje->SetSpriteVisible(false);
+    m_pots = std::make_unique<TPaintPots>(*this, *masterverfpot->Sprite(), *borstel->Sprite());
+    m_pots->Create();
+}
+
+void Tscen1::CreateComponents(const QString& archive, const QString& background)
 {
     Scen10ResourceHelper = new TKVResourceHelper(this);
     Scen10ResourceHelper->SetName(QStringLiteral("Scen10ResourceHelper"));
     Scen10ResourceHelper->SetProjectId(KVProjectId1);
     Scen10ResourceHelper->SetShowErrors(false);
-    Scen10ResourceHelper->SetFileName(QStringLiteral("P1Scen1.krf"));
+    Scen10ResourceHelper->SetFileName(archive);
 
     BackgroundSprite->SetResourceHelper(Scen10ResourceHelper);
-    BackgroundSprite->SetResourceName(QStringLiteral("scen1de.bmp"));
+    BackgroundSprite->SetResourceName(background);
     BackgroundSprite->SetBounds(-8, 0, 0, 0);
 
     KVFrame1 = new TKVFrame(this);
@@ -149,25 +153,11 @@ bool Tscen1::GenerateExercise()
 
 bool Tscen1::LoadPicture(const QString& name)
 {
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    TQuiloFiles& files = Session().QuiloFiles();
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    try {
-        TStream* stream = files.GetPictureStream(name);
-        if (!stream || !TScenPicture::Load(*Model(), *stream))
-            return false;
-        stream = files.GetPictureStream(name);
-        if (!stream || !TScenPicture::Load(*WorkPicture(), *stream))
-            return false;
-        files.GetPicturePoints(name, count, points);
-    } catch (const Exception&) {
+    if (!TPictureLoader::Load(Session().QuiloFiles(), name, { Model(), WorkPicture() }, ColorPointCount, ColorPoints))
         return false;
-    }
     if (MirrorOn())
         WorkPicture()->Mirror(true);
-    ColorPointCount = count;
-    ColorPoints = points;
     if (ColorPointCount > 0)
         ColourFromPoints(Model());
     return true;

@@ -59,12 +59,17 @@ public:
     // Wrong regions blinked by the last judgement, in order.
     int BlinkCount() const { return m_blinkCount; }
 
-    // Event handlers.
-    void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void masterverfpotClick(TKVSprite* sender);
+    // Event handlers; an activity built on this one adds to them.
+    virtual void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
+    virtual void masterverfpotClick(TKVSprite* sender);
     void AntwoordKnopClick() { ConfirmAnswer(); }
 
 protected:
+    // For an activity built on this one: its number, its archive and its
+    // background. It starts its first exercise itself, once its own parts
+    // exist.
+    Tscen1(TSession& session, int scenario, const QString& archive, const QString& background, TComponent* owner);
+
     bool GenerateExercise() override;
     void JudgeExercise() override;
     void SetInputEnabled(bool enabled) override;
@@ -72,7 +77,7 @@ protected:
     void InputKeyDown(int& key) override;
 
 private:
-    void CreateComponents();
+    void CreateComponents(const QString& archive, const QString& background);
     bool LoadPicture(const QString& name);
     // Colours or un-colours the region under a point of the work picture.
     void PaintRegion(int x, int y);

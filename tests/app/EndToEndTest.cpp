@@ -5,7 +5,9 @@
 #include "../common/EventLoopWait.h"
 #include "../platform/FormTestSupport.h"
 #include "activities/colour_after_model/Tscen1.h"
+#include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
+#include "activities/spot_differences/Tscen3.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
@@ -15,11 +17,13 @@
 #include "dialogs/TKVExitDialogForm.h"
 #include "platform/TApplication.h"
 #include "platform/TMouse.h"
+#include "platform/TTimer.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
 #include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
 
 #include <QCoreApplication>
@@ -28,8 +32,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -112,16 +118,29 @@ void ColourOneRegionWrong(Tscen1& form)
     FAIL() << "the picture has no coloured region";
 }
 
+// Clicks the menu's activity buttons so that exactly Activities take part.
+void TakePart(THoofdscherm& menu, std::initializer_list<int> activities)
+{
+    for (int n = 1; n <= 8; ++n) {
+        TKVSpeedButton* button = menu.ScenarioButtonFor(n);
+        const bool wanted = std::find(activities.begin(), activities.end(), n) != activities.end();
+        if (button && button->Down() != wanted)
+            ClickControl(menu, *button);
+    }
+}
+
 // The session, played inside the program's own message loop.
 void PlaySession()
 {
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
     THoofdscherm& menu = *Menu();
 
-    // A new user: the shipped options, with the one activity the program has.
+    // A new user: the shipped options, with every activity the program has;
+    // this session colours after a model only.
     EXPECT_TRUE(menu.SessionCopy().opt_picturecolors);
-    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1));
     EXPECT_TRUE(menu.ScenarioButtonFor(1)->Down());
+    TakePart(menu, { 1 });
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1));
     ASSERT_GT(menu.CheckListPictures->Count(), 0) << "the pictures are listed";
     ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit)) << "Start works at once";
     ClickControl(menu, *menu.StartButton);
@@ -184,7 +203,132 @@ void PlaySession()
     EXPECT_TRUE(WaitUntil([] { return Application().Terminated(); }, StateLimit)) << "OK ends the program";
 }
 
+// Finds the differences as a child does, by looking: wherever the two
+// pictures show different colours at the same place of the drawing, the
+// left picture is clicked there, until the pictures agree everywhere.
+void FindTheDifferences(Tscen3& form)
+{
+    const QPoint origin = form.LeftPicturePoint(0, 0);
+    const int width = form.LeftPicture()->Width();
+    const int height = form.LeftPicture()->Height();
+    for (int round = 0; round < Tscen3::MaxDifferences + 1; ++round) {
+        bool found = false;
+        for (int y = 1; y < height && !found; y += 3)
+            for (int x = 1; x < width && !found; x += 3) {
+                const TColor left = ColourAt(*form.LeftPicture(), origin + QPoint(x, y));
+                const TColor right = ColourAt(*form.RightPicture(), form.RightPicturePoint(x, y));
+                if (left == right || left == clBlack || right == clBlack)
+                    continue;
+                ClickAt(form, origin + QPoint(x, y));
+                ASSERT_EQ(ColourAt(*form.LeftPicture(), origin + QPoint(x, y)), right);
+                found = true;
+            }
+        if (!found)
+            return;
+    }
+    FAIL() << "differences are still left";
 }
+
+TForm* PlayedForm() { return Host() ? Host()->CurrentScenForm() : nullptr; }
+
+// Plays one exercise of whichever activity the host shows, right, and
+// clicks the wait-mouse away.
+void PlayOneExercise(TForm& shown)
+{
+    if (auto* differences = dynamic_cast<Tscen3*>(&shown)) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return differences->GameState() == gstWaitOnInput && differences->LeftPicture()->Enabled(); },
+            StateLimit));
+        ASSERT_GE(differences->Differences(), 1);
+        FindTheDifferences(*differences);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(differences->Differences(), 0);
+        ClickControl(shown, *differences->antwoordknop);
+        ASSERT_TRUE(WaitUntil([&] { return differences->ExerciseResult == 1; }, StateLimit));
+        ASSERT_TRUE(WaitUntil([&] { return differences->wachtmuis->SpriteVisible(); }, StateLimit));
+        ClickAt(shown, SpriteCentre(*differences->wachtmuis->Sprite()));
+        return;
+    }
+    auto* memory = dynamic_cast<Tscen4*>(&shown);
+    ASSERT_NE(memory, nullptr) << "only activities 3 and 4 take part";
+    // The model's time is shortened; the child waits it out.
+    memory->hulpknoptimer->SetInterval(5);
+    ASSERT_TRUE(WaitForInput(*memory));
+    ASSERT_TRUE(memory->Model()->Visible());
+    ASSERT_TRUE(WaitUntil([&] { return !memory->Model()->Visible() && memory->antwoordknop->Enabled(); }, StateLimit));
+    ColourLikeTheModel(*memory);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ClickControl(shown, *memory->antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return memory->ExerciseResult == 1; }, StateLimit));
+    ASSERT_TRUE(WaitUntil([&] { return memory->wachtmuis->SpriteVisible(); }, StateLimit));
+    ClickAt(shown, SpriteCentre(*memory->wachtmuis->Sprite()));
+}
+
+// A session of spotting differences and colouring from memory: the two
+// activities alternate, and each is played once from the menu.
+void PlayDifferencesAndMemory()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    THoofdscherm& menu = *Menu();
+    TakePart(menu, { 3, 4 });
+    ASSERT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(3) | TKVSessionParams::Bit(4));
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+
+    ASSERT_TRUE(WaitUntil([] { return PlayedForm() != nullptr; }, StateLimit));
+    TForm* first = PlayedForm();
+    const bool differencesFirst = dynamic_cast<Tscen3*>(first) != nullptr;
+    PlayOneExercise(*first);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // Two activities take turns: the host now shows the other one.
+    ASSERT_TRUE(WaitUntil([&] { return PlayedForm() != nullptr && PlayedForm() != first; }, StateLimit));
+    TForm* second = PlayedForm();
+    EXPECT_EQ(dynamic_cast<Tscen3*>(second) != nullptr, !differencesFirst);
+    PlayOneExercise(*second);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitUntil([&] { return PlayedForm() != nullptr && PlayedForm() != second; }, StateLimit));
+
+    SendKey(*PlayedForm(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && PlayedForm() == nullptr; }, StateLimit));
+    EXPECT_TRUE(TMouse::ClipRect() == std::nullopt);
+}
+
+}
+
+// Runs the program with Script once the menu shows; the program is ended
+// afterwards whatever happens, so that the test cannot hang.
+bool RunProgramWith(const std::function<void()>& script)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return false;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
+    const QString startedIn = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
+    if (!QDir::setCurrent(home.path()))
+        return false;
+    bool played = false;
+    QTimer start;
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        if (!Menu() || !Menu()->Visible())
+            return;
+        start.stop();
+        script();
+        played = !::testing::Test::HasFailure();
+        Application().Terminate();
+    });
+    start.start(20);
+    EXPECT_EQ(TQuiloProgram::Run(), 0);
+    return played;
+}
+
+TEST(EndToEndTest, SpotTheDifferencesAndColourFromMemory) { EXPECT_TRUE(RunProgramWith(PlayDifferencesAndMemory)); }
 
 TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
 {

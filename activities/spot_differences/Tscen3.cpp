@@ -1,0 +1,457 @@
+#include "activities/spot_differences/Tscen3.h"
+
+#include "activities/common/TPictureLoader.h"
+#include "activities/common/TScenPicture.h"
+#include "controls/TKVFrame.h"
+#include "controls/TKVLabel.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/TColorTable.h"
+#include "data/TKVResourceHelper.h"
+#include "data/TSessionParams.h"
+#include "desktop/TKVCursors.h"
+#include "platform/TMouse.h"
+#include "platform/TTimer.h"
+#include "shell/TSession.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "sprites/TKVSpriteSurface.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PictureWidth = 300;
+constexpr int MarkerGap = 3;
+constexpr int MarkerDrop = 5;
+// The highest colour code a difference may take (11 is grey).
+constexpr int LastPaintCode = 11;
+
+}
+
+Tscen3::Tscen3(TSession& session, TComponent* owner)
+    : TScenFormQuilo(session, ScenarioNumber, owner)
+{
+    CreateComponents();
+    CreateMarkers();
+    StartFirstExercise();
+}
+
+Tscen3::~Tscen3()
+{
+    // Nothing of the help display may run while the form goes.
+    if (hulpknoptimer)
+        hulpknoptimer->SetEnabled(false);
+}
+
+void Tscen3::CreateComponents()
+{
+    scen30ResourceHelper = new TKVResourceHelper(this);
+    scen30ResourceHelper->SetName(QStringLiteral("scen30ResourceHelper"));
+    scen30ResourceHelper->SetProjectId(KVProjectId1);
+    scen30ResourceHelper->SetShowErrors(false);
+    scen30ResourceHelper->SetFileName(QStringLiteral("P1scen3.krf"));
+
+    BackgroundSprite->SetResourceHelper(scen30ResourceHelper);
+    BackgroundSprite->SetResourceName(QStringLiteral("scen3de.bmp"));
+    BackgroundSprite->SetBounds(-8, 0, 0, 0);
+
+    KVFrame1 = new TKVFrame(this);
+    KVFrame1->SetName(QStringLiteral("KVFrame1"));
+    KVFrame1->SetBounds(10, 10, 306, 286);
+    KVFrame2 = new TKVFrame(this);
+    KVFrame2->SetName(QStringLiteral("KVFrame2"));
+    KVFrame2->SetBounds(324, 10, 306, 286);
+
+    werksprite1 = NewPicture(QStringLiteral("werksprite1"), KVFrame1, 6);
+    LeftPicture()->Events.OnMouseDown = [this](TKVSprite* sender, TMouseButton button, TShiftState shift, int x,
+                                            int y) { werksprite1MouseDown(sender, button, shift, x, y); };
+    werksprite2 = NewPicture(QStringLiteral("werksprite2"), KVFrame2, 7);
+    RightPicture()->Events.OnMouseDown = [this](TKVSprite* sender, TMouseButton button, TShiftState shift, int x,
+                                             int y) { werksprite2MouseDown(sender, button, shift, x, y); };
+
+    masterverflogo = new TKVSpriteCreator(this);
+    masterverflogo->SetName(QStringLiteral("masterverflogo"));
+    masterverflogo->SetResourceHelper(ScenResourceHelper);
+    masterverflogo->SetResourceName(QStringLiteral("verflogo.bmp"));
+    masterverflogo->SetBounds(900, 304, 0, 0);
+    masterverflogo->SetLevel(11);
+    masterverflogo->SetSpriteEnabled(false);
+
+    hulpknop->SetResourceHelper(scen30ResourceHelper);
+    hulpknop->SetBounds(8, 432, 60, 40);
+    hulpknop->SetResourceName(QStringLiteral("hulp.bmp"));
+    hulpknop->SetVisible(true);
+    hulpknop->OnClick = [this](TGraphicControl*) { hulpknopClick(); };
+
+    antwoordknop = new TKVSpeedButton(this);
+    antwoordknop->SetName(QStringLiteral("antwoordknop"));
+    antwoordknop->SetResourceHelper(scen30ResourceHelper);
+    antwoordknop->SetBounds(568, 432, 60, 40);
+    antwoordknop->SetResourceName(QStringLiteral("confirm.bmp"));
+    antwoordknop->SetCursor(crHand);
+    antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
+
+    m_zoom = std::make_unique<TZoomView>(*this, 523, 351, 9);
+    m_zoom->SetBottomEdge(KVFrame2->Top() + KVFrame2->Height());
+    zoom_frame = m_zoom->Frame();
+    zoom_sprite = m_zoom->View();
+
+    aantalkleurpunten_label = new TKVLabel(this);
+    aantalkleurpunten_label->SetName(QStringLiteral("aantalkleurpunten_label"));
+    aantalkleurpunten_label->SetBounds(251, 302, 65, 25);
+    aantalkleurpunten_label->SetVisible(false);
+
+    hulpknoptimer = new TTimer(this);
+    hulpknoptimer->SetName(QStringLiteral("hulpknoptimer"));
+    hulpknoptimer->SetEnabled(false);
+    hulpknoptimer->SetInterval(HelpInterval);
+    hulpknoptimer->SetOnTimer([this](TTimer*) { hulpknoptimerTimer(); });
+
+    // There are no pots here: a brush showing a colour would promise a choice
+    // the child does not have.
+    borstel->SetSpriteVisible(false);
+    beertje->SetSpriteVisible(false);
+}
+
+TKVSpriteCreator* Tscen3::NewPicture(const QString& name, TKVFrame* frame, int level)
+{
+    auto* creator = new TKVSpriteCreator(this);
+    creator->SetName(name);
+    creator->SetBounds(frame->Left() + 3, frame->Top() + 3, 0, 0);
+    creator->SetLevel(level);
+    TKVSprite* picture = creator->Sprite();
+    picture->SetAutoTransparent(false);
+    picture->SetCursor(crBorstel);
+    // A click recolours; the picture never moves.
+    picture->SetChildDrag(false);
+    picture->SetAutoMouse(false);
+    return creator;
+}
+
+void Tscen3::CreateMarkers()
+{
+    TKVSprite& master = *masterverflogo->Sprite();
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    const int top = KVFrame1->Top() + KVFrame1->Height() + MarkerDrop;
+    for (int i = 1; i <= MaxDifferences; ++i) {
+        auto* marker = new TKVSprite(&master, 0, 0);
+        marker->SetVisible(false);
+        marker->SetEnabled(true);
+        marker->SetChildDrag(false);
+        marker->SetAutoMouse(false);
+        marker->SetAutoTransparent(true);
+        marker->Tag = i;
+        marker->MoveTo(KVFrame1->Left() + (marker->Width() + MarkerGap) * (i - 1), top);
+        m_markers.push_back(marker);
+    }
+}
+
+TKVSprite* Tscen3::LeftPicture() const { return werksprite1->Sprite(); }
+TKVSprite* Tscen3::RightPicture() const { return werksprite2->Sprite(); }
+
+QPoint Tscen3::LeftPicturePoint(int x, int y) const { return TScenPicture::ImageOrigin(*LeftPicture()) + QPoint(x, y); }
+
+QPoint Tscen3::RightPicturePoint(int x, int y) const
+{
+    const TKVSpriteBitmap* image = TScenPicture::Image(*RightPicture());
+    const int width = image ? image->Width() : PictureWidth;
+    return TScenPicture::ImageOrigin(*RightPicture()) + QPoint(MirrorOn() ? width - 1 - x : x, y);
+}
+
+bool Tscen3::MirrorOn() const { return Session().SessionParams && Session().SessionParams->opt_mirror; }
+bool Tscen3::StrictOn() const { return Session().SessionParams && Session().SessionParams->opt3_strict; }
+
+TKVRandom& Tscen3::Random() { return Session().SessionParams ? Session().SessionParams->Random() : m_fallbackRandom; }
+
+int Tscen3::DifferenceCount(int pointCount, TKVRandom& random)
+{
+    if (pointCount <= 0)
+        return 0;
+    if (pointCount <= 4)
+        return 1;
+    if (pointCount <= 10)
+        return random.Below(3) + 1;
+    return random.Below(MaxDifferences) + 1;
+}
+
+TColor Tscen3::CodeColor(int code)
+{
+    return code >= 1 && code <= LastPaintCode ? TableColor(code) : ColorTable[ColorTableSize];
+}
+
+void Tscen3::SetInputEnabled(bool enabled)
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    LeftPicture()->SetEnabled(enabled);
+    RightPicture()->SetEnabled(enabled);
+    antwoordknop->SetEnabled(enabled);
+    // While the markers show, the help button waits for them to go.
+    hulpknop->SetEnabled(enabled && !hulpknoptimer->Enabled());
+}
+
+// Exercise generation
+
+bool Tscen3::GenerateExercise()
+{
+    m_zoom->Show(Session().SessionParams && Session().SessionParams->opt_zoom);
+    antwoordknop->SetVisible(true);
+    beertje->SetSpriteVisible(false);
+    oogjes->SetSpriteVisible(false);
+    HideMarkers();
+    return ChooseLoadablePicture([this](const QString& name) { return LoadPicture(name); });
+}
+
+bool Tscen3::LoadPicture(const QString& name)
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    int count = 0;
+    TQuiloFile::TPoints points {};
+    if (!TPictureLoader::Load(Session().QuiloFiles(), name, { LeftPicture(), RightPicture() }, count, points))
+        return false;
+    // A picture without colour points has nothing to find: the child gets
+    // the next picture that has, never an exercise without a difference.
+    if (count <= 0)
+        return false;
+    ColorPointCount = std::min(count, TQuiloFile::MaxPoints);
+    ColorPoints = points;
+    FixCodes();
+    ColourFromCodes(*LeftPicture());
+    std::vector<int> deciding = RegionDecidingPoints();
+    if (deciding.empty())
+        return false;
+    ChangeCodes(DifferenceCount(ColorPointCount, Random()), deciding);
+    ColourFromCodes(*RightPicture());
+    if (MirrorOn())
+        RightPicture()->Mirror(true);
+    return true;
+}
+
+void Tscen3::FixCodes()
+{
+    const bool pictureColours = !Session().SessionParams || Session().SessionParams->opt_picturecolors;
+    for (int i = 0; i < ColorPointCount; ++i) {
+        int16_t& code = ColorPoints[size_t(i)].Color;
+        if (code < 1 || code > LastPaintCode)
+            continue;
+        if (pictureColours) {
+            if (code == LastPaintCode)
+                code = int16_t(Random().Below(10) + 1);
+        } else if (PotCount > 0) {
+            code = int16_t(PotColors[size_t(Random().Below(PotCount) + 1)]);
+        }
+    }
+}
+
+void Tscen3::ColourFromCodes(TKVSprite& picture) const
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    for (int i = 0; i < ColorPointCount; ++i) {
+        const TQuiloPoint& point = ColorPoints[size_t(i)];
+        TScenPicture::FillAt(picture, point.X, point.Y, CodeColor(point.Color));
+    }
+}
+
+std::vector<int> Tscen3::RegionDecidingPoints() const
+{
+    // A changed point only makes a difference when no later point paints
+    // over its region, and two changed points in one region would make one
+    // difference counted twice: so differences go to distinct regions, each
+    // through the point painted last in it.
+    std::vector<int> deciding;
+    std::vector<TFloodRegion> regions;
+    for (int i = ColorPointCount - 1; i >= 0; --i) {
+        const TQuiloPoint& point = ColorPoints[size_t(i)];
+        TFloodRegion region = TScenPicture::RegionAt(*LeftPicture(), point.X, point.Y);
+        if (region.Empty())
+            continue;
+        const bool seen = std::any_of(
+            regions.begin(), regions.end(), [&](const TFloodRegion& r) { return r.Contains(point.X, point.Y); });
+        if (seen)
+            continue;
+        regions.push_back(std::move(region));
+        deciding.push_back(i);
+    }
+    return deciding;
+}
+
+void Tscen3::ChangeCodes(int count, std::vector<int>& candidates)
+{
+    count = std::min(count, int(candidates.size()));
+    for (int n = 0; n < count; ++n) {
+        const int pick = n + Random().Below(int(candidates.size()) - n);
+        std::swap(candidates[size_t(n)], candidates[size_t(pick)]);
+        int16_t& code = ColorPoints[size_t(candidates[size_t(n)])].Color;
+        int changed = code;
+        while (changed == code)
+            changed = Random().Below(LastPaintCode) + 1;
+        code = int16_t(changed);
+    }
+    SetDifferences(count);
+}
+
+void Tscen3::SetDifferences(int count)
+{
+    m_differences = std::clamp(count, 0, MaxDifferences);
+    aantalkleurpunten_label->SetCaption(QString::number(m_differences));
+}
+
+void Tscen3::ExerciseSucceeded()
+{
+    m_zoom->Hide();
+    // The time badge and the wait-mouse cover the button's corner; a disabled
+    // button would still draw its empty frame through them.
+    antwoordknop->SetVisible(false);
+}
+
+// Input
+
+void Tscen3::werksprite1MouseDown(TKVSprite* sender, TMouseButton, TShiftState, int x, int y)
+{
+    const QPoint origin = TScenPicture::ImageOrigin(*sender);
+    ClickPicture(*LeftPicture(), *RightPicture(), x - origin.x(), y - origin.y());
+}
+
+void Tscen3::werksprite2MouseDown(TKVSprite* sender, TMouseButton, TShiftState, int x, int y)
+{
+    const QPoint origin = TScenPicture::ImageOrigin(*sender);
+    ClickPicture(*RightPicture(), *LeftPicture(), x - origin.x(), y - origin.y());
+}
+
+void Tscen3::ClickPicture(TKVSprite& clicked, TKVSprite& other, int x, int y)
+{
+    m_helpCountdown = 0;
+    m_zoom->Pause();
+    const TKVSpriteBitmap* otherImage = TScenPicture::Image(other);
+    const int width = otherImage ? otherImage->Width() : PictureWidth;
+    const int otherX = MirrorOn() ? width - 1 - x : x;
+    const TColor mine = TScenPicture::PixelAt(clicked, x, y);
+    const TColor theirs = TScenPicture::PixelAt(other, otherX, y);
+    // Lines and anything outside the pictures are never painted, nor painted with.
+    const bool paintable = mine != TScenPicture::BorderColor && mine != clTransparentPixel
+        && theirs != TScenPicture::BorderColor && theirs != clTransparentPixel;
+    if (paintable) {
+        TKVUpdateScope update(*TheSpriteControl->Surface(1));
+        TColor penalty;
+        if (mine != theirs) {
+            PlayActionSound(QStringLiteral("keyclik.wav"));
+            TScenPicture::FillAt(clicked, x, y, theirs);
+            SetDifferences(m_differences - 1);
+        } else if (StrictOn() && m_differences < MaxDifferences && DrawPenaltyColor(theirs, penalty)) {
+            PlayActionSound(QStringLiteral("keyclik.wav"));
+            TScenPicture::FillAt(clicked, x, y, penalty);
+            SetDifferences(m_differences + 1);
+        }
+    }
+    m_zoom->Resume();
+}
+
+bool Tscen3::DrawPenaltyColor(TColor avoid, TColor& color)
+{
+    bool possible = false;
+    for (int pot = 1; pot <= PotCount && !possible; ++pot)
+        possible = PotColor(pot) != avoid;
+    if (!possible)
+        return false;
+    do {
+        CurrentPot = Random().Below(PotCount) + 1;
+        color = PotColor(CurrentPot);
+    } while (color == avoid);
+    return true;
+}
+
+void Tscen3::JudgeExercise()
+{
+    if (m_differences != 0) {
+        ShowHelp();
+        ShowJudgement(false);
+        return;
+    }
+    m_helpCountdown = 0;
+    ShowJudgement(true);
+}
+
+// Help
+
+void Tscen3::hulpknopClick()
+{
+    if (!hulpknop->Enabled())
+        return;
+    ShowHelp();
+}
+
+void Tscen3::ShowHelp()
+{
+    ++HelpCount;
+    if (m_differences > 0) {
+        TKVUpdateScope update(*TheSpriteControl->Surface(1));
+        for (int i = 0; i < m_differences; ++i)
+            m_markers[size_t(i)]->SetVisible(true);
+    } else {
+        PlayActionSound(QStringLiteral("ahem1.wav"));
+    }
+    m_helpCountdown = HelpFull;
+    hulpknop->SetEnabled(false);
+    hulpknoptimer->SetEnabled(true);
+}
+
+void Tscen3::hulpknoptimerTimer()
+{
+    m_helpCountdown -= HelpStep;
+    if (m_helpCountdown > 0)
+        return;
+    hulpknoptimer->SetEnabled(false);
+    HideMarkers();
+    hulpknop->SetEnabled(GameState() == gstWaitOnInput);
+}
+
+void Tscen3::HideMarkers()
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    for (TKVSprite* marker : m_markers)
+        marker->SetVisible(false);
+}
+
+// Keys
+
+void Tscen3::InputKeyDown(int& key)
+{
+    QPoint pointer = TMouse::GetCursorPos(*this);
+    auto within = [&pointer](const TKVSprite& picture) {
+        const TKVRect bounds = picture.BoundsRect();
+        return pointer.x() >= bounds.Left && pointer.x() <= bounds.Right && pointer.y() >= bounds.Top
+            && pointer.y() <= bounds.Bottom;
+    };
+    switch (key) {
+    case VK_RETURN:
+        if (antwoordknop->Enabled())
+            PressButton(antwoordknop, ButtonPressMilliseconds);
+        key = 0;
+        break;
+    case VK_SPACE:
+        for (TKVSprite* picture : { LeftPicture(), RightPicture() }) {
+            if (!within(*picture))
+                continue;
+            const QPoint origin = TScenPicture::ImageOrigin(*picture);
+            TKVSprite& other = picture == LeftPicture() ? *RightPicture() : *LeftPicture();
+            ClickPicture(*picture, other, pointer.x() - origin.x(), pointer.y() - origin.y());
+            break;
+        }
+        break;
+    default:
+        StepPointer(key, pointer);
+        break;
+    }
+    TMouse::SetCursorPos(*this, pointer);
+}
+
+void Tscen3::FormKeyDown(int& key, TShiftState shift)
+{
+    // Esc leaves the activity: the help display stops before the host closes it.
+    if (key == VK_ESCAPE) {
+        hulpknoptimer->SetEnabled(false);
+        HideMarkers();
+    }
+    TScenFormQuilo::FormKeyDown(key, shift);
+}
