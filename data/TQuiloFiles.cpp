@@ -282,8 +282,14 @@ std::unique_ptr<TQuiloFile> TQuiloFiles::ReadPicture(TKVDirectory& dir, const QS
     picture->Archive = &dir;
     picture->LoadPCIFile();
     const QByteArray bitmap = picture->BitmapBytes();
-    if (uint32_t(TQuiloFile::Crc32(bitmap)) != uint32_t(picture->BmpCrc32))
-        return nullptr;
+    if (uint32_t(TQuiloFile::Crc32(bitmap)) != uint32_t(picture->BmpCrc32)) {
+        // The archive leaves a mismatch out quietly; a user's file that no
+        // longer matches was damaged after saving, and the user is told.
+        if (source == ArchiveSource)
+            return nullptr;
+        throw EInvalidFormat(QStringLiteral("The bitmap of picture %1 in %2 does not match its colour file")
+                                 .arg(name, dir.Name()));
+    }
     picture->CheckPoints(bitmap);
     return picture;
 }

@@ -107,8 +107,8 @@ public:
     bool LoadFromArchive(int flags, const QString& fileName, const QByteArray& password);
     // Reads the user's colourings from Folder: each picture found there
     // replaces the archive's picture of that name (or joins the list) with the
-    // source TUserPictures::Source, keeping its place in the selection. Files
-    // that fail their checksum are left out, unreadable ones with their
+    // source TUserPictures::Source, keeping its place in the selection. A
+    // picture that fails its checksum or cannot be read is left out with its
     // message in LoadErrors. Later saves and resets go to this folder.
     void LoadUserPictures(const QString& folder);
     // Keeps the colour points as the user's own colours of picture Name (with
@@ -151,7 +151,8 @@ private:
     // Loads every picture of Dir with Source; see LoadUserPictures.
     void LoadPictures(TKVDirectory& dir, int source);
     // Picture Name read from Dir, or nullptr when Dir has no colour file for
-    // it or its bitmap does not match. Raises when it cannot be read.
+    // it or (for the archive) its bitmap does not match. Raises when it
+    // cannot be read, and for a user's picture whose bitmap does not match.
     std::unique_ptr<TQuiloFile> ReadPicture(TKVDirectory& dir, const QString& name, int source) const;
     // Adds Picture, or puts it in the place of the picture of its name.
     void PutPicture(std::unique_ptr<TQuiloFile> picture);

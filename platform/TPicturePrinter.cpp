@@ -72,8 +72,11 @@ bool TPicturePrinter::Print(const QImage& picture, QPrinter& printer)
     // Every picture pixel becomes a sharp block, as on the screen.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, picture);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(target.adjusted(0, 0, -1, -1));
+    // The edge as four filled strips of one printer pixel: a drawn line would
+    // straddle two pixel rows on a page that is not rastered like a screen.
+    const QRect t = target;
+    for (const QRect& strip : { QRect(t.left(), t.top(), t.width(), 1), QRect(t.left(), t.bottom(), t.width(), 1),
+             QRect(t.left(), t.top(), 1, t.height()), QRect(t.right(), t.top(), 1, t.height()) })
+        painter.fillRect(strip, Qt::black);
     return painter.end();
 }
