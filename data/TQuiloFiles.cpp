@@ -287,8 +287,8 @@ std::unique_ptr<TQuiloFile> TQuiloFiles::ReadPicture(TKVDirectory& dir, const QS
         // longer matches was damaged after saving, and the user is told.
         if (source == ArchiveSource)
             return nullptr;
-        throw EInvalidFormat(QStringLiteral("The bitmap of picture %1 in %2 does not match its colour file")
-                                 .arg(name, dir.Name()));
+        throw EInvalidFormat(
+            QStringLiteral("The bitmap of picture %1 in %2 does not match its colour file").arg(name, dir.Name()));
     }
     picture->CheckPoints(bitmap);
     return picture;
@@ -302,11 +302,14 @@ void TQuiloFiles::PutPicture(std::unique_ptr<TQuiloFile> picture)
         AddItem(name, std::move(picture));
         return;
     }
-    // The new picture takes the old one's place in the teacher's selection.
+    // The new picture takes the old one's place in the teacher's selection,
+    // under the name the list knows (files match names without regard to case).
+    picture->Name = ItemName(index);
     const bool excluded = IsItemExcluded(index);
     const int current = CurrentIndex;
     RemovePicture(index);
-    const int added = AddItem(name, std::move(picture));
+    const QString key = picture->Name;
+    const int added = AddItem(key, std::move(picture));
     SetExcluded(added, excluded);
     CurrentIndex = current;
 }
