@@ -296,22 +296,20 @@ std::unique_ptr<TQuiloFile> TQuiloFiles::ReadPicture(TKVDirectory& dir, const QS
 
 void TQuiloFiles::PutPicture(std::unique_ptr<TQuiloFile> picture)
 {
-    const QString name = picture->Name;
     int index = -1;
-    if (!FindName(name, index)) {
+    if (!FindName(picture->Name, index)) {
+        const QString name = picture->Name;
         AddItem(name, std::move(picture));
         return;
     }
-    // The new picture takes the old one's place in the teacher's selection,
-    // under the name the list knows (files match names without regard to case).
-    picture->Name = ItemName(index);
-    const bool excluded = IsItemExcluded(index);
-    const int current = CurrentIndex;
-    RemovePicture(index);
-    const QString key = picture->Name;
-    const int added = AddItem(key, std::move(picture));
-    SetExcluded(added, excluded);
-    CurrentIndex = current;
+    // The picture of that name takes the new content in place, so it keeps
+    // its name, its place in the list and the teacher's selection.
+    TQuiloFile* kept = FileByIndex(index);
+    m_pictureStream.reset();
+    std::swap(kept->ItemList, picture->ItemList);
+    kept->BmpCrc32 = picture->BmpCrc32;
+    kept->Tag = picture->Tag;
+    kept->Archive = picture->Archive;
 }
 
 void TQuiloFiles::RemovePicture(int index)
