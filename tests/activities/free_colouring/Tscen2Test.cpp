@@ -10,8 +10,10 @@
 #include "data/TColorTable.h"
 #include "data/TUserPictures.h"
 #include "platform/TApplication.h"
+#include "platform/TCanvas.h"
 #include "platform/TDialogs.h"
 #include "platform/TPicturePrinter.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/TFormFactories.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
@@ -567,6 +569,41 @@ TEST_F(Tscen2Test, TheHostOpensFreeColouringAndTheEditorInThisForm)
     EXPECT_TRUE(host->Caption().startsWith(QStringLiteral("Quilo editor "))) << host->Caption().toStdString();
     EXPECT_TRUE(host->Caption().endsWith(PictureName()));
     EXPECT_TRUE(form->prentnummerlabel->Caption().contains(PictureName()));
+}
+
+// In each language the editor's texts are translated and fit their controls.
+TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
+{
+    auto& dictionaries = TProgramDictionaries::Instance();
+    ASSERT_TRUE(dictionaries.Load(ProgramFolder())) << "build the target data_files first";
+    const auto english = qScopeGuard([&] { dictionaries.SelectLanguage(QStringLiteral("English")); });
+    const QString name = Files().ItemName(0);
+    ASSERT_EQ(Files().SaveUserPicture(name, {}), QString());
+    const struct {
+        const char* language;
+        const char* reset;
+    } rows[] = { { "Nederlands", "Terug" }, { "français", "Retour" }, { "English", "Reset" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        dictionaries.SelectLanguage(QString::fromUtf8(row.language));
+        Open(9, name);
+        RunLoopFor(20);
+        ASSERT_TRUE(form->ButtonReset->Visible());
+        EXPECT_EQ(form->ButtonReset->Caption(), QString::fromUtf8(row.reset));
+        TBitmap scratch(10, 10);
+        TCanvas canvas(&scratch.Image());
+        canvas.Font = form->ButtonReset->Font();
+        EXPECT_LE(canvas.TextWidth(form->ButtonReset->Caption()) + 6, form->ButtonReset->Width());
+        canvas.Font = form->prentnummerlabel->Font();
+        EXPECT_LE(canvas.TextWidth(form->prentnummerlabel->Caption()) + 6, form->prentnummerlabel->Width());
+        EXPECT_LE(canvas.TextHeight(form->prentnummerlabel->Caption()), form->prentnummerlabel->Height() + 2);
+        for (const char* text : { "The picture could not be printed.", "Your colours could not be saved.",
+                 "Your colours could not be removed.", "Print the picture", "Make the whole picture white" }) {
+            if (QString::fromUtf8(row.language) != QStringLiteral("English"))
+                EXPECT_NE(TranslateText(QString::fromLatin1(text)), QString::fromLatin1(text)) << text;
+        }
+        SaveScreenshot(*form, QStringLiteral("editor-%1.png").arg(QString::fromUtf8(row.reset).toLower()));
+    }
 }
 
 } // namespace
