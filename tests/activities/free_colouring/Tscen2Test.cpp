@@ -523,7 +523,7 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
     for (int i = 0; i < form->ColorPointCount; ++i) {
         const TQuiloPoint point = Point(i);
         const QRgb wanted = picture.pixel(point.X, point.Y) & 0xFFFFFF;
-        if (wanted == 0xFFFFFF || wanted == 0xFEFFFF || wanted == 0x404040)
+        if (wanted == 0xFFFFFF || wanted == 0xFFFFFE || wanted == 0x404040)
             continue;
         // Compare inside the region, a little away from its point's edges.
         const QRgb printed = page.pixel(corner + QPoint(point.X, point.Y)) & 0xFFFFFF;
