@@ -202,10 +202,14 @@ const TKVClass& TQuiloFiles::StaticClass()
     return cls;
 }
 
-TQuiloFiles::TQuiloFiles()
-    : m_userPictures(std::make_unique<TUserPictures>())
+TQuiloFiles::TQuiloFiles() { UseRandomItems = true; }
+
+TUserPictures& TQuiloFiles::UserPictures()
 {
-    UseRandomItems = true;
+    // Made on first use: the default folder asks the application for its name.
+    if (!m_userPictures)
+        m_userPictures = std::make_unique<TUserPictures>();
+    return *m_userPictures;
 }
 
 TQuiloFiles::~TQuiloFiles()
@@ -255,7 +259,7 @@ void TQuiloFiles::LoadUserPictures(const QString& folder)
     LoadPictures(*m_userFolder, TUserPictures::Source);
 }
 
-QString TQuiloFiles::UserFolder() const { return m_userPictures->Folder(); }
+QString TQuiloFiles::UserFolder() { return UserPictures().Folder(); }
 
 void TQuiloFiles::LoadPictures(TKVDirectory& dir, int source)
 {
@@ -328,11 +332,11 @@ QString TQuiloFiles::SaveUserPicture(const QString& name, const std::vector<TQui
     } catch (const Exception& e) {
         return e.Message();
     }
-    const QString error = m_userPictures->Save(name, bitmap, points);
+    const QString error = UserPictures().Save(name, bitmap, points);
     if (!error.isEmpty())
         return error;
-    if (!m_userFolder || m_userFolder->Path() != m_userPictures->Folder())
-        m_userFolder = std::make_unique<TKVFolderDirectory>(m_userPictures->Folder());
+    if (!m_userFolder || m_userFolder->Path() != UserPictures().Folder())
+        m_userFolder = std::make_unique<TKVFolderDirectory>(UserPictures().Folder());
     m_userFolder->Clear();
     try {
         if (auto picture = ReadPicture(*m_userFolder, name, TUserPictures::Source)) {
@@ -347,7 +351,7 @@ QString TQuiloFiles::SaveUserPicture(const QString& name, const std::vector<TQui
 
 QString TQuiloFiles::ResetUserPicture(const QString& name)
 {
-    const QString error = m_userPictures->Remove(name);
+    const QString error = UserPictures().Remove(name);
     if (!error.isEmpty())
         return error;
     if (m_userFolder)

@@ -119,7 +119,7 @@ public:
     // archive's picture. Empty on success, otherwise the message.
     QString ResetUserPicture(const QString& name);
     // The folder of the user's colourings.
-    QString UserFolder() const;
+    QString UserFolder();
 
     // Messages of the pictures the last load left out for an error.
     const QStringList& LoadErrors() const { return m_loadErrors; }
@@ -157,6 +157,7 @@ private:
     // Adds Picture, or puts it in the place of the picture of its name.
     void PutPicture(std::unique_ptr<TQuiloFile> picture);
     void RemovePicture(int index);
+    TUserPictures& UserPictures();
 
     std::unique_ptr<TKVZipDirectory> m_archive;
     std::unique_ptr<TKVFolderDirectory> m_userFolder;

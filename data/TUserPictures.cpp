@@ -48,8 +48,9 @@ QString TUserPictures::Save(const QString& name, const QByteArray& bitmap, const
             return QStringLiteral("The file %1 cannot be written: %2")
                 .arg(QDir::toNativeSeparators(file.Path), file.File->errorString());
     }
-    // The bitmap goes first: should the colour file fail after all, its old
-    // checksum no longer matches, and the picture falls back to the archive's.
+    // The bitmap goes first: it is the picture's drawing, the same for every
+    // colouring, so should the colour file fail after all, the previous
+    // colouring still matches it.
     for (TFile& file : files)
         if (!file.File->commit())
             return QStringLiteral("The file %1 cannot be written: %2")
