@@ -5,7 +5,9 @@
 #include "data/TDataSecrets.h"
 #include "data/TKVCollSettings.h"
 #include "data/TKVFilter.h"
+#include "data/TKVFolderDirectory.h"
 #include "data/TKVRandom.h"
+#include "data/TUserPictures.h"
 #include "platform/TStream.h"
 
 #include <QCoreApplication>
@@ -74,6 +76,35 @@ TQuiloFile::TQuiloFile(QString name, int source)
 QString TQuiloFile::BitmapName(const QString& pictureName) { return pictureName + QStringLiteral(".bmp"); }
 
 QString TQuiloFile::ColourFileName(const QString& pictureName) { return pictureName + QStringLiteral(".pci.xml"); }
+
+int32_t TQuiloFile::Crc32(const QByteArray& bytes)
+{
+    return int32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+QByteArray TQuiloFile::ColourFileBytes(
+    const QString& pictureName, int32_t bmpCrc32, const std::vector<TQuiloPoint>& points)
+{
+    if (int(points.size()) > MaxPoints)
+        throw EInvalidFormat(
+            QStringLiteral("Picture %1 has more than %2 colour points").arg(pictureName).arg(MaxPoints));
+    RegisterPersistentClasses();
+    auto file = Create<TQuiloFile>(pictureName, TQuiloFiles::ArchiveSource);
+    file->BmpCrc32 = bmpCrc32;
+    for (const TQuiloPoint& point : points) {
+        auto element = Create<TQuiloXmlElement>();
+        element->X = point.X;
+        element->Y = point.Y;
+        element->Color = point.Color;
+        file->AddItem(QString(), std::move(element));
+    }
+    QByteArray bytes = file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
+    if (bytes.size() > MaxColourFileSize)
+        throw EInvalidFormat(QStringLiteral("The colour file of picture %1 is longer than %2 bytes")
+                                 .arg(pictureName)
+                                 .arg(MaxColourFileSize));
+    return bytes;
+}
 
 std::unique_ptr<TStream> TQuiloFile::CreateEntryStream(const QString& entryName) const
 {
@@ -173,6 +204,14 @@ const TKVClass& TQuiloFiles::StaticClass()
 
 TQuiloFiles::TQuiloFiles() { UseRandomItems = true; }
 
+TUserPictures& TQuiloFiles::UserPictures()
+{
+    // Made on first use: the default folder asks the application for its name.
+    if (!m_userPictures)
+        m_userPictures = std::make_unique<TUserPictures>();
+    return *m_userPictures;
+}
+
 TQuiloFiles::~TQuiloFiles()
 {
     // The pictures point into the archive: free them first.
@@ -188,7 +227,10 @@ QString TQuiloFiles::DefaultArchiveFileName()
 
 bool TQuiloFiles::LoadFiles(int flags)
 {
-    return LoadFromArchive(flags, DefaultArchiveFileName(), TDataSecrets::Current().PicturePassword());
+    LoadFromArchive(flags, DefaultArchiveFileName(), TDataSecrets::Current().PicturePassword());
+    if (flags & lfPictures)
+        LoadUserPictures(TUserPictures::DefaultFolder());
+    return true;
 }
 
 bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByteArray& password)
@@ -206,31 +248,129 @@ bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByt
     if (!(flags & lfPictures))
         return true;
 
+    LoadPictures(*m_archive, ArchiveSource);
+    return true;
+}
+
+void TQuiloFiles::LoadUserPictures(const QString& folder)
+{
+    m_userPictures = std::make_unique<TUserPictures>(folder);
+    m_userFolder = std::make_unique<TKVFolderDirectory>(folder);
+    LoadPictures(*m_userFolder, TUserPictures::Source);
+}
+
+QString TQuiloFiles::UserFolder() { return UserPictures().Folder(); }
+
+void TQuiloFiles::LoadPictures(TKVDirectory& dir, int source)
+{
     TKVFilter filter;
-    filter.AddFiles(*m_archive, QStringLiteral("*.bmp"));
+    filter.AddFiles(dir, QStringLiteral("*.bmp"));
     for (int i = 0; i < filter.Count(); ++i) {
         const QString fileName = filter.GetElement(i)->File->Name();
         const QString name = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
-        if (!m_archive->FindFile(TQuiloFile::ColourFileName(name)))
-            continue;
-        auto picture = Create<TQuiloFile>(name, 1);
-        picture->Archive = m_archive.get();
         try {
-            picture->LoadPCIFile();
-            const QByteArray bitmap = picture->BitmapBytes();
-            const uint32_t crc = uint32_t(
-                crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bitmap.constData()), uInt(bitmap.size())));
-            if (crc != uint32_t(picture->BmpCrc32))
-                continue;
-            picture->CheckPoints(bitmap);
+            if (auto picture = ReadPicture(dir, name, source))
+                PutPicture(std::move(picture));
         } catch (const Exception& e) {
             // One unreadable picture must not cost the children all the others.
             m_loadErrors << kLoadFilesPrefix + e.Message();
-            continue;
         }
-        AddItem(name, std::move(picture));
     }
-    return true;
+}
+
+std::unique_ptr<TQuiloFile> TQuiloFiles::ReadPicture(TKVDirectory& dir, const QString& name, int source) const
+{
+    if (!dir.FindFile(TQuiloFile::ColourFileName(name)))
+        return nullptr;
+    auto picture = Create<TQuiloFile>(name, source);
+    picture->Archive = &dir;
+    picture->LoadPCIFile();
+    const QByteArray bitmap = picture->BitmapBytes();
+    if (uint32_t(TQuiloFile::Crc32(bitmap)) != uint32_t(picture->BmpCrc32)) {
+        // The archive leaves a mismatch out quietly; a user's file that no
+        // longer matches was damaged after saving, and the user is told.
+        if (source == ArchiveSource)
+            return nullptr;
+        throw EInvalidFormat(
+            QStringLiteral("The bitmap of picture %1 in %2 does not match its colour file").arg(name, dir.Name()));
+    }
+    picture->CheckPoints(bitmap);
+    return picture;
+}
+
+void TQuiloFiles::PutPicture(std::unique_ptr<TQuiloFile> picture)
+{
+    int index = -1;
+    if (!FindName(picture->Name, index)) {
+        const QString name = picture->Name;
+        AddItem(name, std::move(picture));
+        return;
+    }
+    // The picture of that name takes the new content in place, so it keeps
+    // its name, its place in the list and the teacher's selection.
+    TQuiloFile* kept = FileByIndex(index);
+    m_pictureStream.reset();
+    std::swap(kept->ItemList, picture->ItemList);
+    kept->BmpCrc32 = picture->BmpCrc32;
+    kept->Tag = picture->Tag;
+    kept->Archive = picture->Archive;
+}
+
+void TQuiloFiles::RemovePicture(int index)
+{
+    // The kept stream may belong to the picture that goes.
+    m_pictureStream.reset();
+    SetExcluded(index, false);
+    ItemList->Delete(index);
+}
+
+QString TQuiloFiles::SaveUserPicture(const QString& name, const std::vector<TQuiloPoint>& points)
+{
+    QByteArray bitmap;
+    try {
+        bitmap = FileByName(name)->BitmapBytes();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    const QString error = UserPictures().Save(name, bitmap, points);
+    if (!error.isEmpty())
+        return error;
+    if (!m_userFolder || m_userFolder->Path() != UserPictures().Folder())
+        m_userFolder = std::make_unique<TKVFolderDirectory>(UserPictures().Folder());
+    m_userFolder->Clear();
+    try {
+        if (auto picture = ReadPicture(*m_userFolder, name, TUserPictures::Source)) {
+            PutPicture(std::move(picture));
+            return QString();
+        }
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("The saved picture %1 cannot be read back.").arg(name);
+}
+
+QString TQuiloFiles::ResetUserPicture(const QString& name)
+{
+    const QString error = UserPictures().Remove(name);
+    if (!error.isEmpty())
+        return error;
+    if (m_userFolder)
+        m_userFolder->Clear();
+    try {
+        if (m_archive) {
+            if (auto picture = ReadPicture(*m_archive, name, ArchiveSource)) {
+                PutPicture(std::move(picture));
+                return QString();
+            }
+        }
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    // A picture the archive no longer has goes with its last variant.
+    int index = -1;
+    if (FindName(name, index))
+        RemovePicture(index);
+    return QString();
 }
 
 TQuiloFile* TQuiloFiles::FileByIndex(int index) const { return dynamic_cast<TQuiloFile*>(Item(index)); }

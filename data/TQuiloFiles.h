@@ -12,8 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TDataSettings;
+class TKVFolderDirectory;
+class TUserPictures;
 class TKVCollSettings;
 class TKVRandom;
 
@@ -65,6 +68,13 @@ public:
 
     static QString BitmapName(const QString& pictureName);
     static QString ColourFileName(const QString& pictureName);
+    // The CRC-32 of ZIP and Ethernet, as the colour file keeps it.
+    static int32_t Crc32(const QByteArray& bytes);
+    // A colour file: root "QuiloPCI" with the bitmap's checksum and the
+    // points in order. Raises EInvalidFormat when the program would not read
+    // it back (too many points, too long).
+    static QByteArray ColourFileBytes(
+        const QString& pictureName, int32_t bmpCrc32, const std::vector<TQuiloPoint>& points);
 
 protected:
     explicit TQuiloFile(QString name = {}, int source = 0);
@@ -82,8 +92,12 @@ public:
 
     ~TQuiloFiles() override;
 
+    // Where a picture comes from (TQuiloFile's Tag).
+    static constexpr int ArchiveSource = 1;
+
     // Loads the pictures of the program's archive ("Data/Pictures.zip" in the
-    // program's folder) with the built-in password; see LoadFromArchive.
+    // program's folder) with the built-in password (see LoadFromArchive),
+    // then the user's own colourings over them (LoadUserPictures).
     bool LoadFiles(int flags);
     // (Re)loads everything from the archive FileName. A picture whose colour
     // file is missing or whose bitmap does not match is left out silently; a
@@ -91,6 +105,22 @@ public:
     // file, points outside the bitmap) is left out and its message kept in
     // LoadErrors. An archive that cannot be opened raises.
     bool LoadFromArchive(int flags, const QString& fileName, const QByteArray& password);
+    // Reads the user's colourings from Folder: each picture found there
+    // replaces the archive's picture of that name (or joins the list) with the
+    // source TUserPictures::Source, keeping its place in the selection. A
+    // picture that fails its checksum or cannot be read is left out with its
+    // message in LoadErrors. Later saves and resets go to this folder.
+    void LoadUserPictures(const QString& folder);
+    // Keeps the colour points as the user's own colours of picture Name (with
+    // its bitmap) and makes that variant the picture of the list. Empty on
+    // success, otherwise the message; the list is then unchanged.
+    QString SaveUserPicture(const QString& name, const std::vector<TQuiloPoint>& points);
+    // Removes the user's variant of picture Name and brings back the
+    // archive's picture. Empty on success, otherwise the message.
+    QString ResetUserPicture(const QString& name);
+    // The folder of the user's colourings.
+    QString UserFolder();
+
     // Messages of the pictures the last load left out for an error.
     const QStringList& LoadErrors() const { return m_loadErrors; }
     // The program's picture archive, its name matched without regard to case.
@@ -118,7 +148,20 @@ protected:
     TQuiloFiles();
 
 private:
+    // Loads every picture of Dir with Source; see LoadUserPictures.
+    void LoadPictures(TKVDirectory& dir, int source);
+    // Picture Name read from Dir, or nullptr when Dir has no colour file for
+    // it or (for the archive) its bitmap does not match. Raises when it
+    // cannot be read, and for a user's picture whose bitmap does not match.
+    std::unique_ptr<TQuiloFile> ReadPicture(TKVDirectory& dir, const QString& name, int source) const;
+    // Adds Picture, or puts it in the place of the picture of its name.
+    void PutPicture(std::unique_ptr<TQuiloFile> picture);
+    void RemovePicture(int index);
+    TUserPictures& UserPictures();
+
     std::unique_ptr<TKVZipDirectory> m_archive;
+    std::unique_ptr<TKVFolderDirectory> m_userFolder;
+    std::unique_ptr<TUserPictures> m_userPictures;
     std::unique_ptr<TStream> m_pictureStream;
     QStringList m_loadErrors;
 };

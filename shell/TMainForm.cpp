@@ -408,6 +408,9 @@ QString TMainForm::ActivityCaption(int n, const QString& pictureName)
 {
     // The picture goes by the name the menu lists it under; the colons follow
     // the language's own typography through the translations.
+    if (n == int(ksColouringEditor))
+        return TranslateText(QStringLiteral("Quilo editor ")) + u' ' + TranslateText(QStringLiteral("picture : "))
+            + TranslateText(pictureName);
     return TranslateText(QStringLiteral("Quilo : activity ")) + QString::number(n)
         + TranslateText(QStringLiteral(", picture : ")) + TranslateText(pictureName);
 }

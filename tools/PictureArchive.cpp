@@ -1,32 +1,17 @@
 #include "tools/PictureArchive.h"
 
-#include "data/PersistentClasses.h"
 #include "data/TKVZipWriter.h"
 #include "data/TQuiloFiles.h"
 #include "platform/Exception.h"
 
 QByteArray PictureColourFile(const BuiltPicture& picture)
 {
-    if (int(picture.Points.size()) > TQuiloFile::MaxPoints)
-        throw EInvalidFormat(
-            QStringLiteral("Picture %1 has more than %2 colour points").arg(picture.Name).arg(TQuiloFile::MaxPoints));
-    RegisterPersistentClasses();
-    auto file = TKVPersistent::Create<TQuiloFile>(picture.Name, 1);
+    std::vector<TQuiloPoint> points;
+    points.reserve(picture.Points.size());
+    for (const PicturePoint& point : picture.Points)
+        points.push_back({ int16_t(point.X), int16_t(point.Y), int16_t(point.Code) });
     // The colour file keeps the checksum as a signed 32-bit number.
-    file->BmpCrc32 = int32_t(picture.Crc32);
-    for (const PicturePoint& point : picture.Points) {
-        auto element = TKVPersistent::Create<TQuiloXmlElement>();
-        element->X = int16_t(point.X);
-        element->Y = int16_t(point.Y);
-        element->Color = int16_t(point.Code);
-        file->AddItem(QString(), std::move(element));
-    }
-    QByteArray bytes = file->SaveToBytes(QString(), QStringLiteral("QuiloPCI"));
-    if (bytes.size() > TQuiloFile::MaxColourFileSize)
-        throw EInvalidFormat(QStringLiteral("The colour file of picture %1 is longer than %2 bytes")
-                                 .arg(picture.Name)
-                                 .arg(TQuiloFile::MaxColourFileSize));
-    return bytes;
+    return TQuiloFile::ColourFileBytes(picture.Name, int32_t(picture.Crc32), points);
 }
 
 void WritePictureArchive(const std::vector<BuiltPicture>& pictures, const QString& fileName, const QByteArray& password)

@@ -95,7 +95,9 @@ void Tscen1::CreateComponents(const QString& archive, const QString& background)
     aantal_gekleurd_label->SetVisible(false);
 
     m_zoom = std::make_unique<TZoomView>(*this, 523, 351, 9);
-    m_zoom->SetBottomEdge(KVFrame2->Top() + KVFrame2->Height());
+    // Everything above the pictures' lower edge is magnified.
+    m_zoom->SetMagnifyWhere(
+        [bottom = KVFrame2->Top() + KVFrame2->Height()](QPoint pointer) { return pointer.y() < bottom; });
     zoom_frame = m_zoom->Frame();
     zoom_sprite = m_zoom->View();
 
@@ -175,13 +177,7 @@ void Tscen1::UpdateColoredLabel() { aantal_gekleurd_label->SetCaption(QString::n
 
 // Input
 
-void Tscen1::masterverfpotClick(TKVSprite* sender)
-{
-    if (!sender)
-        return;
-    PlayActionSound(QStringLiteral("single.wav"));
-    m_pots->Choose(int(sender->Tag));
-}
+void Tscen1::masterverfpotClick(TKVSprite* sender) { m_pots->PotClick(sender); }
 
 void Tscen1::werksprite2MouseDown(TKVSprite* sender, TMouseButton, TShiftState, int x, int y)
 {
@@ -243,7 +239,6 @@ void Tscen1::InputKeyDown(int& key)
 {
     QPoint pointer = TMouse::GetCursorPos(*this);
     const QPoint origin = TScenPicture::ImageOrigin(*WorkPicture());
-    const TKVRect work = WorkPicture()->BoundsRect();
     switch (key) {
     case VK_RETURN:
         if (antwoordknop->Enabled())
@@ -251,8 +246,7 @@ void Tscen1::InputKeyDown(int& key)
         key = 0;
         break;
     case VK_SPACE:
-        if (pointer.x() >= work.Left && pointer.x() <= work.Right && pointer.y() >= work.Top
-            && pointer.y() <= work.Bottom)
+        if (TScenPicture::ContainsWithEdges(*WorkPicture(), pointer))
             PaintRegion(pointer.x() - origin.x(), pointer.y() - origin.y());
         break;
     default:

@@ -7,18 +7,11 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int PotsPerRow = 5;
-constexpr int FirstRowY = 320;
-constexpr int SecondRowY = 400;
-
-}
-
-TPaintPots::TPaintPots(TScenFormQuilo& form, TKVSprite& master, TKVSprite& brush)
+TPaintPots::TPaintPots(TScenFormQuilo& form, TKVSprite& master, TKVSprite& brush, TPotLayout layout)
     : m_form(form)
     , m_master(master)
     , m_brush(brush)
+    , m_layout(layout)
 {
 }
 
@@ -38,8 +31,9 @@ void TPaintPots::Create()
             pot->SetAutoTransparent(true);
             pot->SetOpacity(255);
             pot->Tag = i;
-            const int column = (i - 1) % PotsPerRow + 1;
-            pot->MoveTo(75 * column + 50, i <= PotsPerRow ? FirstRowY : SecondRowY);
+            const int column = (i - 1) % m_layout.PerRow + 1;
+            pot->MoveTo(m_layout.Step * column + m_layout.Offset,
+                i <= m_layout.PerRow ? m_layout.FirstRowY : m_layout.SecondRowY);
             m_pots.push_back(pot);
         }
     }
@@ -57,6 +51,14 @@ void TPaintPots::Choose(int pot)
     Highlight(pot, true);
     m_brush.ReplaceColor(m_form.PotColor(m_form.PreviousPot), m_form.PotColor(pot));
     m_form.PreviousPot = pot;
+}
+
+void TPaintPots::PotClick(TKVSprite* sender)
+{
+    if (!sender)
+        return;
+    m_form.PlayActionSound(QStringLiteral("single.wav"));
+    Choose(int(sender->Tag));
 }
 
 void TPaintPots::ShowSelection()

@@ -3,7 +3,8 @@
 #include "activities/common/TScenPicture.h"
 #include "sprites/TKVSprite.h"
 
-TRegionPainter::TResult TRegionPainter::Paint(TKVSprite& picture, int x, int y, TColor color)
+TRegionPainter::TResult TRegionPainter::Paint(
+    TKVSprite& picture, int x, int y, TColor color, const TKVSpriteBitmap* pattern)
 {
     const TColor under = TScenPicture::PixelAt(picture, x, y);
     if (under == clTransparentPixel || under == TScenPicture::BorderColor)
@@ -15,7 +16,10 @@ TRegionPainter::TResult TRegionPainter::Paint(TKVSprite& picture, int x, int y, 
         TScenPicture::FillAt(picture, x, y, White);
         return prUncoloured;
     }
-    TScenPicture::FillAt(picture, x, y, color);
+    if (pattern)
+        TScenPicture::FillRegion(picture, TScenPicture::RegionAt(picture, x, y), *pattern);
+    else
+        TScenPicture::FillAt(picture, x, y, color);
     return under == White ? prColoured : prRecoloured;
 }
 

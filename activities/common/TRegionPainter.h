@@ -7,6 +7,7 @@
 #include "platform/TColor.h"
 
 class TKVSprite;
+class TKVSpriteBitmap;
 
 class TRegionPainter {
 public:
@@ -22,9 +23,12 @@ public:
         prUncoloured,
     };
 
-    // Paints the region at (X, Y) of Picture's image with Color. The caller
-    // brackets it in one update of the sprite's surface.
-    static TResult Paint(TKVSprite& picture, int x, int y, TColor color);
+    // Paints the region at (X, Y) of Picture's image with Color, or, when a
+    // Pattern is given, with that pattern in Color's place (a patterned
+    // region never has Color under the point, so it is patterned again rather
+    // than made white). The caller brackets it in one update of the sprite's
+    // surface.
+    static TResult Paint(TKVSprite& picture, int x, int y, TColor color, const TKVSpriteBitmap* pattern = nullptr);
     // How a result changes the number of coloured regions: up one, down one
     // or unchanged.
     static int CountChange(TResult result);

@@ -7,6 +7,8 @@
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteElement.h"
 
+#include <algorithm>
+
 namespace {
 
 TKVSpriteElement* ImageElement(const TKVSprite& sprite)
@@ -38,7 +40,8 @@ TFloodRegion TScenPicture::RegionAt(const TKVSprite& sprite, int x, int y)
     return TKVFloodFill::FindBorder(*image, x, y, BorderColor);
 }
 
-void TScenPicture::FillRegion(TKVSprite& sprite, const TFloodRegion& region, TColor color)
+void TScenPicture::ChangeRegion(
+    TKVSprite& sprite, const TFloodRegion& region, const std::function<void(TKVSpriteBitmap&)>& paint)
 {
     TKVSpriteElement* element = ImageElement(sprite);
     if (!element || region.Empty())
@@ -47,10 +50,32 @@ void TScenPicture::FillRegion(TKVSprite& sprite, const TFloodRegion& region, TCo
     // A model and its work copy may share one bitmap; the fill must only
     // change this sprite's picture.
     element->MakeUnique();
-    TKVFloodFill::Paint(element->Bitmap(), region, color);
+    paint(element->Bitmap());
     TKVRect changed = TKVRect::FromQRect(region.Bounds);
     changed.Offset(element->Left(), element->Top());
     element->Invalidate(changed);
+}
+
+void TScenPicture::FillRegion(TKVSprite& sprite, const TFloodRegion& region, TColor color)
+{
+    ChangeRegion(sprite, region, [&](TKVSpriteBitmap& image) { TKVFloodFill::Paint(image, region, color); });
+}
+
+void TScenPicture::FillRegion(TKVSprite& sprite, const TFloodRegion& region, const TKVSpriteBitmap& pattern)
+{
+    if (pattern.Empty())
+        return;
+    ChangeRegion(sprite, region, [&](TKVSpriteBitmap& image) {
+        const QRect area = image.BoundsRect().ToQRect();
+        for (const TFloodSpan& span : region.Spans) {
+            if (span.Y < area.top() || span.Y > area.bottom())
+                continue;
+            const uint32_t* source = pattern.ScanLine(span.Y % pattern.Height());
+            uint32_t* line = image.ScanLine(span.Y);
+            for (int x = std::max(span.Left, area.left()); x < std::min(span.Right, area.right() + 1); ++x)
+                line[x] = source[x % pattern.Width()];
+        }
+    });
 }
 
 TFloodRegion TScenPicture::FillAt(TKVSprite& sprite, int x, int y, TColor color)
@@ -92,4 +117,11 @@ QPoint TScenPicture::ImageOrigin(const TKVSprite& sprite)
     const int left = element ? element->Left() : 0;
     const int top = element ? element->Top() : 0;
     return QPoint(sprite.X() + left, sprite.Y() + top);
+}
+
+bool TScenPicture::ContainsWithEdges(const TKVSprite& sprite, QPoint point)
+{
+    const TKVRect bounds = sprite.BoundsRect();
+    return point.x() >= bounds.Left && point.x() <= bounds.Right && point.y() >= bounds.Top
+        && point.y() <= bounds.Bottom;
 }

@@ -10,6 +10,7 @@
 #include "sprites/TKVFloodFill.h"
 
 #include <QPoint>
+#include <functional>
 #include <memory>
 
 class TKVSprite;
@@ -32,6 +33,9 @@ public:
     static TFloodRegion RegionAt(const TKVSprite& sprite, int x, int y);
     // Paints a region found on this sprite's image in Color.
     static void FillRegion(TKVSprite& sprite, const TFloodRegion& region, TColor color);
+    // Paints a region with Pattern repeated from the image's top-left corner,
+    // as a patterned brush fills it.
+    static void FillRegion(TKVSprite& sprite, const TFloodRegion& region, const TKVSpriteBitmap& pattern);
     // Finds the region at a point and paints it; returns what was painted.
     static TFloodRegion FillAt(TKVSprite& sprite, int x, int y, TColor color);
     // Replaces the sprite's image with the bitmap read from Stream, opaque.
@@ -39,4 +43,12 @@ public:
     [[nodiscard]] static bool Load(TKVSprite& sprite, TStream& stream);
     // Makes Image the sprite's only picture.
     static void SetImage(TKVSprite& sprite, std::unique_ptr<TKVSpriteBitmap> image);
+    // Whether a form point lies on the sprite's rectangle, its right and
+    // bottom edges included (where the keys may paint).
+    static bool ContainsWithEdges(const TKVSprite& sprite, QPoint point);
+
+private:
+    // Runs Paint on the sprite's own copy of its image and shows the region again.
+    static void ChangeRegion(
+        TKVSprite& sprite, const TFloodRegion& region, const std::function<void(TKVSpriteBitmap&)>& paint);
 };

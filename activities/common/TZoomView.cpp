@@ -59,7 +59,7 @@ void TZoomView::Refresh()
     auto image = std::make_unique<TKVSpriteBitmap>();
     image->SetSize(Width, Height, IdleColor);
     const QPoint pointer = TMouse::GetCursorPos(m_form);
-    if (pointer.y() < m_bottomEdge)
+    if (m_magnifyWhere && m_magnifyWhere(pointer))
         Magnify(pointer, *image);
     TScenPicture::SetImage(*m_view->Sprite(), std::move(image));
     m_form.DelayTimer->SetEnabled(true);

@@ -2,13 +2,14 @@
 
 // The magnifier of the colouring activities: every 25 ms it shows the 25 x 13
 // screen pixels round the pointer four times enlarged, with a black cross
-// through the middle, while the pointer is above a given edge (the pictures);
-// below it the view is grey. It makes its frame and view sprite on the form
+// through the middle, while the pointer is where the activity wants it
+// magnified (over its pictures); elsewhere the view is grey. It makes its frame and view sprite on the form
 // and runs on the form's DelayTimer.
 
 #include "platform/TColor.h"
 
 #include <QPoint>
+#include <functional>
 
 class TKVFrame;
 class TKVSpriteBitmap;
@@ -27,8 +28,8 @@ public:
 
     TKVFrame* Frame() const { return m_frame; }
     TKVSpriteCreator* View() const { return m_view; }
-    // Points above BottomEdge (client y) are magnified.
-    void SetBottomEdge(int y) { m_bottomEdge = y; }
+    // Which client points are magnified; none until it is set.
+    void SetMagnifyWhere(std::function<bool(QPoint)> where) { m_magnifyWhere = std::move(where); }
 
     // Shows frame and view and starts the timer when On, else hides them.
     void Show(bool on);
@@ -48,6 +49,6 @@ private:
     TScenFormQuilo& m_form;
     TKVFrame* m_frame = nullptr;
     TKVSpriteCreator* m_view = nullptr;
-    int m_bottomEdge = 0;
+    std::function<bool(QPoint)> m_magnifyWhere;
     bool m_on = false;
 };

@@ -7,6 +7,7 @@
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
+#include "activities/free_colouring/Tscen2.h"
 #include "activities/spot_differences/Tscen3.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
@@ -17,6 +18,7 @@
 #include "dialogs/TKVExitDialogForm.h"
 #include "platform/TApplication.h"
 #include "platform/TMouse.h"
+#include "platform/TPicturePrinter.h"
 #include "platform/TTimer.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
@@ -28,6 +30,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -129,8 +133,86 @@ void TakePart(THoofdscherm& menu, std::initializer_list<int> activities)
     }
 }
 
+Tscen2* FreeColouringForm() { return Host() ? dynamic_cast<Tscen2*>(Host()->CurrentScenForm()) : nullptr; }
+
+bool WaitForInput(Tscen2& form)
+{
+    return WaitUntil([&] { return form.GameState() == gstWaitOnInput && form.Picture()->Enabled(); }, StateLimit);
+}
+
+// Paints the region of the first colour point with a pot of another colour
+// than it has; returns the point's form position.
+QPoint PaintFirstRegion(Tscen2& form)
+{
+    const TQuiloPoint point = form.ColorPoints[0];
+    const QPoint target = form.PicturePoint(point.X, point.Y);
+    const int pot = ColourAt(*form.Picture(), target) == form.PotColor(1) ? 2 : 1;
+    ClickAt(form, SpriteCentre(*form.Pot(pot)));
+    EXPECT_EQ(form.CurrentPot, pot);
+    ClickAt(form, target);
+    EXPECT_EQ(ColourAt(*form.Picture(), target), form.PotColor(pot));
+    return target;
+}
+
+// From the menu: the colouring editor (paint, print into a PDF file, save,
+// Esc), then a session of free colouring with one right exercise, and back.
+void PlayEditorAndFreeColouring(const QString& folder)
+{
+    THoofdscherm& menu = *Menu();
+    ASSERT_TRUE(WaitUntil([&] { return menu.EditorSpeedButton->Enabled(); }, StateLimit)) << "the editor is offered";
+    ClickControl(menu, *menu.EditorSpeedButton);
+    ASSERT_TRUE(WaitUntil([] { return FreeColouringForm() != nullptr; }, StateLimit)) << "the editor opens";
+    Tscen2& editor = *FreeColouringForm();
+    EXPECT_TRUE(editor.EditorMode());
+    ASSERT_TRUE(WaitForInput(editor));
+    ASSERT_GT(editor.ColorPointCount, 0);
+    PaintFirstRegion(editor);
+    if (::testing::Test::HasFailure())
+        return;
+
+    const QString pdf = QDir(folder).filePath(QStringLiteral("picture.pdf"));
+    const auto previous = TPicturePrinter::SetDialogResponder([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    ClickControl(editor, *editor.ButtonPrint);
+    TPicturePrinter::SetDialogResponder(previous);
+    EXPECT_GT(QFileInfo(pdf).size(), 0) << "the picture is printed into the file";
+
+    const QString picture = editor.Session().ActionParams->CurrPictureName;
+    ClickControl(editor, *editor.ButtonSave);
+    EXPECT_EQ(editor.Session().QuiloFiles().FileByName(picture)->Tag, 2) << "the user's colouring is kept";
+    EXPECT_TRUE(QFileInfo::exists(QDir(editor.Session().QuiloFiles().UserFolder()).filePath(picture + ".pci.xml")));
+    EXPECT_TRUE(editor.Session().QuiloFiles().UserFolder().startsWith(folder)) << "inside the user's data folder";
+    EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit));
+
+    SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
+
+    // Free colouring alone: one exercise, always right.
+    THoofdscherm& again = *Menu();
+    TakePart(again, { 2 });
+    ASSERT_EQ(again.SessionCopy().Scenarios, TKVSessionParams::Bit(2));
+    ASSERT_TRUE(WaitUntil([&] { return again.StartButton->Enabled(); }, StateLimit));
+    ClickControl(again, *again.StartButton);
+    ASSERT_TRUE(WaitUntil([] { return FreeColouringForm() != nullptr; }, StateLimit)) << "Start opens activity 2";
+    Tscen2& form = *FreeColouringForm();
+    EXPECT_FALSE(form.EditorMode());
+    ASSERT_TRUE(WaitForInput(form));
+    PaintFirstRegion(form);
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+    EXPECT_EQ(form.ExerciseResult, 1);
+    ClickAt(form, SpriteCentre(*form.wachtmuis->Sprite()));
+    ASSERT_TRUE(WaitForInput(form)) << "the next exercise of free colouring";
+
+    SendKey(form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
+}
+
 // The session, played inside the program's own message loop.
-void PlaySession()
+void PlaySession(const QString& folder)
 {
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
     THoofdscherm& menu = *Menu();
@@ -184,6 +266,10 @@ void PlaySession()
     SendKey(form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && ActivityForm() == nullptr; }, StateLimit));
     EXPECT_TRUE(Menu()->ScenarioButtonFor(1)->Down()) << "the menu keeps the session's activities";
+
+    PlayEditorAndFreeColouring(folder);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     // F10 asks the exit question; OK ends the program. The dialog runs its own
     // loop, so a separate timer answers it.
@@ -336,6 +422,8 @@ TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
     ASSERT_TRUE(home.isValid());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    // The user's own colourings go to the data folder, here a temporary one.
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
     // The program finds its archives in its own folder, not the current one.
     const QString startedIn = QDir::currentPath();
@@ -347,11 +435,11 @@ TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
     // whatever happens, the program is ended afterwards so that the test
     // cannot hang.
     QTimer start;
-    QObject::connect(&start, &QTimer::timeout, [&played, &start] {
+    QObject::connect(&start, &QTimer::timeout, [&played, &start, &home] {
         if (!Menu() || !Menu()->Visible())
             return;
         start.stop();
-        PlaySession();
+        PlaySession(home.path());
         played = !::testing::Test::HasFailure();
         Application().Terminate();
     });

@@ -6,10 +6,13 @@
 #include "data/TKVRandom.h"
 #include "data/TKVZipDirectory.h"
 #include "data/TKVZipWriter.h"
+#include "data/TUserPictures.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
 #include "tests/common/ColourFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -293,4 +296,122 @@ TEST(TQuiloFilesTest, SelectionStateExclusionsAndChoice)
     files->SaveToSettings(*out);
     EXPECT_EQ(out->CurrentItem, QStringLiteral("doe"));
     EXPECT_EQ(out->ExcludedItems->List(), QStringList { "cow" });
+}
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::vector<TQuiloPoint> Points(const TQuiloFiles& files, const QString& name)
+{
+    int count = 0;
+    TQuiloFile::TPoints points {};
+    files.GetPicturePoints(name, count, points);
+    return std::vector<TQuiloPoint>(points.begin(), points.begin() + count);
+}
+
+bool SamePoints(const std::vector<TQuiloPoint>& a, const std::vector<TQuiloPoint>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const TQuiloPoint& p, const TQuiloPoint& q) { return p.X == q.X && p.Y == q.Y && p.Color == q.Color; });
+}
+
+}
+
+// The user's folder is read after the archive: a good picture there takes the
+// archive picture's place with source 2; one that fails its checksum or its
+// format is left out with its message, and the archive's picture stays.
+TEST(TQuiloFilesTest, UserPicturesReplaceArchivePicturesAndBadOnesAreReported)
+{
+    QTemporaryDir dir;
+    const QByteArray cat = Bitmap(0);
+    const QString archive = MakeArchive(dir,
+        { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) }, { "dog.bmp", cat },
+            { "dog.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) }, { "eel.bmp", cat },
+            { "eel.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } },
+        Password());
+    const QString user = dir.filePath(QStringLiteral("user"));
+    ASSERT_TRUE(QDir().mkpath(user));
+    const std::vector<TQuiloPoint> own = { { 30, 30, 11 } };
+    WriteFile(user + QStringLiteral("/Cat.bmp"), cat);
+    WriteFile(user + QStringLiteral("/Cat.pci.xml"), ColourFileBytes(BitmapCrc32(cat), own));
+    WriteFile(user + QStringLiteral("/dog.bmp"), Bitmap(1));
+    WriteFile(user + QStringLiteral("/dog.pci.xml"), ColourFileBytes(BitmapCrc32(cat), own));
+    WriteFile(user + QStringLiteral("/eel.bmp"), cat);
+    WriteFile(user + QStringLiteral("/eel.pci.xml"), "<?xml version=\"1.0\"?><QuiloPCI BmpCrc32=\"1\">");
+    WriteFile(user + QStringLiteral("/orphan.bmp"), cat);
+
+    auto files = Load(archive);
+    files->SetExcluded(files->IndexOfName(QStringLiteral("cat")), true);
+    files->LoadUserPictures(user);
+    EXPECT_EQ(Names(*files), (QStringList { "cat", "dog", "eel" }));
+    EXPECT_EQ(files->FileByName(QStringLiteral("cat"))->Tag, TUserPictures::Source);
+    EXPECT_TRUE(SamePoints(Points(*files, QStringLiteral("cat")), own));
+    EXPECT_TRUE(files->IsItemExcluded(files->IndexOfName(QStringLiteral("cat")))) << "the selection stays";
+    EXPECT_EQ(files->ExcludedCount(), 1);
+    EXPECT_EQ(files->GetPictureStream(QStringLiteral("cat"))->ReadAll(), cat);
+    for (const char* kept : { "dog", "eel" })
+        EXPECT_EQ(files->FileByName(QString::fromLatin1(kept))->Tag, TQuiloFiles::ArchiveSource) << kept;
+    const QString errors = files->LoadErrors().join(u'\n');
+    EXPECT_EQ(files->LoadErrors().size(), 2) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("picture dog"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("LoadPCIFile failed eel"))) << errors.toStdString();
+
+    // A folder that does not exist adds nothing and reports nothing.
+    auto plain = Load(archive);
+    plain->LoadUserPictures(dir.filePath(QStringLiteral("none")));
+    EXPECT_EQ(plain->ItemCount(), 3);
+    EXPECT_TRUE(plain->LoadErrors().isEmpty());
+}
+
+// Saving writes the picture's bitmap and a colour file that reads back; a
+// save that cannot be done leaves the previous variant; Reset brings the
+// archive picture back and keeps the selection.
+TEST(TQuiloFilesTest, SaveAndResetTheUsersVariant)
+{
+    QTemporaryDir dir;
+    const QByteArray cat = Bitmap(0);
+    const QString archive = MakeArchive(
+        dir, { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } }, Password());
+    const QString user = dir.filePath(QStringLiteral("user/Pictures"));
+    auto files = Load(archive);
+    files->LoadUserPictures(user);
+    files->SetExcluded(0, true);
+
+    const std::vector<TQuiloPoint> first = { { 30, 30, 2 }, { 200, 100, 11 } };
+    ASSERT_EQ(files->SaveUserPicture(QStringLiteral("cat"), first), QString());
+    EXPECT_EQ(files->FileByName(QStringLiteral("cat"))->Tag, TUserPictures::Source);
+    EXPECT_TRUE(files->IsItemExcluded(0));
+    EXPECT_TRUE(SamePoints(Points(*files, QStringLiteral("cat")), first));
+    QFile saved(user + QStringLiteral("/cat.bmp"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), cat);
+    EXPECT_EQ(QDir(user).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+
+    // Too many regions to save: the message, and the first variant stays.
+    const std::vector<TQuiloPoint> many(TQuiloFile::MaxPoints + 1, TQuiloPoint { 1, 1, 1 });
+    EXPECT_FALSE(files->SaveUserPicture(QStringLiteral("cat"), many).isEmpty());
+    auto reloaded = Load(archive);
+    reloaded->LoadUserPictures(user);
+    EXPECT_TRUE(SamePoints(Points(*reloaded, QStringLiteral("cat")), first));
+    EXPECT_FALSE(files->SaveUserPicture(QStringLiteral("horse"), first).isEmpty()) << "an unknown picture";
+
+    ASSERT_EQ(files->ResetUserPicture(QStringLiteral("cat")), QString());
+    EXPECT_EQ(files->FileByName(QStringLiteral("cat"))->Tag, TQuiloFiles::ArchiveSource);
+    EXPECT_TRUE(SamePoints(Points(*files, QStringLiteral("cat")), kPoints));
+    EXPECT_TRUE(files->IsItemExcluded(0));
+    EXPECT_EQ(files->ExcludedCount(), 1);
+    EXPECT_TRUE(QDir(user).entryList(QDir::Files).isEmpty());
+
+    // A folder that cannot be made: the message names it, nothing changes.
+    WriteFile(dir.filePath(QStringLiteral("blocker")), "x");
+    files->LoadUserPictures(dir.filePath(QStringLiteral("blocker/Pictures")));
+    const QString error = files->SaveUserPicture(QStringLiteral("cat"), first);
+    EXPECT_TRUE(error.contains(QStringLiteral("blocker"))) << error.toStdString();
+    EXPECT_EQ(files->FileByName(QStringLiteral("cat"))->Tag, TQuiloFiles::ArchiveSource);
 }
