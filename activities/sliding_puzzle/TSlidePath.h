@@ -12,6 +12,8 @@
 class TSlidePath {
 public:
     static constexpr int MaxSteps = 20;
+    // The pause after each step, long enough for the step to be seen.
+    static constexpr int StepMilliseconds = 10;
 
     // The points after each step, the last one being To; none when the main
     // axis does not move.
