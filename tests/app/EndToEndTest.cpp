@@ -117,17 +117,30 @@ void ColourOneRegionWrong(Tscen1& form)
     FAIL() << "the picture has no coloured region";
 }
 
+// Clicks the activity buttons of the menu until only Activity is selected.
+void SelectOnly(THoofdscherm& menu, int activity)
+{
+    for (int n = 1; n <= TKVSessionParams::MaxScenario; ++n) {
+        TKVSpeedButton* button = menu.ScenarioButtonFor(n);
+        if (button && button->Down() != (n == activity))
+            ClickControl(menu, *button);
+    }
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(activity));
+}
+
 // The session, played inside the program's own message loop.
 void PlaySession()
 {
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
     THoofdscherm& menu = *Menu();
 
-    // A new user: the shipped options, with the one activity the program has.
+    // A new user: the shipped options, with every activity the program has.
     EXPECT_TRUE(menu.SessionCopy().opt_picturecolors);
-    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1));
+    EXPECT_NE(menu.SessionCopy().Scenarios & TKVSessionParams::Bit(1), 0U);
     EXPECT_TRUE(menu.ScenarioButtonFor(1)->Down());
     ASSERT_GT(menu.CheckListPictures->Count(), 0) << "the pictures are listed";
+    // This session colours after a model only.
+    SelectOnly(menu, 1);
     ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit)) << "Start works at once";
     ClickControl(menu, *menu.StartButton);
 
@@ -231,12 +244,7 @@ template <typename Form> Form* PuzzleForm()
 template <typename Form> Form* StartOnly(int activity)
 {
     THoofdscherm& menu = *Menu();
-    for (int n = 1; n <= 8; ++n) {
-        TKVSpeedButton* button = menu.ScenarioButtonFor(n);
-        if (button && button->Down() != (n == activity))
-            ClickControl(menu, *button);
-    }
-    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(activity));
+    SelectOnly(menu, activity);
     EXPECT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
     ClickControl(menu, *menu.StartButton);
     if (!WaitUntil([] { return PuzzleForm<Form>() != nullptr; }, StateLimit))
