@@ -80,11 +80,20 @@ void TPuzzleBoard::EmptyPoints()
         point->SetSprite(nullptr);
 }
 
+void TPuzzleBoard::PlacePoint(int number, const QRect& area)
+{
+    if (TKVSnapPoint* point = Point(number)) {
+        point->SetBounds(area.x(), area.y(), area.width(), area.height());
+        point->SetEnabled(true);
+    }
+}
+
 void TPuzzleBoard::ParkPoint(int number)
 {
     if (TKVSnapPoint* point = Point(number)) {
         point->SetSprite(nullptr);
         point->SetBounds(ParkingPlace.x(), ParkingPlace.y(), ParkedPointSide, ParkedPointSide);
+        point->SetEnabled(false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/TColor.h"
 
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <optional>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     void Exchange(int a, int b);
     // Every snap point lets go of its piece; the pieces stay where they are.
     void EmptyPoints();
+    // Places a snap point and lets it take part.
+    void PlacePoint(int number, const QRect& area);
+    // Parks a snap point off the visible area; a parked point takes no part,
+    // so no piece can be left outside the puzzle.
     void ParkPoint(int number);
     void ParkPiece(TKVSprite* piece);
 

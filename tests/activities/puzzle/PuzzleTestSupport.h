@@ -8,7 +8,9 @@
 
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/puzzle/TPuzzleForm.h"
+#include "controls/TKVMeter.h"
 #include "controls/TKVSpeedButton.h"
+#include "platform/TApplication.h"
 #include "platform/TTimer.h"
 #include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSnapPoint.h"
@@ -16,6 +18,7 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/platform/FormTestSupport.h"
 
 #include <QDir>
 #include <memory>

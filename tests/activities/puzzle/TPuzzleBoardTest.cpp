@@ -23,7 +23,7 @@ protected:
         (new TKVSpriteElement(master))->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap)));
         board = std::make_unique<TPuzzleBoard>(*form, *master, *manager, 8);
         for (int n = 1; n <= 8; ++n)
-            board->Point(n)->SetBounds(100 * n, 100, 40, 40);
+            board->PlacePoint(n, QRect(100 * n, 100, 40, 40));
     }
     ~TPuzzleBoardTest() override
     {
@@ -47,6 +47,10 @@ TEST_F(TPuzzleBoardTest, PiecesAndPointsAreNumberedAndParked)
     EXPECT_EQ(board->Piece(26), nullptr);
     board->ParkPoint(3);
     EXPECT_EQ(board->Point(3)->BoundsRect(), QRect(900, 10, 10, 10));
+    EXPECT_FALSE(board->Point(3)->Enabled()) << "a parked point catches nothing";
+    board->PlacePoint(3, QRect(20, 30, 40, 50));
+    EXPECT_EQ(board->Point(3)->BoundsRect(), QRect(20, 30, 40, 50));
+    EXPECT_TRUE(board->Point(3)->Enabled());
     EXPECT_EQ(board->Point(3)->Tag(), 3);
     EXPECT_EQ(board->Point(3)->Manager(), manager);
 }
