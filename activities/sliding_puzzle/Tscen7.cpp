@@ -207,7 +207,7 @@ void Tscen7::CutAndPlace()
         }
         tile->SetVisible(true);
         const QPoint place = geometry.GridPlace(origin, cell);
-        Board().Point(cell)->SetBounds(place.x(), place.y(), geometry.W(), geometry.H());
+        Board().PlacePoint(cell, QRect(place, QSize(geometry.W(), geometry.H())));
         Board().Put(cell, tile);
     }
     for (int number = size + 1; number <= Board().PointCount(); ++number)
@@ -269,11 +269,10 @@ bool Tscen7::TakeOutCorner()
     const int cell = CornerCell(m_corner, geometry.Cols, geometry.Rows);
     TKVSprite* tile = Board().PieceOn(cell);
     TKVSnapPoint* cellPoint = Board().Point(cell);
-    TKVSnapPoint* outPoint = Board().Point(TakenOutPoint());
-    if (!tile || !cellPoint || !outPoint)
+    if (!tile || !cellPoint || !Board().Point(TakenOutPoint()))
         return true;
     const QPoint place = TakenOutPlace(m_corner, cellPoint->BoundsRect());
-    outPoint->SetBounds(place.x(), place.y(), tile->Width(), tile->Height());
+    Board().PlacePoint(TakenOutPoint(), QRect(place, QSize(tile->Width(), tile->Height())));
     tile->Events.OnMouseMoveIn = nullptr;
     tile->Events.OnMouseMoveOut = nullptr;
     tile->SetEnabled(false);
