@@ -58,8 +58,7 @@ bool Tscen8::CanMove(int) const { return true; }
 
 void Tscen8::ShuffleTiles()
 {
-    TKVRandom fallback;
-    TKVRandom& random = Session().SessionParams ? Session().SessionParams->Random() : fallback;
+    TKVRandom& random = Random();
     const int size = Geometry().Size();
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     for (int i = 0; i < ExchangeCount; ++i) {

@@ -2,7 +2,7 @@
 
 #include "activities/common/TScenPicture.h"
 #include "activities/puzzle/TPuzzleCutter.h"
-#include "activities/puzzle/TPuzzleIndicator.h"
+#include "activities/puzzle/TPuzzleDisplay.h"
 #include "activities/sliding_puzzle/TBlockingRun.h"
 #include "activities/sliding_puzzle/TSlidePath.h"
 #include "activities/sliding_puzzle/TSlideShuffle.h"
@@ -24,21 +24,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-
-namespace {
-
-// The model is one pixel larger than the picture, so that the last column and
-// row of tiles have their closing line.
-constexpr int FramedWidth = TPuzzleGeometry::PictureWidth + 1;
-constexpr int FramedHeight = TPuzzleGeometry::PictureHeight + 1;
-
-TKVRandom& PuzzleRandom(TSession& session)
-{
-    static TKVRandom fallback;
-    return session.SessionParams ? session.SessionParams->Random() : fallback;
-}
-
-}
 
 Tscen7::TLayout Tscen7::SlidingLayout(const QString& archive, const QString& helper, const QString& background)
 {
@@ -134,6 +119,12 @@ void Tscen7::ResetTile(TKVSprite& tile)
     Board().ParkPiece(&tile);
 }
 
+TKVRandom& Tscen7::Random()
+{
+    static TKVRandom fallback;
+    return Session().SessionParams ? Session().SessionParams->Random() : fallback;
+}
+
 int Tscen7::CornerCell(int corner, int cols, int rows)
 {
     switch (corner) {
@@ -168,25 +159,15 @@ bool Tscen7::GenerateExercise()
         tile->Tag = number;
         ResetTile(*tile);
     }
-    m_corner = coBottomLeft + PuzzleRandom(Session()).Below(3);
+    m_corner = coBottomLeft + Random().Below(3);
     if (!LoadModel())
         return false;
-    PrepareModel();
+    TPuzzleDisplay::FrameModel(*Model());
     CutAndPlace();
     Model()->BringToFront();
     m_scatterIndex = 1;
     ShowModel(TPuzzleCountdown::phScatter);
     return true;
-}
-
-void Tscen7::PrepareModel()
-{
-    const TKVSpriteBitmap* picture = TScenPicture::Image(*Model());
-    if (!picture)
-        return;
-    auto framed = TPuzzleCutter::Resized(*picture, FramedWidth, FramedHeight);
-    TPuzzleCutter::Outline(*framed, TPuzzleCutter::LineColor);
-    TScenPicture::SetImage(*Model(), std::move(framed));
 }
 
 void Tscen7::CutAndPlace()
@@ -287,7 +268,7 @@ bool Tscen7::TakeOutCorner()
 
 void Tscen7::ShuffleTiles()
 {
-    const auto moves = TSlideShuffle::Shuffle(m_slide, PuzzleRandom(Session()));
+    const auto moves = TSlideShuffle::Shuffle(m_slide, Random());
     ShowMoves(moves);
 }
 
@@ -427,16 +408,7 @@ void Tscen7::RedrawIndicators()
         sprite->SetVisible(false);
         return;
     }
-    auto map = TPuzzleIndicator::Draw(Geometry(), [&](int cell) {
-        const TKVSprite* tile = Board().PieceOn(cell);
-        if (!tile)
-            return TPuzzleIndicator::csEmpty;
-        return Board().RightFor(tile, cell) ? TPuzzleIndicator::csRight : TPuzzleIndicator::csWrong;
-    });
-    const int width = map->Width();
-    TScenPicture::SetImage(*sprite, std::move(map));
-    sprite->MoveTo(KVFrame1->Left() + (KVFrame1->Width() - width) / 2, sprite->Y());
-    sprite->SetVisible(true);
+    TPuzzleDisplay::ShowIndicator(*sprite, Board(), Geometry(), 1, KVFrame1->Left(), KVFrame1->Width());
 }
 
 void Tscen7::JudgeExercise()

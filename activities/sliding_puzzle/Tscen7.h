@@ -18,6 +18,7 @@
 
 class TBlockingRun;
 class TKVFrame;
+class TKVRandom;
 class TKVSprite;
 class TKVSpriteCreator;
 
@@ -89,6 +90,8 @@ protected:
     // frame; false when the form went.
     bool ShowMoves(const std::vector<TSlideBoard::TMove>& moves);
     TSlideBoard& Slide() { return m_slide; }
+    // The session's random numbers (a form shown on its own has its own).
+    TKVRandom& Random();
     void HideArrow();
 
 private:
@@ -101,7 +104,6 @@ private:
     void FinishScatter();
     void CreateComponents();
     void CreateTiles();
-    void PrepareModel();
     void CutAndPlace();
     // Takes the corner tile out of the grid; false when the form went.
     bool TakeOutCorner();
