@@ -701,6 +701,7 @@ void TScenFormQuilo::GenerateExerciseActivated()
 
 void TScenFormQuilo::ExerciseGeneratedActivated()
 {
+    ExercisePresented();
     SetFocus();
     wachtmuis->SetSpriteVisible(false);
     ShowSystemPointer();

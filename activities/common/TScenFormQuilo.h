@@ -177,6 +177,9 @@ protected:
     // What an activity adds to single states, before the shared work: a right
     // answer (before the time badge and the sound), a wrong one (before the
     // sound), and the way back to the child after a wrong answer.
+    // What an activity does when its new exercise is handed to the child,
+    // before the child's turn (the generated state).
+    virtual void ExercisePresented() { }
     virtual void ExerciseSucceeded() { }
     virtual void ExerciseWrong() { }
     virtual void ExerciseFailed() { }

@@ -2,12 +2,15 @@
 // plays it as a teacher and a child would: the menu, a session of colouring
 // after a model, a right and a wrong answer, back to the menu and out.
 
+#include "../activities/sliding_puzzle/SlidePlanner.h"
 #include "../common/EventLoopWait.h"
 #include "../platform/FormTestSupport.h"
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/free_colouring/Tscen2.h"
+#include "activities/jumping_puzzle/Tscen8.h"
+#include "activities/sliding_puzzle/Tscen7.h"
 #include "activities/spot_differences/Tscen3.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
@@ -24,6 +27,7 @@
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
+#include "sprites/TKVSnapPoint.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
@@ -383,18 +387,123 @@ void PlayDifferencesAndMemory()
     EXPECT_TRUE(TMouse::ClipRect() == std::nullopt);
 }
 
+// The running activity form, when it is of class Form.
+template <typename Form> Form* PuzzleForm()
+{
+    return Host() ? dynamic_cast<Form*>(Host()->CurrentScenForm()) : nullptr;
 }
 
-// Runs the program with Script once the menu shows; the program is ended
-// afterwards whatever happens, so that the test cannot hang.
-bool RunProgramWith(const std::function<void()>& script)
+// From the menu, only activity Activity selected, Start; then the model is
+// clicked away and the child's turn awaited.
+template <typename Form> Form* StartOnly(int activity)
+{
+    THoofdscherm& menu = *Menu();
+    TakePart(menu, { activity });
+    EXPECT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+    if (!WaitUntil([] { return PuzzleForm<Form>() != nullptr; }, StateLimit))
+        return nullptr;
+    Form& form = *PuzzleForm<Form>();
+    EXPECT_TRUE(WaitUntil([&] { return form.Model()->Visible() && form.Model()->Enabled(); }, StateLimit));
+    ClickAt(form, SpriteCentre(*form.Model()));
+    const bool playing = WaitUntil(
+        [&] {
+            return form.GameState() == gstWaitOnInput && form.antwoordknop->Enabled() && !form.Animating()
+                && form.TakenOutTile() != nullptr;
+        },
+        StateLimit);
+    EXPECT_TRUE(playing) << "the model's display ends on a click";
+    return playing ? &form : nullptr;
+}
+
+// The tile numbers cell by cell, read from the tiles' tags.
+std::vector<int> TilesByTag(const Tscen7& form)
+{
+    std::vector<int> tiles(size_t(form.Geometry().Size() + 1));
+    for (int cell = 1; cell <= form.Geometry().Size(); ++cell)
+        if (const TKVSprite* tile = form.Board().PieceOn(cell))
+            tiles[size_t(cell)] = int(tile->Tag);
+    return tiles;
+}
+
+// Clicks the tile of Cell as the child would and waits for its move to end.
+void ClickTile(Tscen7& form, int cell)
+{
+    const int empty = form.EmptyCell();
+    ClickAt(form, SpriteCentre(*form.Board().PieceOn(cell)));
+    ASSERT_TRUE(WaitUntil([&] { return form.EmptyCell() == cell && !form.Animating(); }, StateLimit))
+        << "the tile of cell " << cell << " moves into cell " << empty;
+}
+
+// Confirms a solved puzzle and waits for the wait-mouse, then goes back to the menu.
+void ConfirmRightAndLeave(Tscen7& form)
+{
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult == 1; }, StateLimit)) << "the answer is judged right";
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+    const int corner = Tscen7::CornerCell(form.Corner(), form.Geometry().Cols, form.Geometry().Rows);
+    EXPECT_EQ(form.Board().PieceOn(corner), form.TakenOutTile()) << "the taken-out tile came home";
+    SendKey(form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+}
+
+// A sliding puzzle and a jumping puzzle, each solved with clicks on the tiles.
+void PlayPuzzles()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    {
+        Tscen7* form = StartOnly<Tscen7>(Tscen7::ScenarioNumber);
+        ASSERT_NE(form, nullptr);
+        const int corner = Tscen7::CornerCell(form->Corner(), form->Geometry().Cols, form->Geometry().Rows);
+        const std::vector<int> clicks
+            = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(*form), corner);
+        ASSERT_FALSE(clicks.empty());
+        for (int cell : clicks) {
+            ClickTile(*form, cell);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        ConfirmRightAndLeave(*form);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    Tscen8* form = StartOnly<Tscen8>(Tscen8::ScenarioNumber);
+    ASSERT_NE(form, nullptr);
+    const int size = form->Geometry().Size();
+    const int corner = Tscen7::CornerCell(form->Corner(), form->Geometry().Cols, form->Geometry().Rows);
+    // Any tile jumps: the one that belongs in the empty cell, or a stray one
+    // into the empty corner.
+    for (int guard = 0; guard < 3 * size; ++guard) {
+        const std::vector<int> tiles = TilesByTag(*form);
+        const int empty = form->EmptyCell();
+        int next = 0;
+        for (int cell = 1; cell <= size && !next; ++cell)
+            if (empty != corner ? tiles[size_t(cell)] == empty
+                                : tiles[size_t(cell)] != 0 && tiles[size_t(cell)] != cell)
+                next = cell;
+        if (!next)
+            break;
+        ClickTile(*form, next);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    ConfirmRightAndLeave(*form);
+}
+
+// Runs the program in-process and headless with a fresh user folder, and
+// plays Script once the menu shows (the start-up is then done); whatever
+// happens, the program is ended afterwards so that the test cannot hang.
+bool RunProgramWith(const std::function<void(const QString& home)>& script)
 {
     QTemporaryDir home;
     if (!home.isValid())
         return false;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    // The user's own colourings go to the data folder, here a temporary one.
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
+    // The program finds its archives in its own folder, not the current one.
     const QString startedIn = QDir::currentPath();
     const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
     if (!QDir::setCurrent(home.path()))
@@ -405,7 +514,7 @@ bool RunProgramWith(const std::function<void()>& script)
         if (!Menu() || !Menu()->Visible())
             return;
         start.stop();
-        script();
+        script(home.path());
         played = !::testing::Test::HasFailure();
         Application().Terminate();
     });
@@ -414,37 +523,16 @@ bool RunProgramWith(const std::function<void()>& script)
     return played;
 }
 
-TEST(EndToEndTest, SpotTheDifferencesAndColourFromMemory) { EXPECT_TRUE(RunProgramWith(PlayDifferencesAndMemory)); }
+}
 
-TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
+TEST(EndToEndTest, SessionFromTheMenuToTheEnd) { EXPECT_TRUE(RunProgramWith(PlaySession)); }
+
+TEST(EndToEndTest, SpotTheDifferencesAndColourFromMemory)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    // The user's own colourings go to the data folder, here a temporary one.
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
-    // The program finds its archives in its own folder, not the current one.
-    const QString startedIn = QDir::currentPath();
-    const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
-    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    EXPECT_TRUE(RunProgramWith([](const QString&) { PlayDifferencesAndMemory(); }));
+}
 
-    bool played = false;
-    // The script starts once the menu shows (the start-up is then done);
-    // whatever happens, the program is ended afterwards so that the test
-    // cannot hang.
-    QTimer start;
-    QObject::connect(&start, &QTimer::timeout, [&played, &start, &home] {
-        if (!Menu() || !Menu()->Visible())
-            return;
-        start.stop();
-        PlaySession(home.path());
-        played = !::testing::Test::HasFailure();
-        Application().Terminate();
-    });
-    start.start(20);
-    const int exitCode = TQuiloProgram::Run();
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(played);
+TEST(EndToEndTest, SlidingAndJumpingPuzzlesSolvedWithClicks)
+{
+    EXPECT_TRUE(RunProgramWith([](const QString&) { PlayPuzzles(); }));
 }

@@ -1,0 +1,77 @@
+#include "activities/puzzle/TPuzzleCountdown.h"
+
+#include "activities/common/TScenFormQuilo.h"
+#include "controls/TKVMeter.h"
+#include "platform/TTimer.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "sprites/TKVSpriteSurface.h"
+
+namespace {
+
+constexpr int MeterHeight = 13;
+// The meter is drawn off the visible area; only its picture is seen.
+constexpr QPoint MeterPlace(700, 460);
+
+}
+
+TPuzzleCountdown::TPuzzleCountdown(TScenFormQuilo& form, QPoint place, int width, int level, int interval)
+    : m_form(form)
+{
+    RzMeter1 = new TKVMeter(&form);
+    RzMeter1->SetName(QStringLiteral("RzMeter1"));
+    RzMeter1->SetBounds(MeterPlace.x(), MeterPlace.y(), width, MeterHeight);
+
+    hulpsprite = new TKVSpriteCreator(&form);
+    hulpsprite->SetName(QStringLiteral("hulpsprite"));
+    hulpsprite->SetBounds(place.x(), place.y(), 0, 0);
+    hulpsprite->SetLevel(level);
+    hulpsprite->SetSpriteEnabled(false);
+    hulpsprite->Sprite()->SetAutoTransparent(false);
+    hulpsprite->SetSpriteVisible(false);
+
+    hulpknoptimer = new TTimer(&form);
+    hulpknoptimer->SetName(QStringLiteral("hulpknoptimer"));
+    hulpknoptimer->SetEnabled(false);
+    hulpknoptimer->SetInterval(interval);
+    hulpknoptimer->SetOnTimer([this](TTimer*) { Tick(); });
+}
+
+void TPuzzleCountdown::Begin(TPhase phase)
+{
+    Countdown = Full;
+    ShowMeter(Full / 100);
+    Resume(phase);
+}
+
+void TPuzzleCountdown::Resume(TPhase phase)
+{
+    Phase = phase;
+    hulpknoptimer->SetEnabled(true);
+}
+
+void TPuzzleCountdown::Stop() { hulpknoptimer->SetEnabled(false); }
+
+bool TPuzzleCountdown::Running() const { return hulpknoptimer->Enabled(); }
+
+void TPuzzleCountdown::HideMeter() { hulpsprite->SetSpriteVisible(false); }
+
+void TPuzzleCountdown::ShowMeter(int value)
+{
+    TKVUpdateScope update(*m_form.TheSpriteControl->Surface(1));
+    RzMeter1->SetValue(value);
+    hulpsprite->Sprite()->AddControlImage(RzMeter1, true);
+    hulpsprite->SetSpriteVisible(true);
+}
+
+void TPuzzleCountdown::Tick()
+{
+    Countdown -= Step;
+    if (Countdown >= 0)
+        ShowMeter(Countdown / 100);
+    else
+        HideMeter();
+    if (OnTick)
+        OnTick();
+}

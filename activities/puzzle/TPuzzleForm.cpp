@@ -1,0 +1,215 @@
+#include "activities/puzzle/TPuzzleForm.h"
+
+#include "activities/common/TScenPicture.h"
+#include "controls/TKVSpeedButton.h"
+#include "data/TKVResourceHelper.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "desktop/TKVCursors.h"
+#include "platform/Exception.h"
+#include "platform/TStream.h"
+#include "shell/TSession.h"
+#include "sprites/TKVSnapManager.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "sprites/TKVSpriteSurface.h"
+
+TPuzzleForm::TPuzzleForm(TSession& session, int scenario, const TLayout& layout, TComponent* owner)
+    : TScenFormQuilo(session, scenario, owner)
+    , m_snapPointCount(layout.SnapPointCount)
+{
+    if (const TSessionParams* options = session.SessionParams.get())
+        m_sizeOptions = { options->optpuzz_3x4, options->optpuzz_4x4, options->optpuzz_4x5, options->optpuzz_5x5 };
+    else
+        m_sizeOptions = { true, false, false, false };
+    CreateComponents(layout);
+    m_countdown = std::make_unique<TPuzzleCountdown>(
+        *this, layout.MeterPlace, layout.MeterWidth, layout.MeterLevel, layout.TickMilliseconds);
+    m_countdown->OnTick = [this] { Tick(); };
+}
+
+void TPuzzleForm::CreateComponents(const TLayout& layout)
+{
+    PuzzleResourceHelper = new TKVResourceHelper(this);
+    PuzzleResourceHelper->SetName(layout.ResourceHelperName);
+    PuzzleResourceHelper->SetProjectId(KVProjectId1);
+    PuzzleResourceHelper->SetShowErrors(false);
+    PuzzleResourceHelper->SetFileName(layout.ArchiveName);
+
+    BackgroundSprite->SetResourceHelper(PuzzleResourceHelper);
+    BackgroundSprite->SetResourceName(layout.BackgroundName);
+    BackgroundSprite->SetBounds(-8, 0, 0, 0);
+
+    werksprite1 = new TKVSpriteCreator(this);
+    werksprite1->SetName(QStringLiteral("werksprite1"));
+    werksprite1->SetLevel(2);
+    werksprite1->SetSpriteEnabled(true);
+    TKVSprite* model = werksprite1->Sprite();
+    model->SetAutoTransparent(false);
+    model->SetCursor(crHand);
+    model->SetChildDrag(false);
+    model->SetAutoMouse(false);
+    model->Events.OnClick = [this](TKVSprite*) { werksprite1Click(); };
+
+    master_stuk = new TKVSpriteCreator(this);
+    master_stuk->SetName(QStringLiteral("master_stuk"));
+    master_stuk->SetBounds(TPuzzleBoard::ParkingPlace.x(), TPuzzleBoard::ParkingPlace.y(), 0, 0);
+    master_stuk->SetLevel(0);
+    TKVSprite* master = master_stuk->Sprite();
+    master->SetAutoTransparent(false);
+    master->SetCursor(crHand);
+    // Pieces are lifted by one click and settle at the next (the snap
+    // manager's click-to-pick-up rule).
+    master->SetChildDrag(true);
+    master->SetAutoMouse(true);
+
+    hulpknop->SetResourceHelper(PuzzleResourceHelper);
+    hulpknop->SetBounds(layout.HelpButtonPlace.x(), layout.HelpButtonPlace.y(), 60, 40);
+    hulpknop->SetVisible(true);
+    hulpknop->OnClick = [this](TGraphicControl*) { hulpknopClick(); };
+
+    antwoordknop = new TKVSpeedButton(this);
+    antwoordknop->SetName(QStringLiteral("antwoordknop"));
+    antwoordknop->SetResourceHelper(PuzzleResourceHelper);
+    antwoordknop->SetBounds(568, 432, 60, 40);
+    antwoordknop->SetResourceName(QStringLiteral("confirm.bmp"));
+    antwoordknop->SetCursor(crHand);
+    antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
+
+    KVSnapManager1 = new TKVSnapManager(this);
+    KVSnapManager1->SetName(QStringLiteral("KVSnapManager1"));
+    KVSnapManager1->SetPriority(0);
+    KVSnapManager1->SetEnabled(true);
+
+    puzzlogo->SetSpriteVisible(true);
+    puzzlogo->SetLevel(5);
+    borstel->SetSpriteVisible(false);
+}
+
+void TPuzzleForm::CreateBoard()
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    m_board = std::make_unique<TPuzzleBoard>(*this, *master_stuk->Sprite(), *KVSnapManager1, m_snapPointCount);
+    for (TKVSprite* piece : m_board->Pieces()) {
+        piece->SetVisible(true);
+        piece->SetEnabled(false);
+    }
+}
+
+TKVSprite* TPuzzleForm::Model() const { return werksprite1->Sprite(); }
+
+bool TPuzzleForm::ScoreShown() const { return Session().SessionParams && Session().SessionParams->opt_score; }
+
+bool TPuzzleForm::LoadModel()
+{
+    Model()->SetVisible(true);
+    return ChooseLoadablePicture([this](const QString& name) { return LoadPicture(name); });
+}
+
+bool TPuzzleForm::LoadPicture(const QString& name)
+{
+    int count = 0;
+    TQuiloFile::TPoints points {};
+    TQuiloFiles& files = Session().QuiloFiles();
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    try {
+        TStream* stream = files.GetPictureStream(name);
+        if (!stream || !TScenPicture::Load(*Model(), *stream))
+            return false;
+        files.GetPicturePoints(name, count, points);
+    } catch (const Exception&) {
+        return false;
+    }
+    ColorPointCount = count;
+    ColorPoints = points;
+    if (ColorPointCount > 0)
+        ColourFromPoints(Model());
+    return true;
+}
+
+void TPuzzleForm::DrawGeometry()
+{
+    TKVRandom fallback;
+    TKVRandom& random = Session().SessionParams ? Session().SessionParams->Random() : fallback;
+    m_geometry = TPuzzleGeometry::ForOption(TPuzzleGeometry::DrawOption(m_sizeOptions, random));
+}
+
+void TPuzzleForm::ShowModel(TPuzzleCountdown::TPhase phase)
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    hulpknop->SetEnabled(false);
+    antwoordknop->SetEnabled(false);
+    SetPiecesEnabled(false);
+    Model()->SetVisible(true);
+    Model()->BringToFront();
+    m_countdown->Begin(phase);
+}
+
+void TPuzzleForm::StartPlay()
+{
+    {
+        TKVUpdateScope update(*TheSpriteControl->Surface(1));
+        Model()->SetVisible(false);
+        m_countdown->HideMeter();
+        m_countdown->Stop();
+        m_countdown->Phase = TPuzzleCountdown::phPlay;
+        RedrawIndicators();
+    }
+    // Before the child's turn (while a result is shown) the buttons stay off;
+    // the turn itself enables them.
+    if (GameState() == gstWaitOnInput)
+        SetInputEnabled(true);
+}
+
+void TPuzzleForm::hulpknopClick()
+{
+    if (m_countdown->Phase != TPuzzleCountdown::phPlay)
+        return;
+    ++HelpCount;
+    HelpStarting();
+    ShowModel(TPuzzleCountdown::phHelp);
+}
+
+void TPuzzleForm::SetPiecesEnabled(bool enabled)
+{
+    if (m_board)
+        for (TKVSprite* piece : m_board->Pieces())
+            piece->SetEnabled(enabled);
+}
+
+void TPuzzleForm::SetInputEnabled(bool enabled)
+{
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    // While the model shows, the pieces and buttons wait for the countdown.
+    const bool playing = enabled && m_countdown->Phase == TPuzzleCountdown::phPlay;
+    if (enabled)
+        puzzlogo->Sprite()->ReplaceColor(LogoWrongColor, LogoColor);
+    hulpknop->SetEnabled(playing);
+    antwoordknop->SetEnabled(playing);
+    SetPiecesEnabled(playing);
+}
+
+void TPuzzleForm::ExerciseWrong() { puzzlogo->Sprite()->ReplaceColor(LogoColor, LogoWrongColor); }
+
+void TPuzzleForm::InputKeyDown(int& key)
+{
+    switch (key) {
+    case VK_RETURN:
+        if (antwoordknop->Enabled())
+            PressButton(antwoordknop, ButtonPressMilliseconds);
+        key = 0;
+        break;
+    case VK_SPACE:
+        m_countdown->EndDisplay();
+        key = 0;
+        break;
+    case VK_F1:
+        if (hulpknop->Enabled())
+            PressButton(hulpknop, ButtonPressMilliseconds);
+        key = 0;
+        break;
+    default:
+        break;
+    }
+}

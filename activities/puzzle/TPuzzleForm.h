@@ -1,0 +1,99 @@
+#pragma once
+
+// What the four puzzle activities share on top of the activity base: the
+// model picture, the master piece and the board of pieces and snap points,
+// the size drawn from the teacher's allowed sizes, the countdown that shows
+// the model, the help and confirm buttons, the puzzle logo that turns red on
+// a wrong answer, and the keys (Enter confirms, Space ends the model's
+// display, F1 asks for help). Each activity adds its own layout, cutting,
+// tick and judging.
+
+#include "activities/common/TScenFormQuilo.h"
+#include "activities/puzzle/TPuzzleBoard.h"
+#include "activities/puzzle/TPuzzleCountdown.h"
+#include "activities/puzzle/TPuzzleGeometry.h"
+
+#include <QPoint>
+#include <QString>
+#include <memory>
+
+class TKVResourceHelper;
+class TKVSnapManager;
+class TKVSpeedButton;
+class TKVSprite;
+class TKVSpriteCreator;
+
+class TPuzzleForm : public TScenFormQuilo {
+public:
+    // What differs in the shared parts from one puzzle activity to the next.
+    struct TLayout {
+        QString ArchiveName;
+        QString ResourceHelperName;
+        QString BackgroundName;
+        QPoint MeterPlace;
+        int MeterWidth = 307;
+        int MeterLevel = 7;
+        int TickMilliseconds = 50;
+        int SnapPointCount = 50;
+        QPoint HelpButtonPlace = QPoint(8, 432);
+    };
+    // The logo's black while the child plays, red while a wrong answer sounds.
+    static constexpr TColor LogoColor = TColor(0x000000);
+    static constexpr TColor LogoWrongColor = TColor(0x0000FF);
+
+    TPuzzleForm(TSession& session, int scenario, const TLayout& layout, TComponent* owner = nullptr);
+
+    TKVResourceHelper* PuzzleResourceHelper = nullptr;
+    TKVSpriteCreator* werksprite1 = nullptr;
+    TKVSpriteCreator* master_stuk = nullptr;
+    TKVSpeedButton* antwoordknop = nullptr;
+    TKVSnapManager* KVSnapManager1 = nullptr;
+
+    TKVSprite* Model() const;
+    TPuzzleBoard& Board() const { return *m_board; }
+    TPuzzleCountdown& Countdown() const { return *m_countdown; }
+    const TPuzzleGeometry& Geometry() const { return m_geometry; }
+    // The sizes the teacher allowed, copied when the form was made.
+    const TPuzzleGeometry::TSizeOptions& SizeOptions() const { return m_sizeOptions; }
+    // Whether the indicator maps are shown.
+    bool ScoreShown() const;
+
+    void hulpknopClick();
+    void werksprite1Click() { m_countdown->EndDisplay(); }
+    void AntwoordKnopClick() { ConfirmAnswer(); }
+
+protected:
+    // Makes the board once the activity has set up its master piece.
+    void CreateBoard();
+    // Chooses and loads the exercise picture into the model, coloured; false
+    // when no picture can be loaded.
+    bool LoadModel();
+    // Draws the size of this exercise from the allowed sizes.
+    void DrawGeometry();
+    // Shows the model on top of everything for a full countdown in Phase.
+    void ShowModel(TPuzzleCountdown::TPhase phase);
+    // Ends the model's display: the model and meter go, play starts.
+    void StartPlay();
+    // The activity's work on each countdown tick.
+    virtual void Tick() = 0;
+    // What an activity adds to the help (before the model shows).
+    virtual void HelpStarting() { }
+
+    void SetInputEnabled(bool enabled) override;
+    void ExerciseWrong() override;
+    void InputKeyDown(int& key) override;
+    // Pieces 1..25 enabled or not.
+    void SetPiecesEnabled(bool enabled);
+    // The indicator maps shown again.
+    virtual void RedrawIndicators() = 0;
+
+private:
+    void CreateComponents(const TLayout& layout);
+    bool LoadPicture(const QString& name);
+
+    TPuzzleGeometry m_geometry;
+    TPuzzleGeometry::TSizeOptions m_sizeOptions {};
+    std::unique_ptr<TPuzzleBoard> m_board;
+    std::unique_ptr<TPuzzleCountdown> m_countdown;
+    int m_snapPointCount = 0;
+};

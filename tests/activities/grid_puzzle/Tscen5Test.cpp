@@ -1,0 +1,266 @@
+#include "activities/grid_puzzle/Tscen5.h"
+
+#include "activities/ActivityForms.h"
+#include "activities/common/TScenPicture.h"
+#include "activities/puzzle/TPuzzleIndicator.h"
+#include "controls/TKVFrame.h"
+#include "shell/TFormFactories.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "tests/activities/puzzle/PuzzleTestSupport.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+class Tscen5Test : public PuzzleFormTest<Tscen5> {
+protected:
+    void AllowOnly(int option)
+    {
+        Options().optpuzz_3x4 = option == 1;
+        Options().optpuzz_4x4 = option == 2;
+        Options().optpuzz_4x5 = option == 3;
+        Options().optpuzz_5x5 = option == 4;
+    }
+    int Size() const { return form->Geometry().Size(); }
+    // The indicator's colour over cell k of the left or right map.
+    TColor IndicatorAt(TKVSpriteCreator* indicator, int cell) const
+    {
+        const TPuzzleGeometry& g = form->Geometry();
+        return indicator->Sprite()->GetPixel(16 * g.Column(cell) - 8, 16 * (g.Row(cell) + 1) - 8);
+    }
+};
+
+TEST_F(Tscen5Test, SnapPointsFollowTheDrawnSizeInBothGrids)
+{
+    for (int option = 1; option <= 4; ++option) {
+        SCOPED_TRACE(option);
+        AllowOnly(option);
+        OpenAndPlay();
+        const TPuzzleGeometry g = TPuzzleGeometry::ForOption(option);
+        ASSERT_EQ(form->Geometry().Option, option);
+        const QPoint left = form->KVFrame1->BoundsRect().topLeft() + QPoint(3, 3);
+        const QPoint right = form->KVFrame2->BoundsRect().topLeft() + QPoint(3, 3);
+        for (int k = 1; k <= g.Size(); ++k) {
+            EXPECT_EQ(form->Board().Point(k)->BoundsRect(), QRect(g.GridPlace(left, k), QSize(g.W(), g.H())));
+            EXPECT_EQ(
+                form->Board().Point(g.Size() + k)->BoundsRect(), QRect(g.GridPlace(right, k), QSize(g.W(), g.H())));
+            EXPECT_NE(form->Board().PieceOn(k), nullptr) << "every piece flew into the left grid";
+        }
+        EXPECT_EQ(form->Board().Point(1)->Left(), g.Cols == 4 ? 14 : 13);
+        for (int n = 2 * g.Size() + 1; n <= 50; ++n)
+            EXPECT_EQ(form->Board().Point(n)->BoundsRect(), QRect(900, 10, 10, 10)) << n;
+        for (int n = g.Size() + 1; n <= 25; ++n)
+            EXPECT_EQ(form->Board().Piece(n)->X(), 900) << n;
+    }
+}
+
+TEST_F(Tscen5Test, APieceNeverFliesOntoItsOwnCellExceptTheLast)
+{
+    AllowOnly(1);
+    for (uint32_t seed : { 1u, 2u, 3u, 4u, 5u, 6u }) {
+        Options().Random().Seed(seed);
+        Open();
+        ClickAt(Centre(*form->Model()));
+        for (int index = 1; index <= Size(); ++index) {
+            Tick();
+            ASSERT_EQ(form->ScatterIndex(), index + 1);
+            const int cell = form->Board().PointOf(form->Board().Piece(index));
+            ASSERT_GE(cell, 1);
+            ASSERT_LE(cell, Size()) << "the piece flew into the left grid";
+            if (index < Size()) {
+                EXPECT_NE(cell, index) << "seed " << seed;
+            }
+            EXPECT_EQ(form->Board().PieceOn(form->RightCell(index)), nullptr);
+        }
+        EXPECT_EQ(Phase(), TPuzzleCountdown::phHelp) << "after the exchanges the model's display ends";
+        Tick();
+        EXPECT_EQ(Phase(), TPuzzleCountdown::phPlay);
+        EXPECT_FALSE(form->Model()->Visible());
+    }
+}
+
+TEST_F(Tscen5Test, EitherGridIsJudgedAndAnEmptyCellIsWrong)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    const int size = Size();
+    // Left grid solved but for its last cell, whose piece lies on the right.
+    Assemble(form->LeftCell(1));
+    form->Board().Move(form->LeftCell(size), form->RightCell(size));
+    EXPECT_EQ(Confirm(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    // Right grid solved but for one empty cell; the left grid's first cell is empty.
+    Assemble(form->RightCell(1));
+    form->Board().Move(form->RightCell(5), form->LeftCell(5));
+    EXPECT_EQ(Confirm(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    // The right grid complete, the left one empty: right.
+    Assemble(form->RightCell(1));
+    EXPECT_EQ(Confirm(), 1);
+}
+
+TEST_F(Tscen5Test, UniformPiecesCountAsRightOnEachOthersCells)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    // Two pieces the same plain colour look alike; which ones a picture has
+    // varies, so the test names two.
+    form->Board().SetUniform(2, TColor(0xFFFFFF));
+    form->Board().SetUniform(7, TColor(0xFFFFFF));
+    form->Board().SetUniform(9, TColor(0x00FEFE));
+    Assemble(form->LeftCell(1));
+    form->Board().Exchange(form->LeftCell(2), form->LeftCell(7));
+    // A drop redraws the indicators: piece 1 goes to the right grid and back.
+    Carry(form->Board().Piece(1), form->RightCell(1));
+    Carry(form->Board().Piece(1), form->LeftCell(1));
+    EXPECT_EQ(IndicatorAt(form->indicator_links, 2), TPuzzleIndicator::RightColor);
+    EXPECT_EQ(IndicatorAt(form->indicator_links, 7), TPuzzleIndicator::RightColor);
+    form->Board().Exchange(form->LeftCell(2), form->LeftCell(9));
+    Carry(form->Board().Piece(1), form->RightCell(1));
+    Carry(form->Board().Piece(1), form->LeftCell(1));
+    EXPECT_EQ(IndicatorAt(form->indicator_links, 9), TPuzzleIndicator::WrongColor) << "another colour";
+    EXPECT_EQ(Confirm(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    form->Board().Exchange(form->LeftCell(2), form->LeftCell(9));
+    EXPECT_EQ(Confirm(), 1);
+}
+
+TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    TKVSprite* piece = form->Board().PieceOn(form->LeftCell(1));
+    ASSERT_NE(piece, nullptr);
+    const int number = int(piece->Tag);
+    const QPoint before(piece->X(), piece->Y());
+    PickUp(piece);
+    EXPECT_EQ(form->Board().PointOf(piece), 0) << "the piece has left its cell";
+    EXPECT_EQ(QPoint(piece->X(), piece->Y()), before + QPoint(5, 5)) << "a lifted piece moves a little";
+    ClickAt(Centre(*form->Board().Point(form->RightCell(number))));
+    EXPECT_EQ(form->Board().PieceOn(form->RightCell(number)), piece);
+    EXPECT_EQ(IndicatorAt(form->indicator_rechts, number), TPuzzleIndicator::RightColor);
+    EXPECT_EQ(IndicatorAt(form->indicator_links, 1), TPuzzleIndicator::BoardColor) << "the left cell is empty now";
+    // A piece let go over an occupied cell goes back where it came from.
+    TKVSprite* other = form->Board().PieceOn(form->LeftCell(2));
+    PickUp(other);
+    ClickAt(Centre(*form->Board().Point(form->LeftCell(3))));
+    EXPECT_EQ(form->Board().PieceOn(form->LeftCell(2)), other);
+}
+
+TEST_F(Tscen5Test, AWrongAnswerTurnsTheLogoRedUntilPlayResumes)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    const QPoint logo(form->puzzlogo->Sprite()->X(), form->puzzlogo->Sprite()->Y());
+    EXPECT_EQ(logo, QPoint(598, 379));
+    auto redPixels = [&] {
+        const TKVSprite* sprite = form->puzzlogo->Sprite();
+        int count = 0;
+        for (int y = 0; y < sprite->Height(); ++y)
+            for (int x = 0; x < sprite->Width(); ++x)
+                count += sprite->GetPixel(x, y) == Tscen5::LogoWrongColor ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(redPixels(), 0);
+    form->Board().Move(form->LeftCell(1), form->RightCell(1));
+    form->AntwoordKnopClick();
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstAnimationShow; }));
+    EXPECT_GT(redPixels(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    EXPECT_EQ(redPixels(), 0);
+    EXPECT_TRUE(form->Board().PieceOn(form->RightCell(1))) << "the pieces stay where they are";
+}
+
+TEST_F(Tscen5Test, HelpShowsTheModelForACountdownOnTheRealTimer)
+{
+    AllowOnly(1);
+    Open(2);
+    ASSERT_TRUE(WaitUntil([&] { return Phase() == TPuzzleCountdown::phPlay && form->hulpknop->Enabled(); }, 10000));
+    ClickAt(form->hulpknop->BoundsRect().center());
+    EXPECT_EQ(form->HelpCount, 1);
+    EXPECT_TRUE(form->Model()->Visible());
+    EXPECT_FALSE(form->Board().Piece(1)->Enabled());
+    EXPECT_FALSE(form->antwoordknop->Enabled());
+    ASSERT_TRUE(WaitUntil([&] { return form->Countdown().Countdown < 4000; }, 10000)) << "the meter runs down";
+    EXPECT_TRUE(form->Countdown().hulpsprite->SpriteVisible());
+    EXPECT_EQ(form->Countdown().RzMeter1->Value(), form->Countdown().Countdown / 100);
+    ASSERT_TRUE(WaitUntil([&] { return Phase() == TPuzzleCountdown::phPlay; }, 10000));
+    EXPECT_FALSE(form->Model()->Visible());
+    EXPECT_FALSE(form->Countdown().hulpsprite->SpriteVisible());
+    EXPECT_TRUE(form->Board().Piece(1)->Enabled());
+
+    // Space ends the display at the next tick.
+    ClickAt(form->hulpknop->BoundsRect().center());
+    SendKey(*form, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(form->Countdown().Countdown, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Phase() == TPuzzleCountdown::phPlay; }, 1000));
+    EXPECT_EQ(form->HelpCount, 2);
+}
+
+TEST_F(Tscen5Test, ASmallPuzzleAfterALargeOneUsesOnlyItsOwnSnapPoints)
+{
+    Options().optpuzz_3x4 = true;
+    Options().optpuzz_5x5 = true;
+    OpenAndPlay();
+    bool large = false;
+    for (int i = 0; i < 40 && !(large && form->Geometry().Option == 1); ++i) {
+        large = form->Geometry().Option == 4;
+        form->KVGameStateSequencer->JumpToGameState(gstGenerateExercise);
+        ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+        PlayNow();
+    }
+    ASSERT_TRUE(large && form->Geometry().Option == 1) << "no 3x4 exercise after a 5x5 one";
+    for (int n = 25; n <= 50; ++n)
+        EXPECT_EQ(form->Board().Point(n)->BoundsRect(), QRect(900, 10, 10, 10)) << n;
+    for (int n = 13; n <= 25; ++n)
+        EXPECT_EQ(form->Board().Piece(n)->X(), 900) << n;
+    // Outside the two grids nothing catches a piece.
+    TKVSprite* piece = form->Board().PieceOn(1);
+    for (const QPoint outside : { QPoint(321, 150), QPoint(150, 320), QPoint(905, 15) }) {
+        PickUp(piece);
+        ClickAt(outside);
+        EXPECT_EQ(form->Board().PieceOn(1), piece) << outside.x() << "," << outside.y();
+    }
+}
+
+TEST_F(Tscen5Test, EscOrClosingDuringADragLeavesThePointerFree)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    PickUp(form->Board().PieceOn(1));
+    SendKey(*form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
+    EXPECT_TRUE(PointerFree());
+    form.reset();
+    EXPECT_TRUE(PointerFree());
+
+    // Closed in the middle of the scatter, on the real timer.
+    Open(1);
+    ClickAt(Centre(*form->Model()));
+    ASSERT_TRUE(WaitUntil([&] { return form->ScatterIndex() > 3; }));
+    form.reset();
+    RunLoopFor(20);
+    EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(Tscen5Test, ScreenshotsScatteredAndSolved)
+{
+    Options().Random().Seed(11);
+    AllowOnly(2);
+    OpenAndPlay();
+    SaveScreenshot(QStringLiteral("activity5-scattered.png"));
+    Assemble(form->LeftCell(1));
+    Carry(form->Board().Piece(1), form->RightCell(1));
+    Carry(form->Board().Piece(1), form->LeftCell(1));
+    EXPECT_EQ(Confirm(), 1);
+    SaveScreenshot(QStringLiteral("activity5-solved.png"));
+}
+
+TEST_F(Tscen5Test, TheHostOpensActivityFiveByName)
+{
+    RegisterActivityForms();
+    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(5), *session, nullptr));
+    EXPECT_NE(dynamic_cast<Tscen5*>(opened.get()), nullptr);
+}
+
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// What the puzzle activity tests share: a fixture that opens a puzzle form on
+// the real data files with the timer under the test's control, ticks it by
+// hand or on the real event loop, carries pieces with pointer messages as a
+// child does (one click lifts a piece, the next one lets it go), and keeps
+// screenshots in the build's screenshots folder.
+
+#include "activities/common/TKVGameStateSequencer.h"
+#include "activities/puzzle/TPuzzleForm.h"
+#include "controls/TKVMeter.h"
+#include "controls/TKVSpeedButton.h"
+#include "platform/TApplication.h"
+#include "platform/TTimer.h"
+#include "sprites/TKVSnapManager.h"
+#include "sprites/TKVSnapPoint.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteCreator.h"
+#include "tests/activities/common/ScenTestSupport.h"
+#include "tests/common/EventLoopWait.h"
+#include "tests/platform/FormTestSupport.h"
+
+#include <QDir>
+#include <memory>
+
+template <typename TPuzzle> class PuzzleFormTest : public ScenFormTest {
+protected:
+    // A tick interval that never fires by itself: the test ticks by hand.
+    static constexpr int ManualTicks = 1000000;
+
+    void SetUp() override
+    {
+        ScenFormTest::SetUp();
+        Options().Scenarios = TKVSessionParams::Bit(TPuzzle::ScenarioNumber);
+        Action().Scenario = uint8_t(TPuzzle::ScenarioNumber);
+        Options().opt_score = true;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ScenFormTest::TearDown();
+    }
+
+    // Opens the form as the host does; the countdown ticks every Interval
+    // milliseconds, and the child's turn has begun when this returns.
+    void Open(int interval = ManualTicks)
+    {
+        form.reset(new TPuzzle(*session));
+        Timer()->SetInterval(interval);
+        form->Show();
+        ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+    }
+    TTimer* Timer() const { return form->Countdown().hulpknoptimer; }
+    void Tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            Timer()->OnTimer(Timer());
+    }
+    TPuzzleCountdown::TPhase Phase() const { return form->Countdown().Phase; }
+    // Ends the model's display as the child does (a click on the model) and
+    // ticks until play begins.
+    void PlayNow()
+    {
+        ClickAt(Centre(*form->Model()));
+        for (int i = 0; i < 100 && Phase() != TPuzzleCountdown::phPlay; ++i)
+            Tick();
+        ASSERT_EQ(Phase(), TPuzzleCountdown::phPlay);
+        ASSERT_TRUE(form->antwoordknop->Enabled());
+    }
+    // Opens the form and starts play at once.
+    void OpenAndPlay()
+    {
+        Open();
+        PlayNow();
+    }
+
+    static QPoint Centre(const TKVSprite& sprite)
+    {
+        return { sprite.X() + sprite.Width() / 2, sprite.Y() + sprite.Height() / 2 };
+    }
+    static QPoint Centre(const TKVSnapPoint& point) { return { point.SnapX(), point.SnapY() }; }
+
+    void ClickAt(QPoint point)
+    {
+        SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(point.x(), point.y()));
+        SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(point.x(), point.y()));
+        SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(point.x(), point.y()));
+    }
+    // Lifts a piece with one click where it shows (At, or its centre).
+    void PickUp(TKVSprite* piece, std::optional<QPoint> at = std::nullopt)
+    {
+        ClickAt(at.value_or(Centre(*piece)));
+        ASSERT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+    }
+    // Carries a piece to snap point Target with two clicks.
+    void Carry(TKVSprite* piece, int target, std::optional<QPoint> at = std::nullopt)
+    {
+        PickUp(piece, at);
+        ClickAt(Centre(*form->Board().Point(target)));
+        ASSERT_FALSE(form->KVSnapManager1->Dragging());
+    }
+    // Confirms with the button and waits for the judgement.
+    int Confirm()
+    {
+        form->ExerciseResult = 0;
+        ClickAt(form->antwoordknop->BoundsRect().center());
+        WaitUntil([&] { return form->ExerciseResult != 0; });
+        return form->ExerciseResult;
+    }
+    // Puts every piece 1..Size on grid cell First + k - 1 of its number.
+    void Assemble(int first)
+    {
+        const int size = form->Geometry().Size();
+        form->Board().EmptyPoints();
+        for (int k = 1; k <= size; ++k)
+            form->Board().Put(first + k - 1, form->Board().Piece(k));
+    }
+    void SaveScreenshot(const QString& name)
+    {
+        RunLoopFor(50);
+        form->Update();
+        const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(form->Surface().save(folder + u'/' + name));
+    }
+
+    std::unique_ptr<TPuzzle> form;
+};

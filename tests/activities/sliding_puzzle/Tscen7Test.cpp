@@ -1,0 +1,255 @@
+#include "activities/sliding_puzzle/Tscen7.h"
+
+#include "activities/puzzle/TPuzzleIndicator.h"
+#include "activities/sliding_puzzle/TSlidePath.h"
+#include "sprites/TKVSpriteElement.h"
+#include "tests/activities/sliding_puzzle/SlidingFormTest.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+using Tscen7Test = SlidingFormTest<Tscen7>;
+
+TEST(Tscen7CornerTest, TakenOutTileWaitsBesideItsCorner)
+{
+    struct TCase {
+        int Corner;
+        int Cols;
+        int Rows;
+        int Cell;
+        QRect CellRect;
+        QPoint Place;
+    };
+    const TCase cases[] = {
+        // The bottom-left tile slides out to the left: 10 pixels and a cell away.
+        { Tscen7::coBottomLeft, 3, 4, 10, QRect(165, 233, 100, 70), QPoint(55, 233) },
+        { Tscen7::coBottomLeft, 5, 5, 21, QRect(165, 247, 60, 56), QPoint(95, 247) },
+        // The right-hand corners are put to the right of their cell.
+        { Tscen7::coTopRight, 3, 4, 3, QRect(365, 23, 100, 70), QPoint(475, 23) },
+        { Tscen7::coTopRight, 4, 5, 4, QRect(391, 23, 75, 56), QPoint(476, 23) },
+        { Tscen7::coBottomRight, 4, 4, 16, QRect(391, 233, 75, 70), QPoint(476, 233) },
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Tscen7::CornerCell(c.Corner, c.Cols, c.Rows), c.Cell);
+        EXPECT_EQ(Tscen7::TakenOutPlace(c.Corner, c.CellRect), c.Place) << c.Corner << " " << c.Cols << "x" << c.Rows;
+    }
+    // Sliding out from a 100-pixel cell is a 110-pixel way to the left; the
+    // first step, 159.5, rounds to the even 160.
+    const auto path = TSlidePath::Points(QPoint(165, 233), QPoint(55, 233));
+    EXPECT_EQ(path.front(), QPoint(160, 233));
+    EXPECT_EQ(path.back(), QPoint(55, 233));
+}
+
+TEST_F(Tscen7Test, ShuffledExerciseOnEverySize)
+{
+    for (int option = 1; option <= 4; ++option) {
+        Open(option);
+        SCOPED_TRACE(option);
+        const int corner = CornerCell();
+        TKVSprite* out = form->TakenOutTile();
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(int(out->Tag), corner) << "the corner's own tile is taken out";
+        EXPECT_EQ(form->Board().PointOf(out), form->TakenOutPoint());
+        EXPECT_FALSE(out->Enabled());
+        EXPECT_FALSE(out->Events.OnMouseMoveIn);
+        const QRect cornerRect = form->Board().Point(corner)->BoundsRect();
+        const QPoint place = Tscen7::TakenOutPlace(form->Corner(), cornerRect);
+        EXPECT_EQ(form->Board().Point(form->TakenOutPoint())->BoundsRect().topLeft(), place);
+        EXPECT_EQ(QPoint(out->X(), out->Y()), place);
+        if (form->Corner() == Tscen7::coBottomLeft) {
+            EXPECT_LT(out->X() + out->Width(), cornerRect.left());
+        } else {
+            EXPECT_GT(out->X(), cornerRect.right());
+        }
+        EXPECT_LE(HomeCount(), 2);
+        EXPECT_EQ(form->Board().PieceOn(form->EmptyCell()), nullptr);
+        ExpectBoardMatchesTiles();
+        EXPECT_FALSE(form->Model()->Visible());
+        for (int cell = 1; cell <= Size(); ++cell)
+            if (const TKVSprite* tile = form->Board().PieceOn(cell)) {
+                EXPECT_TRUE(tile->Enabled()) << "cell " << cell;
+            }
+        form.reset();
+    }
+}
+
+TEST_F(Tscen7Test, ArrowAndMovesOnlyForNeighboursOfTheEmptyCell)
+{
+    Open(2);
+    TKVSprite* arrow = form->direction_sprite->Sprite();
+    const int empty = form->EmptyCell();
+    for (int cell = 1; cell <= Size(); ++cell) {
+        if (cell == empty)
+            continue;
+        const TKVSprite* tile = form->Board().PieceOn(cell);
+        PointAt(Centre(tile));
+        const auto direction = form->SlideBoard().DirectionFor(cell);
+        EXPECT_EQ(form->Direction(), direction) << "cell " << cell;
+        EXPECT_EQ(arrow->Visible(), direction != TSlideBoard::sdNone) << "cell " << cell;
+        if (direction == TSlideBoard::sdNone)
+            continue;
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(arrow->Element(frame)->Visible(), frame == int(direction));
+        EXPECT_EQ(arrow->X(), tile->X() + (tile->Width() - arrow->Width()) / 2);
+        EXPECT_EQ(arrow->Y(), tile->Y() + (tile->Height() - arrow->Height()) / 2);
+    }
+    PointAt(QPoint(5, 470));
+    EXPECT_FALSE(arrow->Visible());
+
+    // A far tile does not move; a neighbour slides into the empty cell.
+    int far = 0;
+    int near = 0;
+    for (int cell = 1; cell <= Size(); ++cell) {
+        if (cell == empty)
+            continue;
+        if (form->SlideBoard().DirectionFor(cell) == TSlideBoard::sdNone)
+            far = far ? far : cell;
+        else
+            near = near ? near : cell;
+    }
+    const std::vector<int> before = TilesByTag();
+    ClickCell(far);
+    EXPECT_EQ(TilesByTag(), before);
+    EXPECT_EQ(form->EmptyCell(), empty);
+    const int moving = before[size_t(near)];
+    ClickCell(near);
+    EXPECT_EQ(form->EmptyCell(), near);
+    EXPECT_EQ(TilesByTag()[size_t(empty)], moving);
+    ExpectBoardMatchesTiles();
+}
+
+TEST_F(Tscen7Test, ClicksDuringASlideAreDroppedNotKept)
+{
+    Open(1);
+    const int empty = form->EmptyCell();
+    std::vector<int> neighbours;
+    for (int cell = 1; cell <= Size(); ++cell)
+        if (form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone)
+            neighbours.push_back(cell);
+    ASSERT_GE(neighbours.size(), 2U);
+    const QPoint second = Centre(form->Board().PieceOn(neighbours[1]));
+    bool clickedDuringSlide = false;
+    QTimer::singleShot(30, [&] {
+        clickedDuringSlide = form->Animating();
+        ClickAt(second);
+    });
+    ClickAt(Centre(form->Board().PieceOn(neighbours[0])));
+    ASSERT_TRUE(WaitUntil([&] { return form->EmptyCell() == neighbours[0] && !form->Animating(); }));
+    EXPECT_TRUE(clickedDuringSlide);
+    RunLoopFor(100);
+    EXPECT_EQ(form->EmptyCell(), neighbours[0]) << "the second click was not kept for later";
+    EXPECT_NE(form->Board().PieceOn(empty), nullptr);
+    ExpectBoardMatchesTiles();
+}
+
+TEST_F(Tscen7Test, FocusLossAndEscapeEndASlideAtOnce)
+{
+    for (const bool escape : { false, true }) {
+        Open(1);
+        SCOPED_TRACE(escape);
+        const int empty = form->EmptyCell();
+        int near = 0;
+        for (int cell = 1; cell <= Size() && !near; ++cell)
+            if (form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone)
+                near = cell;
+        TKVSprite* tile = form->Board().PieceOn(near);
+        QTimer::singleShot(25, [&] {
+            if (escape)
+                SendKey(*form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            else
+                form->Perform(WM_KILLFOCUS, 0, 0);
+        });
+        ClickAt(Centre(tile));
+        // The slide takes 20 steps of 10 ms; ended early, it is over well before.
+        ASSERT_TRUE(WaitUntil([&] { return form->Board().PieceOn(empty) == tile && !form->Animating(); }, 190));
+        EXPECT_TRUE(PointerFree());
+        ExpectBoardMatchesTiles();
+        if (escape) {
+            EXPECT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
+        }
+        form.reset();
+    }
+}
+
+TEST_F(Tscen7Test, ClosingDuringTheShuffleIsSafe)
+{
+    Options().optpuzz_5x5 = true;
+    Options().optpuzz_3x4 = false;
+    Action().Scenario = Tscen7::ScenarioNumber;
+    form.reset(new Tscen7(*session));
+    form->Countdown().hulpknoptimer->SetInterval(1);
+    form->Show();
+    form->werksprite1Click();
+    // The shuffle waits inside a handler, so the close comes from a timer
+    // that fires while it runs, as the host's close would.
+    bool closedWhileShuffling = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form && form->TakenOutTile() && form->Animating()) {
+            closedWhileShuffling = true;
+            form.release()->Release();
+        }
+    });
+    watch.start(5);
+    ASSERT_TRUE(WaitUntil([&] { return closedWhileShuffling; }, 10000));
+    RunLoopFor(100);
+    EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
+{
+    Open(1, true);
+    // A wrong answer first: nothing moves.
+    const std::vector<int> shuffled = TilesByTag();
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 2; }));
+    ASSERT_TRUE(WaitForPlay());
+    EXPECT_EQ(TilesByTag(), shuffled);
+
+    const std::vector<int> clicks
+        = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
+    ASSERT_FALSE(clicks.empty());
+    for (int cell : clicks)
+        ClickCell(cell);
+    EXPECT_EQ(HomeCount(), Size() - 1);
+    EXPECT_EQ(form->EmptyCell(), CornerCell());
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 1; }));
+    EXPECT_EQ(form->Board().PieceOn(CornerCell()), form->TakenOutTile());
+    EXPECT_EQ(HomeCount(), Size());
+    ExpectBoardMatchesTiles();
+    // Every cell of the indicator is green now.
+    const TKVSprite* indicator = form->indicator_links->Sprite();
+    EXPECT_TRUE(indicator->Visible());
+    for (int cell = 1; cell <= Size(); ++cell) {
+        const QPoint origin = form->Geometry().CellOrigin(cell);
+        const int x = (origin.x() / form->Geometry().W()) * TPuzzleIndicator::Pitch + 8;
+        const int y = (origin.y() / form->Geometry().H()) * TPuzzleIndicator::Pitch + 8;
+        EXPECT_EQ(indicator->GetPixel(x, y), TPuzzleIndicator::RightColor) << "cell " << cell;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstShowWaiteMouse; }));
+
+    form->Update();
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity7-solved.png")));
+}
+
+TEST_F(Tscen7Test, Screenshot)
+{
+    Open(2, true);
+    int near = 0;
+    for (int cell = 1; cell <= Size() && !near; ++cell)
+        if (form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone)
+            near = cell;
+    PointAt(Centre(form->Board().PieceOn(near)));
+    ASSERT_TRUE(form->direction_sprite->Sprite()->Visible());
+    form->Update();
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity7.png")));
+}
+
+} // namespace
