@@ -1,11 +1,15 @@
 // Runs the whole program in-process, headless, on the real data files, and
 // plays it as a teacher and a child would: the menu, a session of colouring
-// after a model, a right and a wrong answer, back to the menu and out.
+// after a model, a right and a wrong answer, back to the menu and out; and a
+// session of the two picture puzzles, each solved by dragging every piece.
 
 #include "../common/EventLoopWait.h"
 #include "../platform/FormTestSupport.h"
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TKVGameStateSequencer.h"
+#include "activities/grid_puzzle/Tscen5.h"
+#include "activities/mould_puzzle/Tscen6.h"
+#include "activities/puzzle/TPuzzleIndicator.h"
 #include "app/TQuiloProgram.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
@@ -19,6 +23,8 @@
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
+#include "sprites/TKVSnapManager.h"
+#include "sprites/TKVSnapPoint.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 
@@ -30,6 +36,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -118,9 +126,14 @@ void PlaySession()
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
     THoofdscherm& menu = *Menu();
 
-    // A new user: the shipped options, with the one activity the program has.
+    // A new user: the shipped options, with the activities the program has.
     EXPECT_TRUE(menu.SessionCopy().opt_picturecolors);
-    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1));
+    EXPECT_EQ(
+        menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1) | TKVSessionParams::Bit(5) | TKVSessionParams::Bit(6));
+    // This session plays activity 1 alone.
+    ClickControl(menu, *menu.ScenarioButtonFor(5));
+    ClickControl(menu, *menu.ScenarioButtonFor(6));
+    ASSERT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(1));
     EXPECT_TRUE(menu.ScenarioButtonFor(1)->Down());
     ASSERT_GT(menu.CheckListPictures->Count(), 0) << "the pictures are listed";
     ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit)) << "Start works at once";
@@ -184,35 +197,137 @@ void PlaySession()
     EXPECT_TRUE(WaitUntil([] { return Application().Terminated(); }, StateLimit)) << "OK ends the program";
 }
 
+TPuzzleForm* PuzzleForm() { return Host() ? dynamic_cast<TPuzzleForm*>(Host()->CurrentScenForm()) : nullptr; }
+
+// One click that lifts a piece where it shows, and one over the snap point
+// Target that lets it go; the pointer moves between them as a hand would.
+void CarryPiece(TPuzzleForm& form, QPoint grip, int target)
+{
+    ClickAt(form, grip);
+    ASSERT_TRUE(form.KVSnapManager1->Dragging()) << "the click lifts the piece";
+    const TKVSnapPoint& point = *form.Board().Point(target);
+    const QPoint to(point.SnapX(), point.SnapY());
+    TMouse::SetCursorPos(form, to);
+    Move(form, form.Presentation().LogicalToDevice(to));
+    ClickAt(form, to);
+    ASSERT_FALSE(form.KVSnapManager1->Dragging());
 }
 
-TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
+// Where piece K can be taken: the centre of its own cell, which both kinds of
+// piece always show.
+QPoint Grip(const TPuzzleForm& form, int k)
+{
+    const TKVSprite& piece = *form.Board().Piece(k);
+    const TPuzzleGeometry& g = form.Geometry();
+    if (dynamic_cast<const Tscen6*>(&form))
+        return { piece.X() + 25 + g.W() / 2, piece.Y() + 25 + g.H() / 2 };
+    return SpriteCentre(piece);
+}
+
+TColor IndicatorCell(const TKVSpriteCreator& indicator, const TPuzzleGeometry& g, int cell)
+{
+    return indicator.Sprite()->GetPixel(16 * g.Column(cell) - 8, 16 * (g.Row(cell) + 1) - 8);
+}
+
+// Solves the puzzle on the screen: the model's display ended with a click,
+// one wrong drop that the indicator shows red, then every piece dragged to
+// its own cell of the empty grid, and the answer confirmed.
+void SolvePuzzle(TPuzzleForm& form)
+{
+    ASSERT_TRUE(WaitUntil([&] { return form.GameState() == gstWaitOnInput; }, StateLimit));
+    ClickAt(form, SpriteCentre(*form.Model()));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form.Countdown().Phase == TPuzzleCountdown::phPlay && form.antwoordknop->Enabled(); }, StateLimit))
+        << "play starts after the scatter";
+    const TPuzzleGeometry& g = form.Geometry();
+    // The empty grid: the right one of the grid puzzle, the only one of the jigsaw.
+    auto* grid = dynamic_cast<Tscen5*>(&form);
+    const int first = grid ? grid->RightCell(1) : 1;
+    TKVSpriteCreator& indicator = grid ? *grid->indicator_rechts : *dynamic_cast<Tscen6&>(form).indicator_links;
+
+    CarryPiece(form, Grip(form, 2), first);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
+    // Piece 2 moves on from the wrong cell to its own first, then the rest follow.
+    std::vector<int> order { 2 };
+    for (int k = 1; k <= g.Size(); ++k)
+        if (k != 2)
+            order.push_back(k);
+    for (int k : order) {
+        CarryPiece(form, Grip(form, k), first + k - 1);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_EQ(form.Board().PieceOn(first + k - 1), form.Board().Piece(k)) << "piece " << k;
+    }
+    EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::RightColor);
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult == 1; }, StateLimit)) << "the puzzle is judged right";
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+}
+
+// A session of the two puzzles: each is solved once, in the order the draw gives.
+void PlayPuzzleSession()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    THoofdscherm& menu = *Menu();
+    // Only the two puzzles take part.
+    const TKVSessionParams::TKVScenarios puzzles = TKVSessionParams::Bit(5) | TKVSessionParams::Bit(6);
+    for (int n = 1; n <= 8; ++n)
+        if (((menu.SessionCopy().Scenarios ^ puzzles) & TKVSessionParams::Bit(n)) != 0)
+            ClickControl(menu, *menu.ScenarioButtonFor(n));
+    ASSERT_EQ(menu.SessionCopy().Scenarios, puzzles);
+    menu.SessionCopy().opt_score = true;
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+
+    std::set<int> solved;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(WaitUntil([] { return PuzzleForm() != nullptr; }, StateLimit)) << "a puzzle opens";
+        TPuzzleForm& form = *PuzzleForm();
+        const int scenario = dynamic_cast<Tscen5*>(&form) ? 5 : 6;
+        SolvePuzzle(form);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        solved.insert(scenario);
+        ClickAt(form, SpriteCentre(*form.wachtmuis->Sprite()));
+        ASSERT_TRUE(WaitUntil([&] { return PuzzleForm() != &form; }, StateLimit)) << "the other puzzle follows";
+    }
+    EXPECT_EQ(solved, std::set<int>({ 5, 6 }));
+
+    ASSERT_TRUE(WaitUntil([] { return PuzzleForm() != nullptr; }, StateLimit));
+    SendKey(*PuzzleForm(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && PuzzleForm() == nullptr; }, StateLimit));
+}
+
+// Runs the program in-process around Script, which starts once the menu shows.
+void RunProgramWith(const std::function<void()>& script)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
-    // The program finds its archives in its own folder, not the current one.
     const QString startedIn = QDir::currentPath();
     const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
     ASSERT_TRUE(QDir::setCurrent(home.path()));
-
     bool played = false;
-    // The script starts once the menu shows (the start-up is then done);
-    // whatever happens, the program is ended afterwards so that the test
-    // cannot hang.
     QTimer start;
-    QObject::connect(&start, &QTimer::timeout, [&played, &start] {
+    QObject::connect(&start, &QTimer::timeout, [&] {
         if (!Menu() || !Menu()->Visible())
             return;
         start.stop();
-        PlaySession();
+        script();
         played = !::testing::Test::HasFailure();
         Application().Terminate();
     });
     start.start(20);
-    const int exitCode = TQuiloProgram::Run();
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(TQuiloProgram::Run(), 0);
     EXPECT_TRUE(played);
 }
+
+}
+
+TEST(EndToEndTest, BothPuzzlesSolvedByDraggingEveryPiece) { RunProgramWith(PlayPuzzleSession); }
+
+TEST(EndToEndTest, SessionFromTheMenuToTheEnd) { RunProgramWith(PlaySession); }
