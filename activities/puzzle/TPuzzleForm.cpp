@@ -140,6 +140,9 @@ void TPuzzleForm::ShowModel(TPuzzleCountdown::TPhase phase)
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     hulpknop->SetEnabled(false);
     antwoordknop->SetEnabled(false);
+    // A new exercise brings back the buttons a right answer put away.
+    hulpknop->SetVisible(true);
+    antwoordknop->SetVisible(true);
     SetPiecesEnabled(false);
     Model()->SetVisible(true);
     Model()->BringToFront();
@@ -188,6 +191,14 @@ void TPuzzleForm::SetInputEnabled(bool enabled)
     hulpknop->SetEnabled(playing);
     antwoordknop->SetEnabled(playing);
     SetPiecesEnabled(playing);
+}
+
+void TPuzzleForm::ExerciseSucceeded()
+{
+    // The time badge and the wait-mouse cover the buttons' corner; a disabled
+    // button would still draw its empty frame through them.
+    hulpknop->SetVisible(false);
+    antwoordknop->SetVisible(false);
 }
 
 void TPuzzleForm::ExerciseWrong() { puzzlogo->Sprite()->ReplaceColor(LogoColor, LogoWrongColor); }

@@ -80,6 +80,7 @@ protected:
     virtual void HelpStarting() { }
 
     void SetInputEnabled(bool enabled) override;
+    void ExerciseSucceeded() override;
     void ExerciseWrong() override;
     void InputKeyDown(int& key) override;
     // Pieces 1..25 enabled or not.

@@ -9,7 +9,10 @@
 #include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/free_colouring/Tscen2.h"
+#include "activities/grid_puzzle/Tscen5.h"
 #include "activities/jumping_puzzle/Tscen8.h"
+#include "activities/mould_puzzle/Tscen6.h"
+#include "activities/puzzle/TPuzzleIndicator.h"
 #include "activities/sliding_puzzle/Tscen7.h"
 #include "activities/spot_differences/Tscen3.h"
 #include "app/TQuiloProgram.h"
@@ -27,6 +30,7 @@
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
+#include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSnapPoint.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
@@ -44,6 +48,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -490,6 +496,106 @@ void PlayPuzzles()
     ConfirmRightAndLeave(*form);
 }
 
+TPuzzleForm* AnyPuzzleForm() { return Host() ? dynamic_cast<TPuzzleForm*>(Host()->CurrentScenForm()) : nullptr; }
+
+// One click that lifts a piece where it shows, and one over the snap point
+// Target that lets it go; the pointer moves between them as a hand would.
+void CarryPiece(TPuzzleForm& form, QPoint grip, int target)
+{
+    ClickAt(form, grip);
+    ASSERT_TRUE(form.KVSnapManager1->Dragging()) << "the click lifts the piece";
+    const TKVSnapPoint& point = *form.Board().Point(target);
+    const QPoint to(point.SnapX(), point.SnapY());
+    TMouse::SetCursorPos(form, to);
+    Move(form, form.Presentation().LogicalToDevice(to));
+    ClickAt(form, to);
+    ASSERT_FALSE(form.KVSnapManager1->Dragging());
+}
+
+// Where piece K can be taken: the centre of its own cell, which both kinds of
+// piece always show.
+QPoint Grip(const TPuzzleForm& form, int k)
+{
+    const TKVSprite& piece = *form.Board().Piece(k);
+    const TPuzzleGeometry& g = form.Geometry();
+    if (dynamic_cast<const Tscen6*>(&form))
+        return { piece.X() + 25 + g.W() / 2, piece.Y() + 25 + g.H() / 2 };
+    return SpriteCentre(piece);
+}
+
+TColor IndicatorCell(const TKVSpriteCreator& indicator, const TPuzzleGeometry& g, int cell)
+{
+    return indicator.Sprite()->GetPixel(16 * g.Column(cell) - 8, 16 * (g.Row(cell) + 1) - 8);
+}
+
+// Solves the puzzle on the screen: the model's display ended with a click,
+// one wrong drop that the indicator shows red, then every piece dragged to
+// its own cell of the empty grid, and the answer confirmed.
+void SolvePuzzle(TPuzzleForm& form)
+{
+    ASSERT_TRUE(WaitUntil([&] { return form.GameState() == gstWaitOnInput; }, StateLimit));
+    ClickAt(form, SpriteCentre(*form.Model()));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form.Countdown().Phase == TPuzzleCountdown::phPlay && form.antwoordknop->Enabled(); }, StateLimit))
+        << "play starts after the scatter";
+    const TPuzzleGeometry& g = form.Geometry();
+    // The empty grid: the right one of the grid puzzle, the only one of the jigsaw.
+    auto* grid = dynamic_cast<Tscen5*>(&form);
+    const int first = grid ? grid->RightCell(1) : 1;
+    TKVSpriteCreator& indicator = grid ? *grid->indicator_rechts : *dynamic_cast<Tscen6&>(form).indicator_links;
+
+    CarryPiece(form, Grip(form, 2), first);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
+    // Piece 2 moves on from the wrong cell to its own first, then the rest follow.
+    std::vector<int> order { 2 };
+    for (int k = 1; k <= g.Size(); ++k)
+        if (k != 2)
+            order.push_back(k);
+    for (int k : order) {
+        CarryPiece(form, Grip(form, k), first + k - 1);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_EQ(form.Board().PieceOn(first + k - 1), form.Board().Piece(k)) << "piece " << k;
+    }
+    EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::RightColor);
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult == 1; }, StateLimit)) << "the puzzle is judged right";
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+}
+
+// A session of the two puzzles: each is solved once, in the order the draw gives.
+void PlayPuzzleSession()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    THoofdscherm& menu = *Menu();
+    // Only the two puzzles take part.
+    TakePart(menu, { 5, 6 });
+    ASSERT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(5) | TKVSessionParams::Bit(6));
+    menu.SessionCopy().opt_score = true;
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+
+    std::set<int> solved;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(WaitUntil([] { return AnyPuzzleForm() != nullptr; }, StateLimit)) << "a puzzle opens";
+        TPuzzleForm& form = *AnyPuzzleForm();
+        const int scenario = dynamic_cast<Tscen5*>(&form) ? 5 : 6;
+        SolvePuzzle(form);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        solved.insert(scenario);
+        ClickAt(form, SpriteCentre(*form.wachtmuis->Sprite()));
+        ASSERT_TRUE(WaitUntil([&] { return AnyPuzzleForm() != &form; }, StateLimit)) << "the other puzzle follows";
+    }
+    EXPECT_EQ(solved, std::set<int>({ 5, 6 }));
+
+    ASSERT_TRUE(WaitUntil([] { return AnyPuzzleForm() != nullptr; }, StateLimit));
+    SendKey(*AnyPuzzleForm(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyPuzzleForm() == nullptr; }, StateLimit));
+}
+
 // Runs the program in-process and headless with a fresh user folder, and
 // plays Script once the menu shows (the start-up is then done); whatever
 // happens, the program is ended afterwards so that the test cannot hang.
@@ -535,4 +641,9 @@ TEST(EndToEndTest, SpotTheDifferencesAndColourFromMemory)
 TEST(EndToEndTest, SlidingAndJumpingPuzzlesSolvedWithClicks)
 {
     EXPECT_TRUE(RunProgramWith([](const QString&) { PlayPuzzles(); }));
+}
+
+TEST(EndToEndTest, BothPuzzlesSolvedByDraggingEveryPiece)
+{
+    EXPECT_TRUE(RunProgramWith([](const QString&) { PlayPuzzleSession(); }));
 }

@@ -253,7 +253,15 @@ TEST_F(Tscen5Test, ScreenshotsScatteredAndSolved)
     Carry(form->Board().Piece(1), form->RightCell(1));
     Carry(form->Board().Piece(1), form->LeftCell(1));
     EXPECT_EQ(Confirm(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return form->wachtmuis->SpriteVisible(); }));
+    EXPECT_FALSE(form->antwoordknop->Visible()) << "no empty button frame shows through the time badge";
+    EXPECT_FALSE(form->hulpknop->Visible());
     SaveScreenshot(QStringLiteral("activity5-solved.png"));
+    // The next exercise brings the buttons back.
+    ClickAt(QPoint(320, 200));
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+    EXPECT_TRUE(form->antwoordknop->Visible());
+    EXPECT_TRUE(form->hulpknop->Visible());
 }
 
 TEST_F(Tscen5Test, TheHostOpensActivityFiveByName)

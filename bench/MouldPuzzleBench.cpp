@@ -1,0 +1,160 @@
+// The mould jigsaw's two costly steps on the program's real data, each
+// reported with its ratio to composing the whole activity form once in the
+// same run: cutting all 25 pieces of a 5x5 puzzle (found regions, outline,
+// rim, images set), which must stay under 20 ms so the cutting never shows a
+// pause, and one step of dragging a shaped 5x5 piece over the others, which
+// must stay under 1/20 of the whole composition. The drag step is measured
+// through the pointer messages and, as the engine's bench does, as the
+// sprite's move alone.
+
+#include "activities/common/TScenPicture.h"
+#include "activities/mould_puzzle/TMouldCutter.h"
+#include "activities/mould_puzzle/Tscen6.h"
+#include "bench/BenchSupport.h"
+#include "data/TActionParams.h"
+#include "data/TDataSecrets.h"
+#include "data/TKVProjectId.h"
+#include "data/TQuiloFiles.h"
+#include "data/TSessionParams.h"
+#include "platform/TApplication.h"
+#include "shell/TSession.h"
+#include "sprites/TKVSnapManager.h"
+#include "sprites/TKVSnapPoint.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteBackground.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteSurface.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Activity 6 with a 5x5 puzzle, shown, its pieces lying on the tray and play begun.
+struct Activity {
+    TSession session;
+    std::unique_ptr<Tscen6> form;
+    std::unique_ptr<TKVSpriteBitmap> mould;
+
+    Activity()
+    {
+        session.ExecDir = QCoreApplication::applicationDirPath() + u'/';
+        TKVProjectId::SetStartFolder(session.ExecDir);
+        session.SessionParams = TKVPersistent::Create<TSessionParams>();
+        session.SessionParams->SetDefaults();
+        session.SessionParams->optpuzz_3x4 = false;
+        session.SessionParams->optpuzz_5x5 = true;
+        session.SessionParams->Scenarios = TKVSessionParams::Bit(6);
+        session.ActionParams->Scenario = 6;
+        session.QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures,
+            session.ExecDir + QStringLiteral("Data/Pictures.zip"), TDataSecrets::Current().PicturePassword());
+        form = std::make_unique<Tscen6>(session);
+        form->Show();
+        BenchSupport::WaitUntilExposed(*form);
+        Application().ProcessMessagesFor(100);
+        form->werksprite1Click();
+        for (int i = 0; i < 400 && form->Countdown().Phase != TPuzzleCountdown::phPlay; ++i)
+            Application().ProcessMessagesFor(20);
+        mould = std::make_unique<TKVSpriteBitmap>();
+        if (mould->LoadFromResource(form->PuzzleResourceHelper, Tscen6::MouldName(4), false))
+            TMouldCutter::CleanMould(*mould, Tscen6::MouldExtraColor(4));
+    }
+    ~Activity() { form.reset(); }
+    bool Ready() const
+    {
+        return form->Countdown().Phase == TPuzzleCountdown::phPlay && form->Geometry().Option == 4 && !mould->Empty();
+    }
+    void ComposeWholeForm()
+    {
+        TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
+        background->AddDirty(background->Rect());
+        background->Changed();
+        QCoreApplication::sendPostedEvents();
+    }
+    // What the activity does when it hands the exercise over.
+    void CutAllPieces()
+    {
+        const TKVSpriteBitmap* picture = TScenPicture::Image(*form->Model());
+        TKVUpdateScope update(*form->TheSpriteControl->Surface(1));
+        const TMouldCutter cutter(*mould, form->Geometry());
+        for (int k = 1; k <= form->Geometry().Size(); ++k)
+            TScenPicture::SetImage(*form->Board().Piece(k), cutter.Cut(*picture, k));
+    }
+    void MoveTo(QPoint point)
+    {
+        SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(point.x(), point.y()));
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+void BM_CutMouldPuzzle(benchmark::State& state)
+{
+    Activity activity;
+    if (!activity.Ready()) {
+        state.SkipWithError("the activity did not get ready (data files missing?)");
+        return;
+    }
+    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
+        state, [&] { activity.ComposeWholeForm(); }, [&] { activity.CutAllPieces(); });
+    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
+    state.counters["cut_25_pieces_us"] = medians.WorkNs / 1000;
+    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
+}
+
+// One drag step of a shaped piece: through the form's pointer routing
+// (ThroughPointer) or as the engine's own drag step measures it, the piece
+// moved and the change shown.
+void DragShapedPiece(benchmark::State& state, bool throughPointer)
+{
+    Activity activity;
+    if (!activity.Ready()) {
+        state.SkipWithError("the activity did not get ready (data files missing?)");
+        return;
+    }
+    // A piece is lifted from the tray and carried back and forth over the
+    // others on the tray's right side, where they lie closest.
+    TKVSprite* piece = activity.form->Board().Piece(1);
+    const QPoint grip(piece->X() + 25 + 30, piece->Y() + 25 + 28);
+    SendMessage(activity.form.get(), WM_MOUSEMOVE, 0, MakeLParam(grip.x(), grip.y()));
+    SendMessage(activity.form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(grip.x(), grip.y()));
+    SendMessage(activity.form.get(), WM_LBUTTONUP, 0, MakeLParam(grip.x(), grip.y()));
+    if (!activity.form->KVSnapManager1->Dragging()) {
+        state.SkipWithError("the piece was not lifted");
+        return;
+    }
+    // A drag is a run of pointer moves (some 60 to 120 a second, a few
+    // pixels each), so a sample is a stroke of 50 of them: they find the
+    // caches as a real drag leaves them, not as the baseline left them.
+    constexpr int StrokeSteps = 50;
+    int step = 0;
+    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
+        state, [&] { activity.ComposeWholeForm(); },
+        [&] {
+            for (int i = 0; i < StrokeSteps; ++i, ++step) {
+                const int along = step % 100 < 50 ? step % 50 : 50 - step % 50;
+                const QPoint to(400 + 3 * along, 120 + (step / 7) % 2);
+                if (throughPointer) {
+                    activity.MoveTo(to);
+                } else {
+                    piece->MoveTo(to.x() - piece->Width() / 2, to.y() - piece->Height() / 2);
+                    QCoreApplication::sendPostedEvents();
+                }
+            }
+        },
+        StrokeSteps);
+    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
+    state.counters["drag_step_us"] = medians.WorkNs / 1000;
+    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
+}
+
+}
+
+BENCHMARK(BM_CutMouldPuzzle)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_DragShapedPiece(benchmark::State& state) { DragShapedPiece(state, true); }
+void BM_MoveShapedPiece(benchmark::State& state) { DragShapedPiece(state, false); }
+
+BENCHMARK(BM_DragShapedPiece)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveShapedPiece)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

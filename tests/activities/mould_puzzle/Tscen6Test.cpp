@@ -1,0 +1,223 @@
+#include "activities/mould_puzzle/Tscen6.h"
+
+#include "activities/ActivityForms.h"
+#include "activities/common/TScenPicture.h"
+#include "activities/mould_puzzle/TMouldTray.h"
+#include "controls/TKVFrame.h"
+#include "platform/TDialogs.h"
+#include "shell/TFormFactories.h"
+#include "sprites/TKVSpriteBitmap.h"
+#include "tests/activities/puzzle/PuzzleTestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace {
+
+class Tscen6Test : public PuzzleFormTest<Tscen6> {
+protected:
+    void AllowOnly(int option)
+    {
+        Options().optpuzz_3x4 = option == 1;
+        Options().optpuzz_4x4 = option == 2;
+        Options().optpuzz_4x5 = option == 3;
+        Options().optpuzz_5x5 = option == 4;
+    }
+    int Size() const { return form->Geometry().Size(); }
+    // A point where piece K shows itself: its cell's centre, always inside its shape.
+    QPoint Grip(int k) const
+    {
+        const TKVSprite* piece = form->Board().Piece(k);
+        const TPuzzleGeometry& g = form->Geometry();
+        return { piece->X() + 25 + g.W() / 2, piece->Y() + 25 + g.H() / 2 };
+    }
+    bool EveryPieceOnTheTray() const
+    {
+        for (int k = 1; k <= Size(); ++k) {
+            const int point = form->Board().PointOf(form->Board().Piece(k));
+            if (point <= Size() || point > 2 * Size())
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(Tscen6Test, EachSizeIsCutByItsMouldIntoCleanlyOutlinedPieces)
+{
+    for (int option = 1; option <= 4; ++option) {
+        SCOPED_TRACE(option);
+        AllowOnly(option);
+        OpenAndPlay();
+        const TPuzzleGeometry g = TPuzzleGeometry::ForOption(option);
+        ASSERT_EQ(form->Geometry().Option, option);
+        ASSERT_TRUE(form->PiecesCut());
+        EXPECT_TRUE(EveryPieceOnTheTray());
+        for (int k = 1; k <= g.Size(); ++k) {
+            SCOPED_TRACE(k);
+            const QPoint cell = g.CellOrigin(k);
+            EXPECT_EQ(form->Board().Point(k)->BoundsRect(),
+                QRect(8 - 1 + cell.x(), 8 - 1 + cell.y(), g.W() + 10, g.H() + 10));
+            const QPoint tray = TMouldTray::Place(g, k);
+            EXPECT_EQ(form->Board().Point(g.Size() + k)->BoundsRect(), QRect(tray, QSize(g.W(), g.H())));
+            EXPECT_EQ(QPoint(form->Target(k)->X(), form->Target(k)->Y()), tray + QPoint(g.W() / 2, g.H() / 2));
+            EXPECT_TRUE(form->Target(k)->Visible());
+
+            const TKVSpriteBitmap* image = TScenPicture::Image(*form->Board().Piece(k));
+            ASSERT_NE(image, nullptr);
+            ASSERT_EQ(image->Width(), g.W() + 50);
+            ASSERT_EQ(image->Height(), g.H() + 50);
+            EXPECT_EQ(image->GetPixel(0, 0), clTransparentPixel);
+            EXPECT_NE(image->GetPixel(25 + g.W() / 2, 25 + g.H() / 2), clTransparentPixel);
+            // A clean outline: every visible pixel beside an invisible one is black.
+            int edge = 0;
+            for (int y = 0; y < image->Height(); ++y)
+                for (int x = 0; x < image->Width(); ++x) {
+                    const TColor pixel = image->GetPixel(x, y);
+                    if (pixel == clTransparentPixel)
+                        continue;
+                    const bool border = image->GetPixel(x - 1, y) == clTransparentPixel
+                        || image->GetPixel(x + 1, y) == clTransparentPixel
+                        || image->GetPixel(x, y - 1) == clTransparentPixel
+                        || image->GetPixel(x, y + 1) == clTransparentPixel;
+                    if (border) {
+                        ++edge;
+                        EXPECT_EQ(pixel, TColor(0)) << x << "," << y;
+                    }
+                }
+            EXPECT_GT(edge, 2 * (g.W() + g.H()));
+        }
+        for (int n = 2 * g.Size() + 1; n <= 50; ++n)
+            EXPECT_EQ(form->Board().Point(n)->BoundsRect(), QRect(900, 10, 10, 10)) << n;
+    }
+}
+
+TEST_F(Tscen6Test, PiecesDropOneATimeOntoFreeTrayPlaces)
+{
+    AllowOnly(1);
+    Open();
+    ASSERT_TRUE(form->PiecesCut()) << "the pieces are cut when the exercise is handed over";
+    ClickAt(Centre(*form->Model()));
+    for (int index = 1; index <= Size(); ++index) {
+        Tick();
+        const int point = form->Board().PointOf(form->Board().Piece(index));
+        EXPECT_GT(point, Size());
+        EXPECT_LE(point, 2 * Size());
+        EXPECT_EQ(form->Board().PointOf(form->Board().Piece(index + 1)), 0) << "one piece per tick";
+    }
+    EXPECT_EQ(Phase(), TPuzzleCountdown::phHelp);
+    Tick();
+    EXPECT_EQ(Phase(), TPuzzleCountdown::phPlay);
+    EXPECT_FALSE(form->Model()->Visible());
+    EXPECT_TRUE(form->Board().Piece(1)->Enabled());
+}
+
+TEST_F(Tscen6Test, CarryingAPieceDimsTheGridAndADropRestoresIt)
+{
+    // With 25 cells the snap points 1 to 25 that dim are exactly the grid.
+    AllowOnly(4);
+    OpenAndPlay();
+    Carry(form->Board().Piece(1), 1, Grip(1));
+    Carry(form->Board().Piece(2), 2, Grip(2));
+    EXPECT_EQ(form->Board().PieceOn(1), form->Board().Piece(1));
+    PickUp(form->Board().Piece(3), Grip(3));
+    EXPECT_EQ(form->Board().Piece(1)->Opacity(), Tscen6::DimmedOpacity);
+    EXPECT_EQ(form->Board().Piece(2)->Opacity(), Tscen6::DimmedOpacity);
+    EXPECT_EQ(form->Board().Piece(3)->Opacity(), 255);
+    EXPECT_EQ(form->Board().Piece(4)->Opacity(), 255) << "pieces on the tray keep theirs";
+    ClickAt(Centre(*form->Board().Point(3)));
+    for (int k = 1; k <= Size(); ++k)
+        EXPECT_EQ(form->Board().Piece(k)->Opacity(), 255) << k;
+    // A piece is only taken where it shows: a click beside its shape misses it.
+    TKVSprite* piece = form->Board().Piece(5);
+    ClickAt(QPoint(piece->X() + 1, piece->Y() + 1));
+    EXPECT_FALSE(form->KVSnapManager1->Dragging());
+}
+
+TEST_F(Tscen6Test, HelpFadesThePiecesAndHidesTheTargetsUntilTheCountdownEnds)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    ClickAt(form->hulpknop->BoundsRect().center());
+    EXPECT_EQ(form->HelpCount, 1);
+    for (int k = 1; k <= Size(); ++k) {
+        EXPECT_EQ(form->Board().Piece(k)->Opacity(), Tscen6::HelpOpacity);
+        EXPECT_FALSE(form->Target(k)->Visible());
+    }
+    EXPECT_TRUE(form->Model()->Visible());
+    SendKey(*form, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    Tick();
+    EXPECT_EQ(Phase(), TPuzzleCountdown::phPlay);
+    for (int k = 1; k <= Size(); ++k) {
+        EXPECT_EQ(form->Board().Piece(k)->Opacity(), 255);
+        EXPECT_TRUE(form->Target(k)->Visible());
+    }
+}
+
+TEST_F(Tscen6Test, OnlyTheGridIsJudged)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    // The picture put together on the tray is not an answer.
+    Assemble(Size() + 1);
+    EXPECT_EQ(Confirm(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    Assemble(1);
+    form->Board().Move(Size(), 2 * Size());
+    EXPECT_EQ(Confirm(), 2) << "an empty cell";
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->antwoordknop->Enabled(); }));
+    Assemble(1);
+    EXPECT_EQ(Confirm(), 1);
+}
+
+TEST_F(Tscen6Test, AMissingMouldGivesAMessageAndTheMenuBack)
+{
+    // A program folder like the real one, but without the mould puzzle's archive.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QFileInfo& entry : QDir(ProgramFolder()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.fileName().compare(QStringLiteral("P1Scen6.KRF"), Qt::CaseInsensitive) != 0) {
+            ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), folder.filePath(entry.fileName())));
+        }
+    TKVProjectId::SetStartFolder(folder.path() + u'/');
+    const auto back = qScopeGuard([] { TKVProjectId::SetStartFolder(ProgramFolder()); });
+    QStringList messages;
+    const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+        messages << text;
+        return mrOk;
+    });
+    const auto restore = qScopeGuard([&] { SetMessageDlgResponder(previous); });
+
+    form.reset(new Tscen6(*session));
+    form->Show();
+    ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("puzzle shapes")));
+    RunLoopFor(100);
+    EXPECT_FALSE(form->antwoordknop->Enabled());
+    EXPECT_FALSE(form->Countdown().Running());
+    EXPECT_TRUE(PointerFree());
+}
+
+TEST_F(Tscen6Test, ScreenshotsScatteredAndSolved)
+{
+    Options().Random().Seed(5);
+    AllowOnly(4);
+    OpenAndPlay();
+    SaveScreenshot(QStringLiteral("activity6-scattered.png"));
+    for (int k = 1; k <= Size(); ++k)
+        Carry(form->Board().Piece(k), k, Grip(k));
+    EXPECT_TRUE(form->Board().GridSolved(1, Size()));
+    EXPECT_EQ(Confirm(), 1);
+    SaveScreenshot(QStringLiteral("activity6-solved.png"));
+}
+
+TEST_F(Tscen6Test, TheHostOpensActivitySixByName)
+{
+    RegisterActivityForms();
+    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(6), *session, nullptr));
+    EXPECT_NE(dynamic_cast<Tscen6*>(opened.get()), nullptr);
+}
+
+}
