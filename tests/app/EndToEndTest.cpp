@@ -1,6 +1,7 @@
 // Runs the whole program in-process, headless, on the real data files, and
-// plays it as a teacher and a child would: the menu, a session of colouring
-// after a model, a right and a wrong answer, back to the menu and out.
+// plays it as a teacher and a child would: the splash and the logo, the menu,
+// a session of colouring after a model, a right and a wrong answer, back to
+// the menu and out.
 
 #include "../common/EventLoopWait.h"
 #include "../platform/FormTestSupport.h"
@@ -13,12 +14,18 @@
 #include "data/TSessionParams.h"
 #include "dialogs/TKVExitDialog.h"
 #include "dialogs/TKVExitDialogForm.h"
+#include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
+#include "platform/TFormWidget.h"
 #include "platform/TMouse.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
+#include "shell/TLogo.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
+#include "shell/TSplashForm.h"
+#include "shell/TStartScreenTimes.h"
+#include "sprites/TKVAnimationSprite.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 
@@ -112,6 +119,41 @@ void ColourOneRegionWrong(Tscen1& form)
     FAIL() << "the picture has no coloured region";
 }
 
+// Notes which of the start screens have been on screen, and whether the
+// logo still is.
+class TStartScreenWatcher : public QObject {
+public:
+    bool SplashShown = false;
+    bool SplashPlayedToItsEnd = false;
+    bool LogoShown = false;
+    bool LogoOpen = false;
+    QString LogoVersion;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = dynamic_cast<TFormWidget*>(watched);
+        TForm* form = widget ? widget->Form() : nullptr;
+        if (auto* splash = dynamic_cast<TSplashForm*>(form)) {
+            if (event->type() == QEvent::Paint)
+                SplashShown = true;
+            else if (event->type() == QEvent::Hide)
+                SplashPlayedToItsEnd = splash->KVAnimationSprite1->PlayState() == TKVAnimationSprite::TPlayState::Ended
+                    && !splash->AnimationBusy();
+        }
+        if (auto* logo = dynamic_cast<TLogo*>(form)) {
+            if (event->type() == QEvent::Show) {
+                LogoShown = true;
+                LogoOpen = true;
+            } else if (event->type() == QEvent::Hide) {
+                LogoOpen = false;
+                LogoVersion = logo->VersieLabel->Caption();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The session, played inside the program's own message loop.
 void PlaySession()
 {
@@ -193,18 +235,25 @@ TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
+    // The splash and the logo are shown, only shorter.
+    qputenv(TStartScreenTimes::Variable, "1");
+    const auto fullLength = qScopeGuard([] { qunsetenv(TStartScreenTimes::Variable); });
+    TStartScreenWatcher screens;
+    qApp->installEventFilter(&screens);
+    const auto unwatch = qScopeGuard([&screens] { qApp->removeEventFilter(&screens); });
     // The program finds its archives in its own folder, not the current one.
     const QString startedIn = QDir::currentPath();
     const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
     ASSERT_TRUE(QDir::setCurrent(home.path()));
 
     bool played = false;
-    // The script starts once the menu shows (the start-up is then done);
+    // The script starts once the menu shows and the logo has gone (the
+    // start-up is then done);
     // whatever happens, the program is ended afterwards so that the test
     // cannot hang.
     QTimer start;
-    QObject::connect(&start, &QTimer::timeout, [&played, &start] {
-        if (!Menu() || !Menu()->Visible())
+    QObject::connect(&start, &QTimer::timeout, [&played, &start, &screens] {
+        if (!Menu() || !Menu()->Visible() || !screens.LogoShown || screens.LogoOpen)
             return;
         start.stop();
         PlaySession();
@@ -215,4 +264,8 @@ TEST(EndToEndTest, SessionFromTheMenuToTheEnd)
     const int exitCode = TQuiloProgram::Run();
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(played);
+    EXPECT_TRUE(screens.SplashShown);
+    EXPECT_TRUE(screens.SplashPlayedToItsEnd);
+    EXPECT_TRUE(screens.LogoShown);
+    EXPECT_EQ(screens.LogoVersion, QStringLiteral("version ") + QString::fromLatin1(ProgramVersion));
 }

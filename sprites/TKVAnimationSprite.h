@@ -1,0 +1,108 @@
+#pragma once
+
+// A sprite creator that plays a frame animation from an animation archive (a
+// ZIP file): it reads the sequence description and the frame bitmaps, either
+// of which may be stored enciphered, makes every frame an element of its
+// sprite and shows them one after another on its own timer, each for its time
+// scaled by the sequence's speed factor. Events tell of start, stop, pause,
+// resume, the end and every frame.
+
+#include "data/TKVZipArchive.h"
+#include "platform/TBitmap.h"
+#include "sprites/TKVSpriteCreator.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TKVAnimationData;
+class TTimer;
+class TKVAnimationSprite;
+
+using TAnimationNotifyEvent = std::function<void(TKVAnimationSprite* sender)>;
+using TAnimationSpriteNotifyEvent
+    = std::function<void(TKVAnimationSprite* sender, int frameNumber, const QString& filename)>;
+
+class TKVAnimationSprite : public TKVSpriteCreator {
+public:
+    enum class TPlayState { Idle, Playing, Ended, Stopped, Paused };
+
+    // The passphrase the component starts with.
+    static QString DefaultPassword();
+
+    explicit TKVAnimationSprite(TComponent* owner);
+    ~TKVAnimationSprite() override;
+
+    // Only the file-name part of the archive is used; its folder is
+    // AnimationDirectory.
+    QString AnimationZipFile;
+    QString AnimationSequenceFile;
+    bool DecryptBitmapFiles = false;
+    bool DecryptSequenceFiles = false;
+    QString AnimationDirectory;
+    QString Password = DefaultPassword();
+    int StartFrameNumber = 0;
+
+    TAnimationNotifyEvent OnStartAnimation;
+    TAnimationNotifyEvent OnStopAnimation;
+    TAnimationNotifyEvent OnPauseAnimation;
+    TAnimationNotifyEvent OnResumeAnimation;
+    TAnimationNotifyEvent OnEndAnimation;
+    TAnimationSpriteNotifyEvent OnAnimationTimer;
+    TAnimationSpriteNotifyEvent OnAnimationRestartTimer;
+
+    // Reads the sequence and builds the frames; true when there are frames.
+    // Any error on the way is shown in a message box and gives false.
+    bool ReadAnimationdata();
+    // False when the archive does not exist. Otherwise reads the sequence
+    // entry Name, when the archive has it and it is not empty, in place of
+    // the current sequence, and gives true. Reading errors propagate.
+    bool GetAnimationDataFromFile(const QString& name);
+    // The frame bitmap of entry Name, plain or deciphered; nothing when the
+    // archive has no such entry.
+    std::unique_ptr<TBitmap> GetBitmapFromFile(const QString& name);
+    std::unique_ptr<TBitmap> GetBitmapFromFileDecrypted(const QString& name);
+    // Makes one sprite element per frame whose entry exists and shows the
+    // first; true when the sequence lists frames.
+    bool LoadAllBitmapsForAnimation();
+    void ClearAnimationData();
+
+    // NumberOffFrames as the sequence describes it.
+    int GetNumberOfFrames() const;
+    // The scaled times of all frames added up; ERangeError beyond 32 bits.
+    int GetTotalAnimationTime() const;
+    const QString& GetAnimationDirectory() const { return AnimationDirectory; }
+    // The archive: AnimationDirectory with a delimiter, then the file name.
+    QString ArchivePath() const;
+
+    // Each returns whether it acted. A StartFrameNumber outside the frame
+    // list raises the list's index error from StartAnimation.
+    bool StartAnimation();
+    bool StopAnimation();
+    bool PauseAnimation();
+    bool ResumeAnimation();
+
+    TKVAnimationData& AnimationData() const { return *m_data; }
+    TPlayState PlayState() const { return m_playState; }
+    // The index of the frame the next tick shows.
+    int CurrentFrame() const { return m_currentFrame; }
+    TTimer& Timer() const { return *m_timer; }
+
+private:
+    void OnTimerTick();
+    // The bytes of entry Name, deciphered with Password when Decrypt is set;
+    // nothing when the archive has no such entry.
+    std::optional<QByteArray> ReadEntry(const QString& name, bool decrypt);
+    std::unique_ptr<TBitmap> ReadFrameBitmap(const QString& name, bool decrypt);
+    void ShowElement(int index);
+    void Fire(const TAnimationNotifyEvent& event);
+
+    std::unique_ptr<TKVAnimationData> m_data;
+    TTimer* m_timer = nullptr;
+    TBitmap m_frameBitmap;
+    TKVZipArchive m_zip;
+    TPlayState m_playState = TPlayState::Idle;
+    int m_currentFrame = 0;
+};
