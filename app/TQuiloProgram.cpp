@@ -77,23 +77,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_hostAlive.expired() || m_seen)
+        if (m_hostAlive.expired() || m_finishing)
             return QObject::eventFilter(watched, event);
         TForm* form = FormOf(watched);
         if (auto* logo = dynamic_cast<TLogo*>(form)) {
+            m_logoSeen = true;
             if (event->type() == QEvent::Paint && !m_keyPressed) {
                 m_keyPressed = true;
                 QTimer::singleShot(0, logo->Widget(), [widget = logo->Widget()] { PressSpace(widget); });
-            } else if (event->type() == QEvent::Hide && m_host.CurrentHoofdscherm()) {
-                // The menu shows again from under the logo.
-                m_host.CurrentHoofdscherm()->Invalidate();
+            } else if (event->type() == QEvent::Hide) {
+                m_logoGone = true;
+                FinishWhenMenuUsable();
             }
-        } else if (event->type() == QEvent::Paint && form && form == m_host.CurrentHoofdscherm()
-            && !QApplication::activeModalWidget()) {
-            m_seen = true;
-            PrintMarker("first paint");
-            // After the paint has finished, through the normal ending.
-            QTimer::singleShot(0, [] { Application().Terminate(); });
+        } else if (event->type() == QEvent::Paint && form && form == m_host.CurrentHoofdscherm()) {
+            m_menuPainted = true;
+            FinishWhenMenuUsable();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -107,10 +105,29 @@ private:
         QCoreApplication::sendEvent(widget, &release);
     }
 
+    // The menu is usable once it has been painted and the logo over it is
+    // gone; the check runs again after the logo's own loop has unwound.
+    void FinishWhenMenuUsable()
+    {
+        if (!m_menuPainted || (m_logoSeen && !m_logoGone))
+            return;
+        m_finishing = true;
+        QTimer::singleShot(0, [] {
+            PrintMarker("first paint");
+            // After the paint has finished, through the normal ending.
+            Application().Terminate();
+        });
+    }
+
     const TMainForm& m_host;
     std::weak_ptr<const bool> m_hostAlive;
     bool m_keyPressed = false;
-    bool m_seen = false;
+    bool m_logoSeen = false;
+    bool m_logoGone = false;
+    bool m_menuPainted = false;
+    bool m_finishing = false;
+};
+
 }
 
 int TQuiloProgram::Run()

@@ -2,14 +2,11 @@
 
 #include "data/KVUtils.h"
 #include "data/TDataSecrets.h"
-#include "data/TKVProjectId.h"
-#include "data/TKVResourceHelper.h"
 #include "platform/Exception.h"
 #include "platform/TTimer.h"
 #include "shell/TSession.h"
 #include "sprites/TKVAnimationData.h"
 #include "sprites/TKVAnimationSprite.h"
-#include "sprites/TKVSpriteControl.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,15 +21,9 @@ TSplashForm::TSplashForm(TSession& session, TStartScreenTimes times, TComponent*
     SetClientSize(ClientWidthSize, ClientHeightSize);
     SetColor(clSilver);
 
-    KVProjectId1 = new TKVProjectId(this);
-    KVProjectId1->SetName(QStringLiteral("KVProjectId1"));
-    KVProjectId1->SetProjectId(QStringLiteral("Quilo"));
-    TheResourceHelper = new TKVResourceHelper(this);
-    TheResourceHelper->SetName(QStringLiteral("TheResourceHelper"));
-    TheResourceHelper->SetProjectId(KVProjectId1);
-    TheResourceHelper->SetFileName(QStringLiteral("P1ScenAll.krf"));
-    SpriteControl()->SetResourceHelper(TheResourceHelper);
-
+    // The animation reads its own archive. The splash holds no resource
+    // helper on the shared archive: opening that archive would only put off
+    // the first frame.
     KVAnimationSprite1 = new TKVAnimationSprite(this);
     KVAnimationSprite1->SetName(QStringLiteral("KVAnimationSprite1"));
     KVAnimationSprite1->SetBounds(0, 0, ClientWidthSize, ClientHeightSize);
@@ -46,6 +37,8 @@ TSplashForm::TSplashForm(TSession& session, TStartScreenTimes times, TComponent*
     KVAnimationSprite1->DecryptSequenceFiles = true;
     KVAnimationSprite1->Password = QString::fromLatin1(TDataSecrets::Current().SplashPassword());
     KVAnimationSprite1->StartFrameNumber = 0;
+    // The first frame is on screen at once; the others are decoded while it shows.
+    KVAnimationSprite1->DecodeFramesLater = true;
     KVAnimationSprite1->OnStartAnimation = [this](TKVAnimationSprite*) { KVAnimationSprite1StartAnimation(); };
     KVAnimationSprite1->OnEndAnimation = [this](TKVAnimationSprite*) { KVAnimationSprite1EndAnimation(); };
 

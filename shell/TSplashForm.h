@@ -11,8 +11,6 @@
 #include "sprites/TKVSpriteForm.h"
 
 class TKVAnimationSprite;
-class TKVProjectId;
-class TKVResourceHelper;
 class TSession;
 class TTimer;
 
@@ -31,8 +29,6 @@ public:
 
     bool AnimationBusy() const override { return m_animationBusy; }
 
-    TKVProjectId* KVProjectId1 = nullptr;
-    TKVResourceHelper* TheResourceHelper = nullptr;
     TKVAnimationSprite* KVAnimationSprite1 = nullptr;
     TTimer* DelayTimer = nullptr;
 

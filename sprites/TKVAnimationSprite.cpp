@@ -28,6 +28,13 @@ TKVAnimationSprite::TKVAnimationSprite(TComponent* owner)
     m_timer->SetEnabled(false);
     m_timer->SetInterval(100);
     m_timer->OnTimer = [this](TTimer*) { OnTimerTick(); };
+    m_decodeTimer = new TTimer(this);
+    m_decodeTimer->SetEnabled(false);
+    m_decodeTimer->SetInterval(1);
+    m_decodeTimer->OnTimer = [this](TTimer*) {
+        if (!m_pending.empty())
+            DecodePendingUpTo(m_pending.front().Element);
+    };
 }
 
 TKVAnimationSprite::~TKVAnimationSprite() = default;
@@ -44,17 +51,24 @@ bool TKVAnimationSprite::ReadAnimationdata()
     try {
         const bool read = QFileInfo(ArchivePath()).isFile() && GetAnimationDataFromFile(AnimationSequenceFile)
             && LoadAllBitmapsForAnimation();
-        // The archive is only needed while reading; it is not kept open.
-        m_zip.Close();
+        // The archive is only kept open while pictures remain to be decoded.
+        if (m_pending.empty())
+            m_zip.Close();
         return read;
     } catch (const Exception& error) {
-        m_zip.Close();
-        MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
+        ReportError(error.Message());
     } catch (const std::exception& error) {
-        m_zip.Close();
-        MessageDlg(QString::fromLocal8Bit(error.what()), TMsgDlgType::mtError, mbOK);
+        ReportError(QString::fromLocal8Bit(error.what()));
     }
     return false;
+}
+
+void TKVAnimationSprite::ReportError(const QString& message)
+{
+    m_pending.clear();
+    m_decodeTimer->SetEnabled(false);
+    m_zip.Close();
+    MessageDlg(message, TMsgDlgType::mtError, mbOK);
 }
 
 bool TKVAnimationSprite::GetAnimationDataFromFile(const QString& name)
@@ -116,6 +130,8 @@ bool TKVAnimationSprite::LoadAllBitmapsForAnimation()
     TKVSprite* sprite = Sprite();
     if (!sprite)
         return false;
+    m_pending.clear();
+    m_decodeTimer->SetEnabled(false);
     {
         TKVUpdateScope update(*sprite);
         sprite->ClearElements();
@@ -124,6 +140,14 @@ bool TKVAnimationSprite::LoadAllBitmapsForAnimation()
             if (!frame)
                 continue;
             const QString name = ExtractFileName(frame->Filename);
+            if (DecodeFramesLater && sprite->ElementCount() > 0) {
+                if (!HasEntry(name))
+                    continue;
+                // An empty element holds the place until its picture is decoded.
+                new TKVSpriteElement(sprite);
+                m_pending.push_back({ sprite->ElementCount() - 1, name });
+                continue;
+            }
             std::unique_ptr<TBitmap> bitmap
                 = DecryptBitmapFiles ? GetBitmapFromFileDecrypted(name) : GetBitmapFromFile(name);
             if (!bitmap)
@@ -136,7 +160,55 @@ bool TKVAnimationSprite::LoadAllBitmapsForAnimation()
         if (sprite->ElementCount() > 1)
             ShowElement(0);
     }
+    m_decodeTimer->SetEnabled(!m_pending.empty());
     return m_data->FrameCount() > 0;
+}
+
+bool TKVAnimationSprite::HasEntry(const QString& name)
+{
+    const QString path = ArchivePath();
+    if (!m_zip.IsOpen() || m_zip.FileName() != path) {
+        m_zip.Close();
+        m_zip.Open(path);
+    }
+    return m_zip.FindEntry(name) >= 0;
+}
+
+void TKVAnimationSprite::DecodeFrame(int element, const QString& name)
+{
+    std::unique_ptr<TBitmap> bitmap = ReadFrameBitmap(name, DecryptBitmapFiles);
+    if (bitmap && !bitmap->Empty())
+        m_frameBitmap = std::move(*bitmap);
+    Sprite()->Element(element)->LoadFromBitmap(m_frameBitmap, Sprite()->AutoTransparent());
+}
+
+void TKVAnimationSprite::DecodePendingUpTo(int last)
+{
+    try {
+        while (!m_pending.empty() && m_pending.front().Element <= last) {
+            const TPendingFrame next = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            try {
+                DecodeFrame(next.Element, next.Entry);
+            } catch (...) {
+                // The frames from the broken one on are dropped, so that the
+                // animation ends where its pictures end.
+                TKVSprite* sprite = Sprite();
+                TKVUpdateScope update(*sprite);
+                while (sprite->ElementCount() > next.Element)
+                    delete sprite->Element(sprite->ElementCount() - 1);
+                throw;
+            }
+        }
+    } catch (const Exception& error) {
+        ReportError(error.Message());
+    } catch (const std::exception& error) {
+        ReportError(QString::fromLocal8Bit(error.what()));
+    }
+    if (m_pending.empty()) {
+        m_decodeTimer->SetEnabled(false);
+        m_zip.Close();
+    }
 }
 
 void TKVAnimationSprite::ClearAnimationData()
@@ -171,6 +243,9 @@ void TKVAnimationSprite::OnTimerTick()
     m_timer->SetEnabled(false);
     if (m_playState != TPlayState::Playing)
         return;
+    // The picture due now must be there; one that cannot be decoded ends
+    // the animation before it.
+    DecodePendingUpTo(m_currentFrame);
     const int elements = Sprite() ? Sprite()->ElementCount() : 0;
     if (m_currentFrame < elements && OnAnimationTimer) {
         if (const TKVFrameBitmap* frame = m_data->Frame(m_currentFrame)) {
@@ -180,8 +255,8 @@ void TKVAnimationSprite::OnTimerTick()
                 return;
         }
     }
-    // Beyond the last element (frames whose entries were missing leave fewer
-    // elements than frames) the animation has ended as well.
+    // Beyond the last element (frames whose entries were missing or whose
+    // pictures failed leave fewer elements than frames) it has ended as well.
     if (m_currentFrame >= elements) {
         m_playState = TPlayState::Ended;
         Fire(OnEndAnimation);

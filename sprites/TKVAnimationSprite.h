@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TKVAnimationData;
 class TTimer;
@@ -44,6 +45,12 @@ public:
     QString AnimationDirectory;
     QString Password = DefaultPassword();
     int StartFrameNumber = 0;
+    // When set, reading decodes only the first frame's picture; the others
+    // follow one at a time whenever the program waits for events, and at the
+    // latest when they are due. A long animation then shows at once. A
+    // picture that fails to decode later is reported like a reading error
+    // and the animation ends before it.
+    bool DecodeFramesLater = false;
 
     TAnimationNotifyEvent OnStartAnimation;
     TAnimationNotifyEvent OnStopAnimation;
@@ -67,6 +74,8 @@ public:
     // Makes one sprite element per frame whose entry exists and shows the
     // first; true when the sequence lists frames.
     bool LoadAllBitmapsForAnimation();
+    // The number of frame pictures still to be decoded (DecodeFramesLater).
+    int PendingFrames() const { return int(m_pending.size()); }
     void ClearAnimationData();
 
     // NumberOffFrames as the sequence describes it.
@@ -96,11 +105,27 @@ private:
     // nothing when the archive has no such entry.
     std::optional<QByteArray> ReadEntry(const QString& name, bool decrypt);
     std::unique_ptr<TBitmap> ReadFrameBitmap(const QString& name, bool decrypt);
+    bool HasEntry(const QString& name);
+    // Decodes the picture of entry Name into element Element; an empty entry
+    // repeats the picture decoded before.
+    void DecodeFrame(int element, const QString& name);
+    // Decodes the pending pictures in order up to element Last; on a failure
+    // it reports the error and drops the elements from the failed one on.
+    void DecodePendingUpTo(int last);
+    void ReportError(const QString& message);
     void ShowElement(int index);
     void Fire(const TAnimationNotifyEvent& event);
 
+    struct TPendingFrame {
+        int Element;
+        QString Entry;
+    };
+
     std::unique_ptr<TKVAnimationData> m_data;
     TTimer* m_timer = nullptr;
+    // Decodes one pending picture per tick.
+    TTimer* m_decodeTimer = nullptr;
+    std::vector<TPendingFrame> m_pending;
     TBitmap m_frameBitmap;
     TKVZipArchive m_zip;
     TPlayState m_playState = TPlayState::Idle;

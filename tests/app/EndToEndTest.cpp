@@ -8,6 +8,7 @@
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "app/TQuiloProgram.h"
+#include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
 #include "data/TQuiloFiles.h"

@@ -10,6 +10,7 @@
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
@@ -115,7 +116,12 @@ TEST_F(TLogoTest, TheLogoClosesByItselfAfterItsTimeWithTheVersionShown)
     TStartScreenTimes times;
     times.Percent = 2;
     TLogo logo(*Session, times);
-    const qint64 shown = ShowModal(logo, [] {});
+    const qint64 shown = ShowModal(logo, [&logo] {
+        logo.Update();
+        const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+        QDir().mkpath(shots);
+        EXPECT_TRUE(logo.Surface().save(shots + QStringLiteral("/logo.png")));
+    });
     EXPECT_FALSE(TimedOut);
     EXPECT_TRUE(WaitMouseSeen);
     EXPECT_GE(shown, times.Scaled(TLogo::AutoCloseDelay));

@@ -11,6 +11,7 @@
 #include "sprites/TKVAnimationSprite.h"
 #include "sprites/TKVSpriteElement.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,10 +83,19 @@ TEST_F(TSplashFormTest, PlaysTheProgramsAnimationFromItsFirstFrameAndIsBusyUntil
     splash.Update();
     EXPECT_TRUE(splash.AnimationBusy()) << "the first paint starts the animation";
     EXPECT_TRUE(animation.Sprite()->Element(0)->Visible()) << "the first frame is on screen at once";
+    const QPoint probe(splash.ClientWidth() / 2, splash.ClientHeight() - 20);
+    const QColor shown = splash.Surface().pixelColor(probe);
+    EXPECT_EQ(RGBColor(shown.red(), shown.green(), shown.blue()),
+        animation.Sprite()->Element(0)->GetPixel(probe.x(), probe.y()));
+    const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(splash.Surface().save(shots + QStringLiteral("/splash-first.png")));
     ASSERT_TRUE(WaitUntil([&] { return !splash.AnimationBusy(); }, 10000));
     EXPECT_TRUE(ended);
     EXPECT_TRUE(animation.Sprite()->Element(frames - 1)->Visible());
     EXPECT_TRUE(Messages.empty());
+    splash.Update();
+    EXPECT_TRUE(splash.Surface().save(shots + QStringLiteral("/splash-last.png")));
 }
 
 TEST_F(TSplashFormTest, ASplashThatEndsAtOnceStillWaitsOneSecond)

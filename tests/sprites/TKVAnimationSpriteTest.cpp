@@ -94,6 +94,21 @@ private:
     TMessageDlgResponder m_previousResponder;
 };
 
+// What a played animation reported, in milliseconds since its start.
+struct TPlayRecord {
+    QElapsedTimer Clock;
+    std::vector<std::pair<int, qint64>> Frames;
+    qint64 End = -1;
+};
+
+void Record(TKVAnimationSprite& animation, TPlayRecord& record)
+{
+    animation.OnAnimationTimer = [&record](TKVAnimationSprite*, int number, const QString&) {
+        record.Frames.push_back({ number, record.Clock.elapsed() });
+    };
+    animation.OnEndAnimation = [&record](TKVAnimationSprite*) { record.End = record.Clock.elapsed(); };
+}
+
 TEST_F(TKVAnimationSpriteTest, ReadsTheSequenceAndMakesOneElementPerFrameShowingTheFirst)
 {
     ReadThreeFrames();
@@ -220,6 +235,42 @@ void AddFrame(TKVAnimationData& data, std::unique_ptr<TKVFrameBitmap> frame)
     data.AnimationData->AddObject(key, std::move(frame));
 }
 
+TEST_F(TKVAnimationSpriteTest, FramesDecodedLaterArriveWhileTheFirstShows)
+{
+    Animation->DecodeFramesLater = true;
+    WriteArchive(AnimationArchive::SequenceXml(ThreeFrames));
+    ASSERT_TRUE(Animation->ReadAnimationdata());
+    ASSERT_EQ(Sprite().ElementCount(), 3) << "every frame has its element from the start";
+    EXPECT_EQ(Animation->PendingFrames(), 2);
+    EXPECT_EQ(Sprite().Element(0)->GetPixel(1, 1), clRed);
+    EXPECT_EQ(Sprite().Element(2)->Width(), 0) << "not decoded yet";
+    EXPECT_EQ(VisibleElements(Sprite()), std::vector<int> { 0 });
+    ASSERT_TRUE(WaitUntil([&] { return Animation->PendingFrames() == 0; }));
+    EXPECT_EQ(Sprite().Element(1)->GetPixel(1, 1), clLime);
+    EXPECT_EQ(Sprite().Element(2)->GetPixel(1, 1), clBlue);
+    EXPECT_EQ(VisibleElements(Sprite()), std::vector<int> { 0 });
+}
+
+TEST_F(TKVAnimationSpriteTest, AFramePictureThatFailsLaterIsShownAndEndsTheAnimationBeforeIt)
+{
+    Animation->DecodeFramesLater = true;
+    WriteArchive(AnimationArchive::SequenceXml(ThreeFrames, 10),
+        { { QStringLiteral("red.bmp"), AnimationArchive::FrameBmp(Red) },
+            { QStringLiteral("green.bmp"), AnimationArchive::FrameBmp(Green) },
+            { QStringLiteral("blue.bmp"), "BM broken" } });
+    ASSERT_TRUE(Animation->ReadAnimationdata());
+    EXPECT_TRUE(Messages.empty());
+    TPlayRecord record;
+    Record(*Animation, record);
+    record.Clock.start();
+    ASSERT_TRUE(Animation->StartAnimation());
+    ASSERT_TRUE(WaitUntil([&] { return record.End >= 0; }));
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Sprite().ElementCount(), 2);
+    ASSERT_EQ(record.Frames.size(), 2u);
+    EXPECT_EQ(record.Frames[1].first, 11);
+}
+
 TEST(TKVAnimationDataTest, TotalTimeRoundsEachScaledFrameTimeToEven)
 {
     const struct {
@@ -323,21 +374,6 @@ TEST(TKVAnimationDataTest, DefaultsAreThoseOfAnEmptySequence)
 }
 
 // Playing ---------------------------------------------------------------------------
-
-// What a played animation reported, in milliseconds since its start.
-struct TPlayRecord {
-    QElapsedTimer Clock;
-    std::vector<std::pair<int, qint64>> Frames;
-    qint64 End = -1;
-};
-
-void Record(TKVAnimationSprite& animation, TPlayRecord& record)
-{
-    animation.OnAnimationTimer = [&record](TKVAnimationSprite*, int number, const QString&) {
-        record.Frames.push_back({ number, record.Clock.elapsed() });
-    };
-    animation.OnEndAnimation = [&record](TKVAnimationSprite*) { record.End = record.Clock.elapsed(); };
-}
 
 TEST_F(TKVAnimationSpriteTest, FramesFollowTheirScaledTimesOnTheEventLoop)
 {
