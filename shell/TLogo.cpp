@@ -13,6 +13,7 @@
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteCreator.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -51,7 +52,7 @@ TLogo::TLogo(TSession& session, TStartScreenTimes times, TComponent* owner)
     VersieLabel->SetColorFrame(TColor(0x93B9D9));
     TFont font;
     font.Name = QStringLiteral("Arial");
-    font.Size = 19;
+    font.Size = VersionFontSize;
     font.Style = fsBold;
     font.Color = clWhite;
     VersieLabel->SetFont(font);
@@ -131,7 +132,22 @@ void TLogo::Formactivate()
 {
     m_activated = true;
     VersieLabel->SetCaption(VersionText(m_session.ExecVersionText));
+    FitVersionFont();
     StartLogoTimers();
+}
+
+void TLogo::FitVersionFont()
+{
+    // The label keeps its place on the sign of the title picture, so a text
+    // longer than the sign is written smaller rather than cut off.
+    TFont font = VersieLabel->Font();
+    for (font.Size = VersionFontSize; font.Size > MinVersionFontSize; --font.Size) {
+        const QFontMetrics metrics(font.ToQFont());
+        if (metrics.horizontalAdvance(VersieLabel->Caption()) <= VersieLabel->Width()
+            && metrics.height() <= VersieLabel->Height())
+            break;
+    }
+    VersieLabel->SetFont(font);
 }
 
 void TLogo::StartLogoTimers()

@@ -24,6 +24,10 @@ public:
     // the logo closes by itself.
     static constexpr int WaitMouseDelay = 50;
     static constexpr int AutoCloseDelay = 5000;
+    // The version's type size as designed, and the smallest it is made to
+    // fit the sign it is written on.
+    static constexpr int VersionFontSize = 19;
+    static constexpr int MinVersionFontSize = 6;
 
     // Times may shorten the two delays.
     explicit TLogo(TSession& session, TStartScreenTimes times = {}, TComponent* owner = nullptr);
@@ -61,6 +65,8 @@ protected:
 
 private:
     void CentreOnHost();
+    // Writes the version smaller when it would not fit its label.
+    void FitVersionFont();
     // Gives the user the system pointer back, free to leave the window.
     void RestorePointer();
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -126,6 +127,9 @@ TEST_F(TLogoTest, TheLogoClosesByItselfAfterItsTimeWithTheVersionShown)
     EXPECT_TRUE(WaitMouseSeen);
     EXPECT_GE(shown, times.Scaled(TLogo::AutoCloseDelay));
     EXPECT_EQ(logo.VersieLabel->Caption(), QStringLiteral("version 3.1.4"));
+    const QFontMetrics metrics(logo.VersieLabel->Font().ToQFont());
+    EXPECT_LE(metrics.horizontalAdvance(logo.VersieLabel->Caption()), logo.VersieLabel->Width())
+        << "the version fits its sign";
     EXPECT_TRUE(PointerFree());
 }
 
