@@ -107,11 +107,7 @@ std::unique_ptr<TBitmap> TKVAnimationSprite::ReadFrameBitmap(const QString& name
 
 std::optional<QByteArray> TKVAnimationSprite::ReadEntry(const QString& name, bool decrypt)
 {
-    const QString path = ArchivePath();
-    if (!m_zip.IsOpen() || m_zip.FileName() != path) {
-        m_zip.Close();
-        m_zip.Open(path);
-    }
+    OpenArchive();
     const int index = m_zip.FindEntry(name);
     if (index < 0)
         return std::nullopt;
@@ -164,13 +160,18 @@ bool TKVAnimationSprite::LoadAllBitmapsForAnimation()
     return m_data->FrameCount() > 0;
 }
 
-bool TKVAnimationSprite::HasEntry(const QString& name)
+void TKVAnimationSprite::OpenArchive()
 {
     const QString path = ArchivePath();
     if (!m_zip.IsOpen() || m_zip.FileName() != path) {
         m_zip.Close();
         m_zip.Open(path);
     }
+}
+
+bool TKVAnimationSprite::HasEntry(const QString& name)
+{
+    OpenArchive();
     return m_zip.FindEntry(name) >= 0;
 }
 

@@ -105,6 +105,8 @@ private:
     // nothing when the archive has no such entry.
     std::optional<QByteArray> ReadEntry(const QString& name, bool decrypt);
     std::unique_ptr<TBitmap> ReadFrameBitmap(const QString& name, bool decrypt);
+    // Opens the archive unless it is open already; EZipError when it cannot.
+    void OpenArchive();
     bool HasEntry(const QString& name);
     // Decodes the picture of entry Name into element Element; an empty entry
     // repeats the picture decoded before.
