@@ -13,18 +13,22 @@
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "platform/TFormWidget.h"
 #include "platform/TMouse.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TFormFactories.h"
+#include "shell/TLogo.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
 #include "shell/TSetupProgForm.h"
+#include "shell/TStartScreenTimes.h"
 #include "shell/TStartup.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
@@ -34,8 +38,9 @@
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Quilo");
-// Set to 1, the program ends once its window has shown the main menu; the
-// start-up benchmark measures the time to that point.
+// Set to 1, the program reports when its splash is on screen, dismisses the
+// logo with a key and ends once its window has shown the main menu; the
+// start-up benchmark measures the time to those points.
 constexpr const char* ExitAfterFirstPaintVariable = "QUILO_EXIT_AFTER_FIRST_PAINT";
 
 void ReportError(const QString& text)
@@ -45,8 +50,23 @@ void ReportError(const QString& text)
     MessageDlg(text, TMsgDlgType::mtError, mbOK);
 }
 
-// Watches the paints of the host's window and ends the program after the
-// first one that shows the main menu.
+bool ExitAfterFirstPaintAsked() { return qgetenv(ExitAfterFirstPaintVariable) == "1"; }
+
+void PrintMarker(const char* text)
+{
+    std::printf("quilo: %s\n", text);
+    std::fflush(stdout);
+}
+
+TForm* FormOf(QObject* watched)
+{
+    const auto* widget = dynamic_cast<TFormWidget*>(watched);
+    return widget ? widget->Form() : nullptr;
+}
+
+// Plays the user of a measured start: it dismisses the logo with a key as
+// soon as the logo has painted, and ends the program after the first paint
+// of the main menu once the logo is gone.
 class TFirstPaintWatcher : public QObject {
 public:
     // Made a child of the host's window, so it goes when the host goes.
@@ -60,26 +80,55 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_hostAlive.expired())
+        if (m_hostAlive.expired() || m_finishing)
             return QObject::eventFilter(watched, event);
-        const TForm* menu = m_host.CurrentHoofdscherm();
-        if (event->type() == QEvent::Paint && !m_seen && menu) {
-            const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget == menu->Widget()) {
-                m_seen = true;
-                std::printf("quilo: first paint\n");
-                std::fflush(stdout);
-                // After the paint has finished, through the normal ending.
-                QTimer::singleShot(0, [] { Application().Terminate(); });
+        TForm* form = FormOf(watched);
+        if (auto* logo = dynamic_cast<TLogo*>(form)) {
+            m_logoSeen = true;
+            if (event->type() == QEvent::Paint && !m_keyPressed) {
+                m_keyPressed = true;
+                QTimer::singleShot(0, logo->Widget(), [widget = logo->Widget()] { PressSpace(widget); });
+            } else if (event->type() == QEvent::Hide) {
+                m_logoGone = true;
+                FinishWhenMenuUsable();
             }
+        } else if (event->type() == QEvent::Paint && form && form == m_host.CurrentHoofdscherm()) {
+            m_menuPainted = true;
+            FinishWhenMenuUsable();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static void PressSpace(QWidget* widget)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+
+    // The menu is usable once it has been painted and the logo over it is
+    // gone; the check runs again after the logo's own loop has unwound.
+    void FinishWhenMenuUsable()
+    {
+        if (!m_menuPainted || (m_logoSeen && !m_logoGone))
+            return;
+        m_finishing = true;
+        QTimer::singleShot(0, [] {
+            PrintMarker("first paint");
+            // After the paint has finished, through the normal ending.
+            Application().Terminate();
+        });
+    }
+
     const TMainForm& m_host;
     std::weak_ptr<const bool> m_hostAlive;
-    bool m_seen = false;
+    bool m_keyPressed = false;
+    bool m_logoSeen = false;
+    bool m_logoGone = false;
+    bool m_menuPainted = false;
+    bool m_finishing = false;
 };
 
 }
@@ -172,10 +221,13 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
         delete SetupProgForm;
         host.reset();
     });
+    TFormFactories::RegisterStartScreens(TStartScreenTimes::FromEnvironment());
     std::unique_ptr<TForm> splash(TFormFactories::Create(TFormFactories::Splash, *session, nullptr));
     if (splash) {
         splash->Show();
         splash->Update();
+        if (ExitAfterFirstPaintAsked())
+            PrintMarker("splash shown");
     }
     Application().SetTitle(ProgramTitle);
     RegisterActivityForms();
@@ -227,7 +279,7 @@ void TQuiloProgram::AnswerMessageBoxesWhenHeadless()
 
 void TQuiloProgram::ExitAfterFirstPaintWhenAsked(TMainForm& host)
 {
-    if (qgetenv(ExitAfterFirstPaintVariable) != "1")
+    if (!ExitAfterFirstPaintAsked())
         return;
     qApp->installEventFilter(new TFirstPaintWatcher(host));
 }

@@ -1,6 +1,8 @@
-// Start-up of the program: from process start to the first paint of the host
-// window showing the main menu, headless, with the data files of the build's
-// program folder, and the peak memory of the process at that point.
+// Start-up of the program, headless, with the data files of the build's
+// program folder and the splash and logo at their full length: from process
+// start to the first splash frame on screen (counter splash_frame_ms), and to
+// the main menu painted after the logo was dismissed with a key as soon as it
+// showed (the measured time), with the peak memory of the process then.
 
 #include "bench/BenchSupport.h"
 
@@ -23,6 +25,7 @@ std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/p
 
 struct TStartResult {
     bool Ok = false;
+    double SplashSeconds = -1;
     double Seconds = 0;
     long PeakKilobytes = 0;
 };
@@ -52,16 +55,19 @@ TStartResult StartOnce(const std::string& program, const std::vector<std::string
         close(output[0]);
         return result;
     }
-    // The program prints its marker right after the paint.
+    // The program prints its markers right after the paints.
     std::string seen;
     char buffer[256];
     bool marked = false;
     ssize_t count = 0;
     while (!marked && (count = read(output[0], buffer, sizeof buffer)) > 0) {
         seen.append(buffer, size_t(count));
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result.SplashSeconds < 0 && seen.find("quilo: splash shown") != std::string::npos)
+            result.SplashSeconds = now;
         if (seen.find("quilo: first paint") != std::string::npos) {
             marked = true;
-            result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.Seconds = now;
         }
     }
     close(output[0]);
@@ -69,11 +75,11 @@ TStartResult StartOnce(const std::string& program, const std::vector<std::string
     rusage usage {};
     wait4(pid, &status, 0, &usage);
     result.PeakKilobytes = usage.ru_maxrss;
-    result.Ok = marked && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.Ok = marked && result.SplashSeconds >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
 }
 
-void BM_StartupToFirstPaint(benchmark::State& state)
+void BM_StartupToMenuAfterLogo(benchmark::State& state)
 {
     const std::filesystem::path program = ProgramFolder() / "quilo";
     char scratchTemplate[] = "/tmp/quilo-startup-XXXXXX";
@@ -85,30 +91,34 @@ void BM_StartupToFirstPaint(benchmark::State& state)
     std::filesystem::create_directories(std::string(scratch) + "/runtime");
     std::filesystem::permissions(std::string(scratch) + "/runtime", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(std::string(scratch) + "/config");
-    const std::vector<std::string> environment
-        = BenchSupport::HeadlessProgramEnvironment(scratch, { "QUILO_EXIT_AFTER_FIRST_PAINT=1" });
+    const std::vector<std::string> environment = BenchSupport::HeadlessProgramEnvironment(
+        scratch, { "QUILO_EXIT_AFTER_FIRST_PAINT=1", "QUILO_START_SCREEN_PERCENT=100" });
 
     long peak = 0;
+    double splash = 0;
     for (auto _ : state) {
         const TStartResult result = StartOnce(program.string(), environment);
         if (!result.Ok) {
-            state.SkipWithError("the program did not reach its first paint");
+            state.SkipWithError("the program did not show its splash and then its menu");
             break;
         }
         state.SetIterationTime(result.Seconds);
+        splash = std::max(splash, result.SplashSeconds);
         peak = std::max(peak, result.PeakKilobytes);
     }
+    state.counters["splash_frame_ms"] = splash * 1000.0;
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
     std::filesystem::remove_all(scratch);
 }
 
 }
 
-BENCHMARK(BM_StartupToFirstPaint)
+// Every start waits for the whole splash animation, so a few runs suffice.
+BENCHMARK(BM_StartupToMenuAfterLogo)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(11)
+    ->Repetitions(7)
     ->ComputeStatistics("max", [](const std::vector<double>& values) {
         return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
     });

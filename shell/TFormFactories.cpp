@@ -1,5 +1,8 @@
 #include "shell/TFormFactories.h"
 
+#include "shell/TLogo.h"
+#include "shell/TSplashForm.h"
+
 #include <map>
 
 namespace {
@@ -26,6 +29,12 @@ TForm* TFormFactories::Create(const QString& name, TSession& session, TComponent
 {
     const auto found = Table().find(name);
     return found == Table().end() ? nullptr : found->second(session, owner);
+}
+
+void TFormFactories::RegisterStartScreens(TStartScreenTimes times)
+{
+    Register(Splash, [times](TSession& session, TComponent* owner) { return new TSplashForm(session, times, owner); });
+    Register(Logo, [times](TSession& session, TComponent* owner) { return new TLogo(session, times, owner); });
 }
 
 void TFormFactories::Clear() { Table().clear(); }

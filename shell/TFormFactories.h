@@ -6,6 +6,8 @@
 // above it. A name that has no entry creates nothing. Every form is given the
 // session it belongs to.
 
+#include "shell/TStartScreenTimes.h"
+
 #include <QString>
 #include <functional>
 
@@ -27,6 +29,8 @@ public:
     static bool Has(const QString& name);
     // The new form, or nullptr when Name has no factory.
     static TForm* Create(const QString& name, TSession& session, TComponent* owner);
+    // Registers the splash and the logo, shown for the given times.
+    static void RegisterStartScreens(TStartScreenTimes times);
     // Forgets every factory (tests).
     static void Clear();
 };

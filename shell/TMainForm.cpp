@@ -9,6 +9,7 @@
 #include "desktop/TKVDisplaySystem.h"
 #include "dialogs/TKVExitDialog.h"
 #include "platform/Exception.h"
+#include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "settings/TKVMouseSpeed.h"
@@ -94,7 +95,9 @@ void TMainForm::FormCreate()
     if (TKVSysReg* registry = TKVSysReg::Instance())
         registry->SetAppKey(TranslateText(ProgramTitle).trimmed());
     ReadOptionsDir();
-    m_session->ExecVersionText = m_settings->ExecVersion();
+    // The version shown is the one the program was built as, the same that
+    // its command line reports.
+    m_session->ExecVersionText = QString::fromLatin1(ProgramVersion);
     ScanSoundArchive();
 
     // The host's own choice of settings, before the stored ones are read.

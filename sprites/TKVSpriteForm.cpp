@@ -1,5 +1,6 @@
 #include "sprites/TKVSpriteForm.h"
 
+#include "platform/TMouse.h"
 #include "sprites/TKVEventManager.h"
 
 TKVSpriteForm::TKVSpriteForm(TComponent* owner)
@@ -23,4 +24,19 @@ void TKVSpriteForm::WndProc(TMessage& message)
     if (EventManager()->OfferMessage(message))
         return;
     TKVBaseSpriteForm::WndProc(message);
+}
+
+void TKVSpriteForm::ClipTheCursor(int left, int top, int bottom, int right)
+{
+    const QRect client = ClientRect();
+    const QPoint topLeft(client.left() + left, client.top() + top);
+    const QPoint bottomRight(
+        client.left() + client.width() - right + left, client.top() + client.height() - bottom + top);
+    if (bottomRight.x() <= topLeft.x() || bottomRight.y() <= topLeft.y()) {
+        TMouse::ClipCursor(std::nullopt);
+        return;
+    }
+    const QPoint screenTopLeft = ClientToScreen(topLeft);
+    const QPoint screenBottomRight = ClientToScreen(bottomRight);
+    TMouse::ClipCursor(QRect(screenTopLeft, screenBottomRight - QPoint(1, 1)));
 }

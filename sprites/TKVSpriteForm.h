@@ -16,5 +16,10 @@ public:
     // "TheEventManager".
     TKVEventManager* EventManager();
 
+    // Confines the pointer to the client area, moved in by Left and Top and
+    // shortened by Right and Bottom, so that a sprite of that size following
+    // the pointer stays inside; an empty rectangle confines nothing.
+    void ClipTheCursor(int left, int top, int bottom, int right);
+
     void WndProc(TMessage& message) override;
 };

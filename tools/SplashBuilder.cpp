@@ -1,6 +1,8 @@
 #include "tools/SplashBuilder.h"
 
 #include "data/TKVCipher.h"
+#include "sprites/TKVAnimationData.h"
+#include "sprites/TKVFrameBitmap.h"
 #include "tools/BitmapBuilder.h"
 
 #include <QFont>
@@ -105,26 +107,26 @@ QImage SplashBuilder::Frame(int index)
 
 QByteArray SplashBuilder::SequenceXml()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
-    xml += QStringLiteral(
-        "<Data FrameWidth=\"%1\" FrameHeight=\"%2\" NumberOffFrames=\"%3\" AnimationScreenWidth=\"%1\" "
-        "AnimationScreenHeigth=\"%2\">\n")
-               .arg(FrameWidth)
-               .arg(FrameHeight)
-               .arg(FrameCount)
-               .toLatin1();
-    xml += "  <AnimationData>\n";
+    // Written by the same persistence that reads it, so that the file and
+    // the program can never disagree on its form.
+    auto sequence = TKVPersistent::Create<TKVAnimationData>();
+    sequence->FrameWidth = FrameWidth;
+    sequence->FrameHeight = FrameHeight;
+    sequence->NumberOffFrames = FrameCount;
+    sequence->BackgroundBitmap = false;
+    sequence->AnimationScreenSize = anSizeCustom;
+    sequence->AnimationScreenWidth = FrameWidth;
+    sequence->AnimationScreenHeigth = FrameHeight;
     for (int i = 0; i < FrameCount; ++i) {
+        auto frame = TKVPersistent::Create<TKVFrameBitmap>();
+        frame->Number = i;
+        frame->Filename = FrameName(i);
         // The last frame rests a little longer before the program goes on.
-        const int time = i == FrameCount - 1 ? 6 * FrameTime : FrameTime;
-        xml += QStringLiteral("    <TKVFrameBitmap Number=\"%1\" Filename=\"%2\" AnimationTime=\"%3\"/>\n")
-                   .arg(i)
-                   .arg(FrameName(i))
-                   .arg(time)
-                   .toLatin1();
+        frame->AnimationTime = i == FrameCount - 1 ? 6 * FrameTime : FrameTime;
+        const QString key = frame->GetItemKey();
+        sequence->AnimationData->AddObject(key, std::move(frame));
     }
-    xml += "  </AnimationData>\n</Data>\n";
-    return xml;
+    return sequence->SaveToBytes(QString(), TKVAnimationData::RootName);
 }
 
 std::vector<BuiltEntry> SplashBuilder::BuildEntries(const QByteArray& password)

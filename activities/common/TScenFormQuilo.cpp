@@ -414,21 +414,6 @@ void TScenFormQuilo::PaintTimeBadge(const QString& text)
 
 // The pointer
 
-void TScenFormQuilo::ClipTheCursor(int left, int top, int bottom, int right)
-{
-    const QRect client = ClientRect();
-    const QPoint topLeft(client.left() + left, client.top() + top);
-    const QPoint bottomRight(
-        client.left() + client.width() - right + left, client.top() + client.height() - bottom + top);
-    if (bottomRight.x() <= topLeft.x() || bottomRight.y() <= topLeft.y()) {
-        TMouse::ClipCursor(std::nullopt);
-        return;
-    }
-    const QPoint screenTopLeft = ClientToScreen(topLeft);
-    const QPoint screenBottomRight = ClientToScreen(bottomRight);
-    TMouse::ClipCursor(QRect(screenTopLeft, screenBottomRight - QPoint(1, 1)));
-}
-
 void TScenFormQuilo::ReleaseCursorClip() { TMouse::ClipCursor(std::nullopt); }
 
 void TScenFormQuilo::HideSystemPointer()

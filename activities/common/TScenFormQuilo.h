@@ -134,9 +134,6 @@ public:
     void ShowElapsedTime();
     // The pointer becomes the wait-mouse sprite, confined to the form.
     void ShowWaitMouse();
-    // Confines the pointer to the client area shrunk by the insets; an empty
-    // rectangle confines nothing.
-    void ClipTheCursor(int left, int top, int bottom, int right);
     void ReleaseCursorClip();
     // Holds Button down for Milliseconds and then clicks it; ignored while
     // another press is pending.

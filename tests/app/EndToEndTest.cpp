@@ -1,6 +1,8 @@
 // Runs the whole program in-process, headless, on the real data files, and
-// plays it as a teacher and a child would: the menu, a session of colouring
-// after a model, a right and a wrong answer, back to the menu and out.
+// plays it as a teacher and a child would: the splash and the logo, the menu,
+// a session of colouring after a model with a right and a wrong answer, the
+// colouring editor and free colouring, spot the differences and colouring
+// from memory, and the four puzzles, each solved as a child would.
 
 #include "../activities/sliding_puzzle/SlidePlanner.h"
 #include "../common/EventLoopWait.h"
@@ -16,20 +18,27 @@
 #include "activities/sliding_puzzle/Tscen7.h"
 #include "activities/spot_differences/Tscen3.h"
 #include "app/TQuiloProgram.h"
+#include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "dialogs/TKVExitDialog.h"
 #include "dialogs/TKVExitDialogForm.h"
+#include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
+#include "platform/TFormWidget.h"
 #include "platform/TMouse.h"
 #include "platform/TPicturePrinter.h"
 #include "platform/TTimer.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
+#include "shell/TLogo.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
+#include "shell/TSplashForm.h"
+#include "shell/TStartScreenTimes.h"
+#include "sprites/TKVAnimationSprite.h"
 #include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSnapPoint.h"
 #include "sprites/TKVSprite.h"
@@ -596,6 +605,41 @@ void PlayPuzzleSession()
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyPuzzleForm() == nullptr; }, StateLimit));
 }
 
+// Notes which of the start screens have been on screen, and whether the
+// logo still is.
+class TStartScreenWatcher : public QObject {
+public:
+    bool SplashShown = false;
+    bool SplashPlayedToItsEnd = false;
+    bool LogoShown = false;
+    bool LogoOpen = false;
+    QString LogoVersion;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = dynamic_cast<TFormWidget*>(watched);
+        TForm* form = widget ? widget->Form() : nullptr;
+        if (auto* splash = dynamic_cast<TSplashForm*>(form)) {
+            if (event->type() == QEvent::Paint)
+                SplashShown = true;
+            else if (event->type() == QEvent::Hide)
+                SplashPlayedToItsEnd = splash->KVAnimationSprite1->PlayState() == TKVAnimationSprite::TPlayState::Ended
+                    && !splash->AnimationBusy();
+        }
+        if (auto* logo = dynamic_cast<TLogo*>(form)) {
+            if (event->type() == QEvent::Show) {
+                LogoShown = true;
+                LogoOpen = true;
+            } else if (event->type() == QEvent::Hide) {
+                LogoOpen = false;
+                LogoVersion = logo->VersieLabel->Caption();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Runs the program in-process and headless with a fresh user folder, and
 // plays Script once the menu shows (the start-up is then done); whatever
 // happens, the program is ended afterwards so that the test cannot hang.
@@ -614,10 +658,17 @@ bool RunProgramWith(const std::function<void(const QString& home)>& script)
     const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
     if (!QDir::setCurrent(home.path()))
         return false;
+    // The splash and the logo are shown, only shorter.
+    qputenv(TStartScreenTimes::Variable, "1");
+    const auto fullLength = qScopeGuard([] { qunsetenv(TStartScreenTimes::Variable); });
+    TStartScreenWatcher screens;
+    qApp->installEventFilter(&screens);
+    const auto unwatch = qScopeGuard([&screens] { qApp->removeEventFilter(&screens); });
     bool played = false;
     QTimer start;
     QObject::connect(&start, &QTimer::timeout, [&] {
-        if (!Menu() || !Menu()->Visible())
+        // The start-up is done once the menu shows and the logo has gone.
+        if (!Menu() || !Menu()->Visible() || !screens.LogoShown || screens.LogoOpen)
             return;
         start.stop();
         script(home.path());
@@ -626,6 +677,10 @@ bool RunProgramWith(const std::function<void(const QString& home)>& script)
     });
     start.start(20);
     EXPECT_EQ(TQuiloProgram::Run(), 0);
+    EXPECT_TRUE(screens.SplashShown);
+    EXPECT_TRUE(screens.SplashPlayedToItsEnd);
+    EXPECT_TRUE(screens.LogoShown);
+    EXPECT_EQ(screens.LogoVersion, QStringLiteral("version ") + QString::fromLatin1(ProgramVersion));
     return played;
 }
 

@@ -3,6 +3,7 @@
 #include "../common/EventLoopWait.h"
 #include "desktop/TSingleInstance.h"
 #include "platform/ProgramVersion.h"
+#include "shell/TStartScreenTimes.h"
 #include "shell/TStartup.h"
 
 #include <QDir>
@@ -59,6 +60,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        // The splash and the logo still show, only shorter.
+        environment.insert(QString::fromLatin1(TStartScreenTimes::Variable), QStringLiteral("1"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         if (exitAfterFirstPaint)
@@ -145,6 +148,9 @@ TEST(TQuiloProgramTest, WithAllFilesTheProgramShowsItsMenu)
     ASSERT_TRUE(run.Finished) << run.Err.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("quilo: first paint"))) << run.Err.toStdString();
+    const qsizetype splash = run.Out.indexOf(QStringLiteral("quilo: splash shown"));
+    EXPECT_GE(splash, 0) << "the splash comes first";
+    EXPECT_LT(splash, run.Out.indexOf(QStringLiteral("quilo: first paint")));
 }
 
 TEST(TQuiloProgramTest, ASecondStartForwardsItsWholeCommandLineAndEnds)
