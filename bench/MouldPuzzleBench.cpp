@@ -54,7 +54,7 @@ struct Activity {
         BenchSupport::WaitUntilExposed(*form);
         Application().ProcessMessagesFor(100);
         form->werksprite1Click();
-        for (int i = 0; i < 400 && form->Countdown().Phase != TPuzzleCountdown::phPlay; ++i)
+        for (int i = 0; i < 400 && form->Countdown().Phase != TModelCountdown::phPlay; ++i)
             Application().ProcessMessagesFor(20);
         mould = std::make_unique<TKVSpriteBitmap>();
         if (mould->LoadFromResource(form->PuzzleResourceHelper, Tscen6::MouldName(4), false))
@@ -63,7 +63,7 @@ struct Activity {
     ~Activity() { form.reset(); }
     bool Ready() const
     {
-        return form->Countdown().Phase == TPuzzleCountdown::phPlay && form->Geometry().Option == 4 && !mould->Empty();
+        return form->Countdown().Phase == TModelCountdown::phPlay && form->Geometry().Option == 4 && !mould->Empty();
     }
     void ComposeWholeForm()
     {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int MeterLeft = 10;
 constexpr int MeterTop = 302;
+constexpr int MeterWidth = 306;
 constexpr int MeterLevel = 11;
 
 }
@@ -32,11 +33,12 @@ Tscen4::Tscen4(TSession& session, TComponent* owner)
     model->SetAutoMouse(false);
     model->Events.OnClick = [this](TKVSprite*) { werksprite1Click(); };
 
-    m_countdown = std::make_unique<TModelCountdown>(*this, MeterLeft, MeterTop, MeterLevel, CountdownInterval);
+    m_countdown = std::make_unique<TModelCountdown>(
+        *this, QPoint(MeterLeft, MeterTop), MeterWidth, MeterLevel, CountdownInterval);
     m_countdown->OnTick = [this] { CountdownTick(); };
-    hulpsprite = m_countdown->Sprite();
-    RzMeter1 = m_countdown->Meter();
-    hulpknoptimer = m_countdown->Timer();
+    hulpsprite = m_countdown->hulpsprite;
+    RzMeter1 = m_countdown->RzMeter1;
+    hulpknoptimer = m_countdown->hulpknoptimer;
 
     hulpknop->SetResourceHelper(Scen10ResourceHelper);
     hulpknop->SetBounds(8, 432, 60, 40);
@@ -54,7 +56,7 @@ Tscen4::~Tscen4()
 {
     // Nothing of the countdown may run while the form goes.
     if (m_countdown)
-        m_countdown->Stop();
+        m_countdown->StopAndHide();
 }
 
 bool Tscen4::GenerateExercise()
@@ -73,14 +75,14 @@ void Tscen4::ShowModel()
     antwoordknop->SetEnabled(false);
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     Model()->SetVisible(true);
-    m_countdown->Start();
+    m_countdown->Begin(TModelCountdown::phHelp);
 }
 
 void Tscen4::CountdownTick()
 {
-    if (m_countdown->Countdown() > 0)
+    if (m_countdown->Countdown > 0)
         return;
-    m_countdown->Stop();
+    m_countdown->StopAndHide();
     Model()->SetVisible(false);
     m_modelPhase = 2;
     // Only a child who may answer gets the buttons; while judging or after
@@ -91,7 +93,7 @@ void Tscen4::CountdownTick()
 
 void Tscen4::HideModel()
 {
-    m_countdown->RunOut();
+    m_countdown->EndDisplay();
     Model()->SetVisible(false);
 }
 
@@ -107,13 +109,13 @@ void Tscen4::SetInputEnabled(bool enabled)
 void Tscen4::werksprite1Click()
 {
     if (m_modelPhase == 1)
-        m_countdown->RunOut();
+        m_countdown->EndDisplay();
 }
 
 void Tscen4::masterverfpotClick(TKVSprite* sender)
 {
     if (m_modelPhase == 1)
-        m_countdown->RunOut();
+        m_countdown->EndDisplay();
     Tscen1::masterverfpotClick(sender);
 }
 
@@ -148,7 +150,7 @@ void Tscen4::JudgeExercise()
 void Tscen4::InputKeyDown(int& key)
 {
     if (key == VK_SPACE && m_modelPhase == 1) {
-        m_countdown->RunOut();
+        m_countdown->EndDisplay();
         key = 0;
         return;
     }
@@ -165,6 +167,6 @@ void Tscen4::FormKeyDown(int& key, TShiftState shift)
 {
     // Esc leaves the activity: the countdown stops before the host closes it.
     if (key == VK_ESCAPE)
-        m_countdown->Stop();
+        m_countdown->StopAndHide();
     Tscen1::FormKeyDown(key, shift);
 }

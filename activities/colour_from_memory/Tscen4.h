@@ -28,7 +28,7 @@ public:
 
     // 1 while the model is shown, 2 once it is hidden.
     int ModelPhase() const { return m_modelPhase; }
-    int Countdown() const { return m_countdown->Countdown(); }
+    int Countdown() const { return m_countdown->Countdown; }
 
     // Event handlers.
     void werksprite1Click();

@@ -8,65 +8,76 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <algorithm>
-
 namespace {
 
-// Off the visible area: only the sprite shows the meter.
-constexpr int MeterParkX = 900;
+constexpr int MeterHeight = 13;
+// The meter is drawn off the visible area; only its picture is seen.
+constexpr QPoint MeterPlace(700, 460);
 
 }
 
-TModelCountdown::TModelCountdown(TScenFormQuilo& form, int left, int top, int level, int interval)
+TModelCountdown::TModelCountdown(TScenFormQuilo& form, QPoint place, int width, int level, int interval)
     : m_form(form)
 {
-    m_meter = new TKVMeter(&form);
-    m_meter->SetName(QStringLiteral("RzMeter1"));
-    m_meter->SetBounds(MeterParkX, top, m_meter->Width(), m_meter->Height());
+    RzMeter1 = new TKVMeter(&form);
+    RzMeter1->SetName(QStringLiteral("RzMeter1"));
+    RzMeter1->SetBounds(MeterPlace.x(), MeterPlace.y(), width, MeterHeight);
 
-    m_sprite = new TKVSpriteCreator(&form);
-    m_sprite->SetName(QStringLiteral("hulpsprite"));
-    m_sprite->SetBounds(left, top, 0, 0);
-    m_sprite->SetLevel(level);
-    m_sprite->SetSpriteEnabled(false);
-    m_sprite->Sprite()->SetAutoTransparent(false);
-    m_sprite->SetSpriteVisible(false);
+    hulpsprite = new TKVSpriteCreator(&form);
+    hulpsprite->SetName(QStringLiteral("hulpsprite"));
+    hulpsprite->SetBounds(place.x(), place.y(), 0, 0);
+    hulpsprite->SetLevel(level);
+    hulpsprite->SetSpriteEnabled(false);
+    hulpsprite->Sprite()->SetAutoTransparent(false);
+    hulpsprite->SetSpriteVisible(false);
 
-    m_timer = new TTimer(&form);
-    m_timer->SetName(QStringLiteral("hulpknoptimer"));
-    m_timer->SetEnabled(false);
-    m_timer->SetInterval(interval);
-    m_timer->SetOnTimer([this](TTimer*) { Tick(); });
+    hulpknoptimer = new TTimer(&form);
+    hulpknoptimer->SetName(QStringLiteral("hulpknoptimer"));
+    hulpknoptimer->SetEnabled(false);
+    hulpknoptimer->SetInterval(interval);
+    hulpknoptimer->SetOnTimer([this](TTimer*) { Tick(); });
 }
 
-bool TModelCountdown::Running() const { return m_timer->Enabled(); }
-
-void TModelCountdown::Start()
+void TModelCountdown::Begin(TPhase phase)
 {
-    m_countdown = Full;
+    Countdown = Full;
+    ShowMeter(Full / 100);
+    Resume(phase);
+}
+
+void TModelCountdown::Resume(TPhase phase)
+{
+    Phase = phase;
+    hulpknoptimer->SetEnabled(true);
+}
+
+void TModelCountdown::Stop() { hulpknoptimer->SetEnabled(false); }
+
+void TModelCountdown::StopAndHide()
+{
+    Stop();
+    HideMeter();
+}
+
+bool TModelCountdown::Running() const { return hulpknoptimer->Enabled(); }
+
+void TModelCountdown::HideMeter() { hulpsprite->SetSpriteVisible(false); }
+
+void TModelCountdown::ShowMeter(int value)
+{
     TKVUpdateScope update(*m_form.TheSpriteControl->Surface(1));
-    ShowValue(TKVMeter::Max);
-    m_sprite->SetSpriteVisible(true);
-    m_timer->SetEnabled(true);
-}
-
-void TModelCountdown::Stop()
-{
-    m_timer->SetEnabled(false);
-    m_sprite->SetSpriteVisible(false);
+    RzMeter1->SetValue(value);
+    hulpsprite->Sprite()->AddControlImage(RzMeter1, true);
+    hulpsprite->SetSpriteVisible(true);
 }
 
 void TModelCountdown::Tick()
 {
-    m_countdown -= Step;
-    ShowValue(std::max(m_countdown, 0) / 100);
+    Countdown -= Step;
+    if (Countdown >= 0)
+        ShowMeter(Countdown / 100);
+    else
+        HideMeter();
     if (OnTick)
         OnTick();
-}
-
-void TModelCountdown::ShowValue(int value)
-{
-    m_meter->SetValue(value);
-    TKVUpdateScope update(*m_form.TheSpriteControl->Surface(1));
-    m_sprite->Sprite()->AddControlImage(m_meter, true);
 }

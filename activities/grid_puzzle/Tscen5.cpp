@@ -103,7 +103,7 @@ bool Tscen5::GenerateExercise()
     PrepareModel();
     CutAndPlace();
     m_scatterIndex = 1;
-    ShowModel(TPuzzleCountdown::phScatter);
+    ShowModel(TModelCountdown::phScatter);
     return true;
 }
 
@@ -173,15 +173,15 @@ void Tscen5::DrawGrids()
 
 void Tscen5::Tick()
 {
-    TPuzzleCountdown& countdown = Countdown();
+    TModelCountdown& countdown = Countdown();
     SetInputEnabled(false);
     Model()->BringToFront();
-    if (countdown.Phase == TPuzzleCountdown::phHelp) {
+    if (countdown.Phase == TModelCountdown::phHelp) {
         if (countdown.Countdown <= 0)
             StartPlay();
         return;
     }
-    if (countdown.Phase != TPuzzleCountdown::phScatter || countdown.Countdown > TPuzzleCountdown::ScatterStart)
+    if (countdown.Phase != TModelCountdown::phScatter || countdown.Countdown > TModelCountdown::ScatterStart)
         return;
     if (m_scatterIndex <= Geometry().Size()) {
         ScatterNext();
@@ -190,7 +190,7 @@ void Tscen5::Tick()
     }
     countdown.Stop();
     Shuffle();
-    countdown.Resume(TPuzzleCountdown::phHelp);
+    countdown.Resume(TModelCountdown::phHelp);
 }
 
 void Tscen5::ScatterNext()

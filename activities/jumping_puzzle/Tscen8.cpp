@@ -73,20 +73,20 @@ void Tscen8::ShuffleTiles()
 
 void Tscen8::kangoeroeClick()
 {
-    TPuzzleCountdown& countdown = Countdown();
+    TModelCountdown& countdown = Countdown();
     switch (countdown.Phase) {
-    case TPuzzleCountdown::phHelp:
+    case TModelCountdown::phHelp:
         PlayActionSound(QStringLiteral("single.wav"));
         m_kangaroo->TurnToPlay();
         countdown.EndDisplay();
         break;
-    case TPuzzleCountdown::phPlay:
+    case TModelCountdown::phPlay:
         // Help only while the child is answering, never over a result.
         if (GameState() != gstWaitOnInput || Animating() || !hulpknop->Enabled())
             return;
         hulpknopClick();
         break;
-    case TPuzzleCountdown::phScatter:
+    case TModelCountdown::phScatter:
         PlayActionSound(QStringLiteral("single.wav"));
         m_kangaroo->TurnToHelp();
         countdown.EndDisplay();

@@ -162,7 +162,7 @@ bool Tscen6::GenerateExercise()
     PlaceSnapPoints();
     indicator_links->SetSpriteVisible(ScoreShown());
     m_scatterIndex = 1;
-    ShowModel(TPuzzleCountdown::phScatter);
+    ShowModel(TModelCountdown::phScatter);
     return true;
 }
 
@@ -244,10 +244,10 @@ void Tscen6::CutPieces()
 
 void Tscen6::Tick()
 {
-    TPuzzleCountdown& countdown = Countdown();
+    TModelCountdown& countdown = Countdown();
     SetInputEnabled(false);
     Model()->BringToFront();
-    if (countdown.Phase == TPuzzleCountdown::phHelp) {
+    if (countdown.Phase == TModelCountdown::phHelp) {
         if (countdown.Countdown > 0)
             return;
         TKVUpdateScope update(*TheSpriteControl->Surface(1));
@@ -258,13 +258,13 @@ void Tscen6::Tick()
         return;
     }
     // The pieces drop once they are cut.
-    if (countdown.Phase != TPuzzleCountdown::phScatter || countdown.Countdown > TPuzzleCountdown::ScatterStart
+    if (countdown.Phase != TModelCountdown::phScatter || countdown.Countdown > TModelCountdown::ScatterStart
         || !m_piecesCut)
         return;
     if (m_scatterIndex <= Geometry().Size())
         DropNext();
     if (++m_scatterIndex > Geometry().Size())
-        countdown.Phase = TPuzzleCountdown::phHelp;
+        countdown.Phase = TModelCountdown::phHelp;
 }
 
 void Tscen6::DropNext()

@@ -24,7 +24,7 @@ TPuzzleForm::TPuzzleForm(TSession& session, int scenario, const TLayout& layout,
     else
         m_sizeOptions = { true, false, false, false };
     CreateComponents(layout);
-    m_countdown = std::make_unique<TPuzzleCountdown>(
+    m_countdown = std::make_unique<TModelCountdown>(
         *this, layout.MeterPlace, layout.MeterWidth, layout.MeterLevel, layout.TickMilliseconds);
     m_countdown->OnTick = [this] { Tick(); };
 }
@@ -135,7 +135,7 @@ void TPuzzleForm::DrawGeometry()
     m_geometry = TPuzzleGeometry::ForOption(TPuzzleGeometry::DrawOption(m_sizeOptions, random));
 }
 
-void TPuzzleForm::ShowModel(TPuzzleCountdown::TPhase phase)
+void TPuzzleForm::ShowModel(TModelCountdown::TPhase phase)
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     hulpknop->SetEnabled(false);
@@ -156,7 +156,7 @@ void TPuzzleForm::StartPlay()
         Model()->SetVisible(false);
         m_countdown->HideMeter();
         m_countdown->Stop();
-        m_countdown->Phase = TPuzzleCountdown::phPlay;
+        m_countdown->Phase = TModelCountdown::phPlay;
         RedrawIndicators();
     }
     // Before the child's turn (while a result is shown) the buttons stay off;
@@ -167,11 +167,11 @@ void TPuzzleForm::StartPlay()
 
 void TPuzzleForm::hulpknopClick()
 {
-    if (m_countdown->Phase != TPuzzleCountdown::phPlay)
+    if (m_countdown->Phase != TModelCountdown::phPlay)
         return;
     ++HelpCount;
     HelpStarting();
-    ShowModel(TPuzzleCountdown::phHelp);
+    ShowModel(TModelCountdown::phHelp);
 }
 
 void TPuzzleForm::SetPiecesEnabled(bool enabled)
@@ -185,7 +185,7 @@ void TPuzzleForm::SetInputEnabled(bool enabled)
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     // While the model shows, the pieces and buttons wait for the countdown.
-    const bool playing = enabled && m_countdown->Phase == TPuzzleCountdown::phPlay;
+    const bool playing = enabled && m_countdown->Phase == TModelCountdown::phPlay;
     if (enabled)
         puzzlogo->Sprite()->ReplaceColor(LogoWrongColor, LogoColor);
     hulpknop->SetEnabled(playing);

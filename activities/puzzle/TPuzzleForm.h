@@ -10,7 +10,7 @@
 
 #include "activities/common/TScenFormQuilo.h"
 #include "activities/puzzle/TPuzzleBoard.h"
-#include "activities/puzzle/TPuzzleCountdown.h"
+#include "activities/common/TModelCountdown.h"
 #include "activities/puzzle/TPuzzleGeometry.h"
 
 #include <QPoint>
@@ -51,7 +51,7 @@ public:
 
     TKVSprite* Model() const;
     TPuzzleBoard& Board() const { return *m_board; }
-    TPuzzleCountdown& Countdown() const { return *m_countdown; }
+    TModelCountdown& Countdown() const { return *m_countdown; }
     const TPuzzleGeometry& Geometry() const { return m_geometry; }
     // The sizes the teacher allowed, copied when the form was made.
     const TPuzzleGeometry::TSizeOptions& SizeOptions() const { return m_sizeOptions; }
@@ -71,7 +71,7 @@ protected:
     // Draws the size of this exercise from the allowed sizes.
     void DrawGeometry();
     // Shows the model on top of everything for a full countdown in Phase.
-    void ShowModel(TPuzzleCountdown::TPhase phase);
+    void ShowModel(TModelCountdown::TPhase phase);
     // Ends the model's display: the model and meter go, play starts.
     void StartPlay();
     // The activity's work on each countdown tick.
@@ -95,6 +95,6 @@ private:
     TPuzzleGeometry m_geometry;
     TPuzzleGeometry::TSizeOptions m_sizeOptions {};
     std::unique_ptr<TPuzzleBoard> m_board;
-    std::unique_ptr<TPuzzleCountdown> m_countdown;
+    std::unique_ptr<TModelCountdown> m_countdown;
     int m_snapPointCount = 0;
 };

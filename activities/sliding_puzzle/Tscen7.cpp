@@ -166,7 +166,7 @@ bool Tscen7::GenerateExercise()
     CutAndPlace();
     Model()->BringToFront();
     m_scatterIndex = 1;
-    ShowModel(TPuzzleCountdown::phScatter);
+    ShowModel(TModelCountdown::phScatter);
     return true;
 }
 
@@ -201,16 +201,16 @@ void Tscen7::CutAndPlace()
 
 void Tscen7::Tick()
 {
-    TPuzzleCountdown& countdown = Countdown();
+    TModelCountdown& countdown = Countdown();
     SetInputEnabled(false);
-    if (countdown.Phase == TPuzzleCountdown::phHelp) {
+    if (countdown.Phase == TModelCountdown::phHelp) {
         if (countdown.Countdown <= 0) {
             StartPlay();
             PlayStarted();
         }
         return;
     }
-    if (countdown.Phase != TPuzzleCountdown::phScatter || countdown.Countdown > TPuzzleCountdown::ScatterStart)
+    if (countdown.Phase != TModelCountdown::phScatter || countdown.Countdown > TModelCountdown::ScatterStart)
         return;
     // The model goes at once; the tiles stay assembled for a moment before
     // the corner tile is taken out.
@@ -230,7 +230,7 @@ void Tscen7::FinishScatter()
     if (alive.expired())
         return;
     RedrawIndicators();
-    Countdown().Resume(TPuzzleCountdown::phHelp);
+    Countdown().Resume(TModelCountdown::phHelp);
 }
 
 void Tscen7::RunSoon(std::function<void()> work)

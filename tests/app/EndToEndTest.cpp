@@ -545,7 +545,7 @@ void SolvePuzzle(TPuzzleForm& form)
     ASSERT_TRUE(WaitUntil([&] { return form.GameState() == gstWaitOnInput; }, StateLimit));
     ClickAt(form, SpriteCentre(*form.Model()));
     ASSERT_TRUE(WaitUntil(
-        [&] { return form.Countdown().Phase == TPuzzleCountdown::phPlay && form.antwoordknop->Enabled(); }, StateLimit))
+        [&] { return form.Countdown().Phase == TModelCountdown::phPlay && form.antwoordknop->Enabled(); }, StateLimit))
         << "play starts after the scatter";
     const TPuzzleGeometry& g = form.Geometry();
     // The empty grid: the right one of the grid puzzle, the only one of the jigsaw.

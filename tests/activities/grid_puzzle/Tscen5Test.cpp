@@ -72,9 +72,9 @@ TEST_F(Tscen5Test, APieceNeverFliesOntoItsOwnCellExceptTheLast)
             }
             EXPECT_EQ(form->Board().PieceOn(form->RightCell(index)), nullptr);
         }
-        EXPECT_EQ(Phase(), TPuzzleCountdown::phHelp) << "after the exchanges the model's display ends";
+        EXPECT_EQ(Phase(), TModelCountdown::phHelp) << "after the exchanges the model's display ends";
         Tick();
-        EXPECT_EQ(Phase(), TPuzzleCountdown::phPlay);
+        EXPECT_EQ(Phase(), TModelCountdown::phPlay);
         EXPECT_FALSE(form->Model()->Visible());
     }
 }
@@ -175,7 +175,7 @@ TEST_F(Tscen5Test, HelpShowsTheModelForACountdownOnTheRealTimer)
 {
     AllowOnly(1);
     Open(2);
-    ASSERT_TRUE(WaitUntil([&] { return Phase() == TPuzzleCountdown::phPlay && form->hulpknop->Enabled(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return Phase() == TModelCountdown::phPlay && form->hulpknop->Enabled(); }, 10000));
     ClickAt(form->hulpknop->BoundsRect().center());
     EXPECT_EQ(form->HelpCount, 1);
     EXPECT_TRUE(form->Model()->Visible());
@@ -184,7 +184,7 @@ TEST_F(Tscen5Test, HelpShowsTheModelForACountdownOnTheRealTimer)
     ASSERT_TRUE(WaitUntil([&] { return form->Countdown().Countdown < 4000; }, 10000)) << "the meter runs down";
     EXPECT_TRUE(form->Countdown().hulpsprite->SpriteVisible());
     EXPECT_EQ(form->Countdown().RzMeter1->Value(), form->Countdown().Countdown / 100);
-    ASSERT_TRUE(WaitUntil([&] { return Phase() == TPuzzleCountdown::phPlay; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return Phase() == TModelCountdown::phPlay; }, 10000));
     EXPECT_FALSE(form->Model()->Visible());
     EXPECT_FALSE(form->Countdown().hulpsprite->SpriteVisible());
     EXPECT_TRUE(form->Board().Piece(1)->Enabled());
@@ -193,7 +193,7 @@ TEST_F(Tscen5Test, HelpShowsTheModelForACountdownOnTheRealTimer)
     ClickAt(form->hulpknop->BoundsRect().center());
     SendKey(*form, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     EXPECT_EQ(form->Countdown().Countdown, 0);
-    ASSERT_TRUE(WaitUntil([&] { return Phase() == TPuzzleCountdown::phPlay; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return Phase() == TModelCountdown::phPlay; }, 1000));
     EXPECT_EQ(form->HelpCount, 2);
 }
 

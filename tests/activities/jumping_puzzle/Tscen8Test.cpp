@@ -98,7 +98,7 @@ TEST_F(Tscen8Test, KangarooThroughHelpWrongAndRight)
     EXPECT_FALSE(form->Kangaroo().FacingPlay());
     EXPECT_EQ(form->HelpCount, 1);
     EXPECT_TRUE(form->Model()->Visible());
-    EXPECT_EQ(form->Countdown().Phase, TPuzzleCountdown::phHelp);
+    EXPECT_EQ(form->Countdown().Phase, TModelCountdown::phHelp);
     // While the picture shows, a click hides it at the next tick.
     form->Countdown().hulpknoptimer->SetInterval(50);
     ClickAt(KangarooCentre());

@@ -106,9 +106,9 @@ TEST_F(Tscen6Test, PiecesDropOneATimeOntoFreeTrayPlaces)
         EXPECT_LE(point, 2 * Size());
         EXPECT_EQ(form->Board().PointOf(form->Board().Piece(index + 1)), 0) << "one piece per tick";
     }
-    EXPECT_EQ(Phase(), TPuzzleCountdown::phHelp);
+    EXPECT_EQ(Phase(), TModelCountdown::phHelp);
     Tick();
-    EXPECT_EQ(Phase(), TPuzzleCountdown::phPlay);
+    EXPECT_EQ(Phase(), TModelCountdown::phPlay);
     EXPECT_FALSE(form->Model()->Visible());
     EXPECT_TRUE(form->Board().Piece(1)->Enabled());
 }
@@ -148,7 +148,7 @@ TEST_F(Tscen6Test, HelpFadesThePiecesAndHidesTheTargetsUntilTheCountdownEnds)
     EXPECT_TRUE(form->Model()->Visible());
     SendKey(*form, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     Tick();
-    EXPECT_EQ(Phase(), TPuzzleCountdown::phPlay);
+    EXPECT_EQ(Phase(), TModelCountdown::phPlay);
     for (int k = 1; k <= Size(); ++k) {
         EXPECT_EQ(form->Board().Piece(k)->Opacity(), 255);
         EXPECT_TRUE(form->Target(k)->Visible());

@@ -56,15 +56,15 @@ protected:
         for (int i = 0; i < count; ++i)
             Timer()->OnTimer(Timer());
     }
-    TPuzzleCountdown::TPhase Phase() const { return form->Countdown().Phase; }
+    TModelCountdown::TPhase Phase() const { return form->Countdown().Phase; }
     // Ends the model's display as the child does (a click on the model) and
     // ticks until play begins.
     void PlayNow()
     {
         ClickAt(Centre(*form->Model()));
-        for (int i = 0; i < 100 && Phase() != TPuzzleCountdown::phPlay; ++i)
+        for (int i = 0; i < 100 && Phase() != TModelCountdown::phPlay; ++i)
             Tick();
-        ASSERT_EQ(Phase(), TPuzzleCountdown::phPlay);
+        ASSERT_EQ(Phase(), TModelCountdown::phPlay);
         ASSERT_TRUE(form->antwoordknop->Enabled());
     }
     // Opens the form and starts play at once.

@@ -5,7 +5,7 @@
 // reading the board from the tiles' tags, and solving it click by click.
 
 #include "activities/common/TKVGameStateSequencer.h"
-#include "activities/puzzle/TPuzzleCountdown.h"
+#include "activities/common/TModelCountdown.h"
 #include "activities/sliding_puzzle/Tscen7.h"
 #include "controls/TKVSpeedButton.h"
 #include "platform/TTimer.h"
@@ -56,7 +56,7 @@ protected:
     {
         return WaitUntil(
             [&] {
-                return form->GameState() == gstWaitOnInput && form->Countdown().Phase == TPuzzleCountdown::phPlay
+                return form->GameState() == gstWaitOnInput && form->Countdown().Phase == TModelCountdown::phPlay
                     && form->antwoordknop->Enabled() && !form->Animating();
             },
             10000);
