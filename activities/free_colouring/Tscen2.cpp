@@ -1,5 +1,6 @@
 #include "activities/free_colouring/Tscen2.h"
 
+#include "activities/common/TPictureLoader.h"
 #include "activities/common/TRegionPainter.h"
 #include "activities/common/TScenPicture.h"
 #include "activities/free_colouring/TColourPointScan.h"
@@ -253,21 +254,8 @@ bool Tscen2::GenerateExercise()
 
 bool Tscen2::LoadPicture(const QString& name)
 {
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    TQuiloFiles& files = Session().QuiloFiles();
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    try {
-        TStream* stream = files.GetPictureStream(name);
-        if (!stream || !TScenPicture::Load(*Picture(), *stream))
-            return false;
-        files.GetPicturePoints(name, count, points);
-    } catch (const Exception&) {
-        return false;
-    }
-    ColorPointCount = count;
-    ColorPoints = points;
-    return true;
+    return TPictureLoader::Load(Session().QuiloFiles(), name, { Picture() }, ColorPointCount, ColorPoints);
 }
 
 void Tscen2::ApplyOwnColours()

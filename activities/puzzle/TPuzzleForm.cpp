@@ -1,5 +1,6 @@
 #include "activities/puzzle/TPuzzleForm.h"
 
+#include "activities/common/TPictureLoader.h"
 #include "activities/common/TScenPicture.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TKVResourceHelper.h"
@@ -109,20 +110,9 @@ bool TPuzzleForm::LoadModel()
 
 bool TPuzzleForm::LoadPicture(const QString& name)
 {
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    TQuiloFiles& files = Session().QuiloFiles();
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    try {
-        TStream* stream = files.GetPictureStream(name);
-        if (!stream || !TScenPicture::Load(*Model(), *stream))
-            return false;
-        files.GetPicturePoints(name, count, points);
-    } catch (const Exception&) {
+    if (!TPictureLoader::Load(Session().QuiloFiles(), name, { Model() }, ColorPointCount, ColorPoints))
         return false;
-    }
-    ColorPointCount = count;
-    ColorPoints = points;
     if (ColorPointCount > 0)
         ColourFromPoints(Model());
     return true;

@@ -1,17 +1,23 @@
-// The program started on damaged data, one file at a time: every file it reads
-// truncated, with flipped bytes, replaced by noise, empty, or a folder. Each
-// start must end normally, after one clear message or after playing with what
-// remains for a while (the monkey plays it), never by a signal and never by
-// hanging, and the damaged file must be left exactly as it was.
+// The program started on damaged data, one file at a time: the thirteen
+// required files, the pictures, the teacher's options, a settings file and a
+// user's own colouring, each truncated, with flipped bytes, replaced by
+// noise, empty, or a folder. Each start must end normally, after one clear
+// message or after playing with what remains for a while (the monkey plays
+// it), never by a signal and never by hanging, and the damaged file must be
+// left exactly as it was.
 
 #include "data/TSessionParams.h"
+#include "data/TUserPictures.h"
 #include "settings/TKVSettingsFile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -51,12 +57,43 @@ const TDamagedFile DamagedFiles[] = {
     { "Pictures", TPlace::Program, "Data/Pictures.zip" },
     { "Options", TPlace::Home, "Files/default.ksf" },
     { "Settings", TPlace::Home, "XDG_CONFIG_HOME/kestrova/Quilo/Settings/ScreenOptions.conf" },
+    { "UserPictureBitmap", TPlace::Home, "XDG_DATA_HOME/kestrova/Quilo/Pictures/cat.bmp" },
+    { "UserPictureColours", TPlace::Home, "XDG_DATA_HOME/kestrova/Quilo/Pictures/cat.pci.xml" },
 };
+
+// A user's home as the monkey is given it: the shipped options, a settings
+// file and the user's own colouring of the cat (a framed drawing with one
+// colour point).
+bool PrepareHome(const QString& home)
+{
+    if (!QDir().mkpath(home + QStringLiteral("/Files"))
+        || !QFile::copy(
+            QStringLiteral(QUILO_BUILD_DIR "/bin/Files/default.ksf"), home + QStringLiteral("/Files/default.ksf")))
+        return false;
+    const QString settings = home + QStringLiteral("/XDG_CONFIG_HOME/kestrova/Quilo/Settings");
+    QDir().mkpath(settings);
+    QFile screen(settings + QStringLiteral("/ScreenOptions.conf"));
+    if (!screen.open(QIODevice::WriteOnly)
+        || screen.write("Screenmode=dword:1\nDeactivateScreenSaver=dword:0\nBackGroundColor=dword:8388608\n") < 0)
+        return false;
+    QImage drawing(300, 280, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter painter(&drawing);
+    painter.setPen(QPen(Qt::black, 4));
+    painter.drawRect(40, 40, 220, 200);
+    painter.end();
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    drawing.save(&buffer, "BMP");
+    const TUserPictures pictures(home + QStringLiteral("/XDG_DATA_HOME/kestrova/Quilo/Pictures"));
+    return pictures.Save(QStringLiteral("cat"), bitmap, { TQuiloPoint { 150, 140, 3 } }).isEmpty();
+}
 
 struct TDamage {
     const char* Name;
-    // The damaged contents made from the good ones; empty optional-like flag
-    // Folder replaces the file by a folder.
+    // The damaged contents made from the good ones; Folder replaces the
+    // file by a folder instead.
     QByteArray (*Make)(const QByteArray& good);
     bool Folder = false;
 };
@@ -135,17 +172,6 @@ TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
 {
     const TDamagedFile& damaged = GetParam();
     ASSERT_TRUE(QFileInfo::exists(BuildBin() + QStringLiteral("/quilo_monkey"))) << "the monkey is built";
-    // Good contents of the file: the built one, or for the user's files a
-    // valid one written here.
-    QByteArray good;
-    if (damaged.Place == TPlace::Program)
-        good = ReadAll(BuildBin() + u'/' + QLatin1String(damaged.Path));
-    else if (QLatin1String(damaged.Name) == QLatin1String("Options"))
-        good = ReadAll(BuildBin() + QStringLiteral("/Files/default.ksf"));
-    else
-        good = "Screenmode=dword:1\nDeactivateScreenSaver=dword:0\nBackGroundColor=dword:8388608\n";
-    ASSERT_FALSE(good.isEmpty()) << damaged.Path;
-
     for (const TDamage& damage : Damages) {
         SCOPED_TRACE(std::string(damaged.Path) + ", " + damage.Name);
         // Next to the build, so that hard links work.
@@ -154,9 +180,10 @@ TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
         const QString program = work.filePath(QStringLiteral("program"));
         const QString home = work.filePath(QStringLiteral("home"));
         ASSERT_TRUE(MakeProgramFolder(program));
-        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Files")));
-        QFile::copy(BuildBin() + QStringLiteral("/Files/default.ksf"), home + QStringLiteral("/Files/default.ksf"));
+        ASSERT_TRUE(PrepareHome(home));
         const QString path = (damaged.Place == TPlace::Program ? program : home) + u'/' + QLatin1String(damaged.Path);
+        const QByteArray good = ReadAll(path);
+        ASSERT_FALSE(good.isEmpty()) << "the good file is there first";
         ASSERT_TRUE(Damage(path, damage, good));
         const QByteArray before = ReadAll(path);
 
@@ -184,14 +211,19 @@ TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
         if (damage.Folder) {
             EXPECT_TRUE(QFileInfo(path).isDir()) << "the folder is left alone";
         } else if (ReadAll(path) != before) {
-            // Only two writes are allowed: the teacher saving the options
-            // over the damaged file (the monkey may press Save), which then
-            // holds good options; and the repair of a settings file, which
-            // keeps the damaged one beside it.
-            if (QLatin1String(damaged.Name) == QLatin1String("Options")) {
+            // Only these writes are allowed: the teacher saving the options
+            // or the editor saving a colouring over the damaged file (the
+            // monkey may press Save), which then holds a good one; and the
+            // repair of a settings file, which keeps the damaged one beside it.
+            const QLatin1String name(damaged.Name);
+            if (name == QLatin1String("UserPictureBitmap")) {
+                EXPECT_FALSE(QImage(path).isNull()) << "the damaged drawing was overwritten with nonsense";
+            } else if (name == QLatin1String("UserPictureColours")) {
+                EXPECT_TRUE(ReadAll(path).startsWith("<?xml")) << "the damaged colours were overwritten with nonsense";
+            } else if (name == QLatin1String("Options")) {
                 auto saved = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
                 EXPECT_NO_THROW(saved->LoadFromFile(path)) << "the damaged options were overwritten with nonsense";
-            } else if (QLatin1String(damaged.Name) == QLatin1String("Settings")) {
+            } else if (name == QLatin1String("Settings")) {
                 EXPECT_EQ(ReadAll(path + QLatin1String(TKVSettingsFile::DamagedSuffix)), before)
                     << "the repaired settings file did not keep the damaged one";
             } else {
