@@ -94,7 +94,9 @@ void Tscen3::CreateComponents()
     antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
 
     m_zoom = std::make_unique<TZoomView>(*this, 523, 351, 9);
-    m_zoom->SetBottomEdge(KVFrame2->Top() + KVFrame2->Height());
+    // Everything above the pictures' lower edge is magnified.
+    m_zoom->SetMagnifyWhere(
+        [bottom = KVFrame2->Top() + KVFrame2->Height()](QPoint pointer) { return pointer.y() < bottom; });
     zoom_frame = m_zoom->Frame();
     zoom_sprite = m_zoom->View();
 

@@ -599,8 +599,9 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
         EXPECT_LE(canvas.TextHeight(form->prentnummerlabel->Caption()), form->prentnummerlabel->Height() + 2);
         for (const char* text : { "The picture could not be printed.", "Your colours could not be saved.",
                  "Your colours could not be removed.", "Print the picture", "Make the whole picture white" }) {
-            if (QString::fromUtf8(row.language) != QStringLiteral("English"))
+            if (QString::fromUtf8(row.language) != QStringLiteral("English")) {
                 EXPECT_NE(TranslateText(QString::fromLatin1(text)), QString::fromLatin1(text)) << text;
+            }
         }
         SaveScreenshot(*form, QStringLiteral("editor-%1.png").arg(QString::fromUtf8(row.reset).toLower()));
     }
