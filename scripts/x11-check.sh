@@ -28,7 +28,10 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 mkdir -p "$work/home/.config/kestrova/Quilo/Settings"
 printf 'Screenmode=dword:3\n' >"$work/home/.config/kestrova/Quilo/Settings/ScreenOptions.conf"
 printf 'ProgramLanguage="English"\n' >"$work/home/.config/kestrova/Quilo/Settings/LanguageOptions.conf"
-(cd "$build/bin" && HOME="$work/home" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy exec ./quilo) \
+# The splash and the logo at a hundredth of their length: the check is about
+# the menu behind the dialogs.
+(cd "$build/bin" && HOME="$work/home" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy QUILO_START_SCREEN_PERCENT=1 \
+  exec ./quilo) \
   >"$work/quilo.log" 2>&1 &
 program=$!
 
@@ -36,7 +39,7 @@ capture() { xwd -root -silent | xwdtopnm 2>/dev/null >"$1"; }
 window_count() { xdotool search --onlyvisible --name . 2>/dev/null | wc -l; }
 
 xdotool search --sync --onlyvisible --name '^Quilo' >/dev/null
-sleep 2
+sleep 3
 base=$(window_count)
 capture "$work/menu.ppm"
 pnmtopng "$work/menu.ppm" >"$shots/x11-menu.png"
@@ -53,7 +56,7 @@ check_dialog() { # NAME, then the xdotool arguments that open the dialog
     geometry=$(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
       /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')
     set -- $geometry
-    [ "$3" -lt 1280 ] && [ "$3" -gt 50 ] && echo "$geometry"
+    if [ "$3" -lt 1280 ] && [ "$3" -gt 50 ]; then echo "$geometry"; fi
   done | head -1)
   capture "$work/$name.ppm"
   pnmtopng "$work/$name.ppm" >"$shots/x11-$name.png"
