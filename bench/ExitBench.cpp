@@ -123,7 +123,9 @@ void BM_EndAfterExitAnswer(benchmark::State& state)
     std::filesystem::create_directories(std::string(scratch) + "/runtime");
     std::filesystem::permissions(std::string(scratch) + "/runtime", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(std::string(scratch) + "/config");
-    const std::vector<std::string> environment = BenchSupport::HeadlessProgramEnvironment(scratch);
+    // The start screens at a hundredth of their length: only the end is measured.
+    const std::vector<std::string> environment
+        = BenchSupport::HeadlessProgramEnvironment(scratch, { "QUILO_START_SCREEN_PERCENT=1" });
     for (auto _ : state) {
         const double seconds = EndOnce(self, environment);
         if (seconds < 0) {
