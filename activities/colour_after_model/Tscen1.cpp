@@ -101,13 +101,7 @@ void Tscen1::CreateComponents(const QString& archive, const QString& background)
     zoom_frame = m_zoom->Frame();
     zoom_sprite = m_zoom->View();
 
-    antwoordknop = new TKVSpeedButton(this);
-    antwoordknop->SetName(QStringLiteral("antwoordknop"));
-    antwoordknop->SetResourceHelper(Scen10ResourceHelper);
-    antwoordknop->SetBounds(568, 432, 60, 40);
-    antwoordknop->SetResourceName(QStringLiteral("confirm.bmp"));
-    antwoordknop->SetCursor(crHand);
-    antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
+    CreateConfirmButton(Scen10ResourceHelper);
 
     borstel->SetBounds(borstel->Left(), 337, 0, 0);
     borstel->SetLevel(11);

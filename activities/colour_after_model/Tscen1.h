@@ -42,7 +42,6 @@ public:
     TKVLabel* aantal_gekleurd_label = nullptr;
     TKVFrame* zoom_frame = nullptr;
     TKVSpriteCreator* zoom_sprite = nullptr;
-    TKVSpeedButton* antwoordknop = nullptr;
 
     // The pot sprites, pot i at index i - 1.
     const std::vector<TKVSprite*>& Pots() const { return m_pots->Sprites(); }
@@ -62,7 +61,6 @@ public:
     // Event handlers; an activity built on this one adds to them.
     virtual void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
     virtual void masterverfpotClick(TKVSprite* sender);
-    void AntwoordKnopClick() { ConfirmAnswer(); }
 
 protected:
     // For an activity built on this one: its number, its archive and its

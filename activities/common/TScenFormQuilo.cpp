@@ -753,6 +753,17 @@ void TScenFormQuilo::IsFailedActivated()
     KVGameStateSequencer->JumpToGameState(gstWaitOnInput);
 }
 
+void TScenFormQuilo::CreateConfirmButton(TKVResourceHelper* resources)
+{
+    antwoordknop = new TKVSpeedButton(this);
+    antwoordknop->SetName(QStringLiteral("antwoordknop"));
+    antwoordknop->SetResourceHelper(resources);
+    antwoordknop->SetBounds(568, 432, 60, 40);
+    antwoordknop->SetResourceName(QStringLiteral("confirm.bmp"));
+    antwoordknop->SetCursor(crHand);
+    antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
+}
+
 void TScenFormQuilo::ConfirmAnswer()
 {
     // An exercise without a picture has nothing to judge: it is never right.

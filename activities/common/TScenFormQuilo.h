@@ -66,6 +66,8 @@ public:
     TKVSpriteCreator* wachtmuis = nullptr;
     TKVSpriteCreator* BackgroundSprite = nullptr;
     TKVSpeedButton* hulpknop = nullptr;
+    // The confirm button of the activities that have one (CreateConfirmButton).
+    TKVSpeedButton* antwoordknop = nullptr;
     TKVLabel* vblabel = nullptr;
     TKVSpriteCreator* beertje = nullptr;
     TKVSpriteCreator* borstel = nullptr;
@@ -153,6 +155,7 @@ public:
     // that confirmed has finished, the activity judges (JudgeExercise).
     // Ignored while judging and when there is no exercise to judge.
     void ConfirmAnswer();
+    void AntwoordKnopClick() { ConfirmAnswer(); }
     // Whether the wait-mouse has the system pointer hidden.
     bool PointerHidden() const { return m_pointerHidden; }
     // The text the time badge shows for an elapsed time ("9:07", "05:05").
@@ -163,6 +166,9 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
+    // The confirm button in its place at the lower right, its picture from
+    // Resources; a press confirms the answer.
+    void CreateConfirmButton(TKVResourceHelper* resources);
     // Hooks of the exercise cycle.
     // Prepares a new exercise (picture, sprites, counters); false when there
     // is nothing the child could be shown.

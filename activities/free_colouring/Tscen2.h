@@ -51,7 +51,6 @@ public:
     TKVSpriteCreator* masterverfpot = nullptr;
     TKVFrame* zoom_frame = nullptr;
     TKVSpriteCreator* zoom_sprite = nullptr;
-    TKVSpeedButton* antwoordknop = nullptr;
     TKVSpeedButton* ButtonApplyPci = nullptr;
     TKVSpeedButton* kleurwit_knop = nullptr;
     TKVSpeedButton* ButtonPrint = nullptr;
@@ -73,7 +72,6 @@ public:
     // Event handlers.
     void werksprite1MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
     void masterverfpotClick(TKVSprite* sender) { m_pots->PotClick(sender); }
-    void AntwoordKnopClick() { ConfirmAnswer(); }
     void ButtonApplyPciClick();
     void kleurwit_knopClick();
     void ButtonPrintClick();

@@ -70,13 +70,7 @@ void TPuzzleForm::CreateComponents(const TLayout& layout)
     hulpknop->SetVisible(true);
     hulpknop->OnClick = [this](TGraphicControl*) { hulpknopClick(); };
 
-    antwoordknop = new TKVSpeedButton(this);
-    antwoordknop->SetName(QStringLiteral("antwoordknop"));
-    antwoordknop->SetResourceHelper(PuzzleResourceHelper);
-    antwoordknop->SetBounds(568, 432, 60, 40);
-    antwoordknop->SetResourceName(QStringLiteral("confirm.bmp"));
-    antwoordknop->SetCursor(crHand);
-    antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
+    CreateConfirmButton(PuzzleResourceHelper);
 
     KVSnapManager1 = new TKVSnapManager(this);
     KVSnapManager1->SetName(QStringLiteral("KVSnapManager1"));

@@ -8,9 +8,9 @@
 // display, F1 asks for help). Each activity adds its own layout, cutting,
 // tick and judging.
 
+#include "activities/common/TModelCountdown.h"
 #include "activities/common/TScenFormQuilo.h"
 #include "activities/puzzle/TPuzzleBoard.h"
-#include "activities/common/TModelCountdown.h"
 #include "activities/puzzle/TPuzzleGeometry.h"
 
 #include <QPoint>
@@ -46,7 +46,6 @@ public:
     TKVResourceHelper* PuzzleResourceHelper = nullptr;
     TKVSpriteCreator* werksprite1 = nullptr;
     TKVSpriteCreator* master_stuk = nullptr;
-    TKVSpeedButton* antwoordknop = nullptr;
     TKVSnapManager* KVSnapManager1 = nullptr;
 
     TKVSprite* Model() const;
@@ -60,7 +59,6 @@ public:
 
     void hulpknopClick();
     void werksprite1Click() { m_countdown->EndDisplay(); }
-    void AntwoordKnopClick() { ConfirmAnswer(); }
 
 protected:
     // Makes the board once the activity has set up its master piece.

@@ -85,13 +85,7 @@ void Tscen3::CreateComponents()
     hulpknop->SetVisible(true);
     hulpknop->OnClick = [this](TGraphicControl*) { hulpknopClick(); };
 
-    antwoordknop = new TKVSpeedButton(this);
-    antwoordknop->SetName(QStringLiteral("antwoordknop"));
-    antwoordknop->SetResourceHelper(scen30ResourceHelper);
-    antwoordknop->SetBounds(568, 432, 60, 40);
-    antwoordknop->SetResourceName(QStringLiteral("confirm.bmp"));
-    antwoordknop->SetCursor(crHand);
-    antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
+    CreateConfirmButton(scen30ResourceHelper);
 
     m_zoom = std::make_unique<TZoomView>(*this, 523, 351, 9);
     // Everything above the pictures' lower edge is magnified.

@@ -41,7 +41,6 @@ public:
     TKVSpriteCreator* werksprite1 = nullptr;
     TKVSpriteCreator* werksprite2 = nullptr;
     TKVSpriteCreator* masterverflogo = nullptr;
-    TKVSpeedButton* antwoordknop = nullptr;
     TKVFrame* zoom_frame = nullptr;
     TKVSpriteCreator* zoom_sprite = nullptr;
     TKVLabel* aantalkleurpunten_label = nullptr;
@@ -68,7 +67,6 @@ public:
     // Event handlers.
     void werksprite1MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
     void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void AntwoordKnopClick() { ConfirmAnswer(); }
     void hulpknopClick();
     void hulpknoptimerTimer();
 
