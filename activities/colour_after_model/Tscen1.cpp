@@ -107,18 +107,14 @@ void Tscen1::CreateComponents(const QString& archive, const QString& background)
     borstel->SetLevel(11);
 }
 
-bool Tscen1::MirrorOn() const { return Session().SessionParams && Session().SessionParams->opt_mirror; }
-
 TKVSprite* Tscen1::Model() const { return werksprite1->Sprite(); }
 TKVSprite* Tscen1::WorkPicture() const { return werksprite2->Sprite(); }
 
-QPoint Tscen1::ModelPicturePoint(int x, int y) const { return TScenPicture::ImageOrigin(*Model()) + QPoint(x, y); }
+QPoint Tscen1::ModelPicturePoint(int x, int y) const { return TScenPicture::FormPoint(*Model(), x, y, false); }
 
 QPoint Tscen1::WorkPicturePoint(int x, int y) const
 {
-    const TKVSpriteBitmap* image = TScenPicture::Image(*WorkPicture());
-    const int width = image ? image->Width() : PictureWidth;
-    return TScenPicture::ImageOrigin(*WorkPicture()) + QPoint(MirrorOn() ? width - 1 - x : x, y);
+    return TScenPicture::FormPoint(*WorkPicture(), x, y, MirrorOn());
 }
 
 void Tscen1::SetInputEnabled(bool enabled)

@@ -80,7 +80,6 @@ private:
     // Colours or un-colours the region under a point of the work picture.
     void PaintRegion(int x, int y);
     void UpdateColoredLabel();
-    bool MirrorOn() const;
 
     std::unique_ptr<TPaintPots> m_pots;
     std::unique_ptr<TZoomView> m_zoom;

@@ -753,6 +753,8 @@ void TScenFormQuilo::IsFailedActivated()
     KVGameStateSequencer->JumpToGameState(gstWaitOnInput);
 }
 
+bool TScenFormQuilo::MirrorOn() const { return Session().SessionParams && Session().SessionParams->opt_mirror; }
+
 void TScenFormQuilo::CreateConfirmButton(TKVResourceHelper* resources)
 {
     antwoordknop = new TKVSpeedButton(this);

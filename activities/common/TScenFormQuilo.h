@@ -156,6 +156,8 @@ public:
     // Ignored while judging and when there is no exercise to judge.
     void ConfirmAnswer();
     void AntwoordKnopClick() { ConfirmAnswer(); }
+    // Whether the teacher's options ask for a mirrored work picture.
+    bool MirrorOn() const;
     // Whether the wait-mouse has the system pointer hidden.
     bool PointerHidden() const { return m_pointerHidden; }
     // The text the time badge shows for an elapsed time ("9:07", "05:05").

@@ -119,6 +119,15 @@ QPoint TScenPicture::ImageOrigin(const TKVSprite& sprite)
     return QPoint(sprite.X() + left, sprite.Y() + top);
 }
 
+QPoint TScenPicture::FormPoint(const TKVSprite& sprite, int x, int y, bool mirrored)
+{
+    // Before a picture is loaded, the pictures' usual width stands in.
+    constexpr int UsualWidth = 300;
+    const TKVSpriteBitmap* image = Image(sprite);
+    const int width = image ? image->Width() : UsualWidth;
+    return ImageOrigin(sprite) + QPoint(mirrored ? width - 1 - x : x, y);
+}
+
 bool TScenPicture::ContainsWithEdges(const TKVSprite& sprite, QPoint point)
 {
     const TKVRect bounds = sprite.BoundsRect();

@@ -27,6 +27,9 @@ public:
     static const TKVSpriteBitmap* Image(const TKVSprite& sprite);
     // Where the image's top-left pixel is in form client space.
     static QPoint ImageOrigin(const TKVSprite& sprite);
+    // Where the picture's point (X, Y) shows in form client space; a
+    // mirrored picture shows its column X at the width - 1 - X.
+    static QPoint FormPoint(const TKVSprite& sprite, int x, int y, bool mirrored);
     // The colour at a point of the picture, or clTransparentPixel outside it.
     static TColor PixelAt(const TKVSprite& sprite, int x, int y);
     // The region containing a point; empty on a black pixel or outside.

@@ -222,7 +222,7 @@ void Tscen2::CreatePots()
 
 TKVSprite* Tscen2::Picture() const { return werksprite1->Sprite(); }
 
-QPoint Tscen2::PicturePoint(int x, int y) const { return TScenPicture::ImageOrigin(*Picture()) + QPoint(x, y); }
+QPoint Tscen2::PicturePoint(int x, int y) const { return TScenPicture::FormPoint(*Picture(), x, y, false); }
 
 void Tscen2::SetInputEnabled(bool enabled)
 {

@@ -147,16 +147,13 @@ void Tscen3::CreateMarkers()
 TKVSprite* Tscen3::LeftPicture() const { return werksprite1->Sprite(); }
 TKVSprite* Tscen3::RightPicture() const { return werksprite2->Sprite(); }
 
-QPoint Tscen3::LeftPicturePoint(int x, int y) const { return TScenPicture::ImageOrigin(*LeftPicture()) + QPoint(x, y); }
+QPoint Tscen3::LeftPicturePoint(int x, int y) const { return TScenPicture::FormPoint(*LeftPicture(), x, y, false); }
 
 QPoint Tscen3::RightPicturePoint(int x, int y) const
 {
-    const TKVSpriteBitmap* image = TScenPicture::Image(*RightPicture());
-    const int width = image ? image->Width() : PictureWidth;
-    return TScenPicture::ImageOrigin(*RightPicture()) + QPoint(MirrorOn() ? width - 1 - x : x, y);
+    return TScenPicture::FormPoint(*RightPicture(), x, y, MirrorOn());
 }
 
-bool Tscen3::MirrorOn() const { return Session().SessionParams && Session().SessionParams->opt_mirror; }
 bool Tscen3::StrictOn() const { return Session().SessionParams && Session().SessionParams->opt3_strict; }
 
 TKVRandom& Tscen3::Random() { return Session().SessionParams ? Session().SessionParams->Random() : m_fallbackRandom; }

@@ -101,7 +101,6 @@ private:
     void SetDifferences(int count);
     void ShowHelp();
     void HideMarkers();
-    bool MirrorOn() const;
     bool StrictOn() const;
     TKVRandom& Random();
 
