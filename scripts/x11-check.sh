@@ -40,6 +40,7 @@ window_count() { xdotool search --onlyvisible --name . 2>/dev/null | wc -l; }
 
 xdotool search --sync --onlyvisible --name '^Quilo' >/dev/null
 sleep 3
+start_pointer=$(xdotool getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}')
 base=$(window_count)
 capture "$work/menu.ppm"
 pnmtopng "$work/menu.ppm" >"$shots/x11-menu.png"
@@ -112,10 +113,34 @@ check_dialog exit key F10
 check_dialog sound mousemove 490 960 click 1
 check_dialog teacher-options mousemove 160 960 click 1
 
-capture "$work/after.ppm"
-if ! cmp -s "$work/menu.ppm" "$work/after.ppm"; then
+# Back to where the pointer started, so no button is left under it; on a busy
+# machine the last repaint may take a while, so give it up to ten seconds.
+xdotool mousemove $start_pointer
+settled=0
+for _ in $(seq 20); do
+  sleep 0.5
+  capture "$work/after.ppm"
+  if cmp -s "$work/menu.ppm" "$work/after.ppm"; then
+    settled=1
+    break
+  fi
+done
+if [ $settled = 0 ]; then
   pnmtopng "$work/after.ppm" >"$shots/x11-after.png"
-  echo "FAIL the menu differs after the dialogs closed"
+  python3 - "$work/menu.ppm" "$work/after.ppm" <<'PY'
+import re, sys
+def pixels(path):
+    data = open(path, "rb").read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)
+    return int(header.group(1)), data[header.end():]
+w, a = pixels(sys.argv[1])
+_, b = pixels(sys.argv[2])
+changed = [i // 3 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] != b[i:i + 3]]
+xs = [i % w for i in changed]
+ys = [i // w for i in changed]
+print(f"FAIL the menu differs after the dialogs closed: {len(changed)} pixels in "
+      f"x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)} (see x11-after.png)")
+PY
   failed=1
 fi
 exit $failed
