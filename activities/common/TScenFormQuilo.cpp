@@ -47,17 +47,6 @@
 namespace {
 
 // Picture draws when there are no session options (a form shown on its own).
-TKVRandom& FallbackRandom()
-{
-    static TKVRandom random;
-    return random;
-}
-
-TKVRandom& PictureRandom(TSession& session)
-{
-    return session.SessionParams ? session.SessionParams->Random() : FallbackRandom();
-}
-
 constexpr TColor BadgeBoardColor = TColor(0x004B00);
 const QRect BadgeBoard(31, 95, 80, 36);
 constexpr int BadgeTimeX = 69;
@@ -244,6 +233,15 @@ void TScenFormQuilo::FormShow()
 
 TForm* TScenFormQuilo::HostForm() { return m_session.Host ? m_session.Host : this; }
 
+TKVRandom& TScenFormQuilo::SessionRandom()
+{
+    if (m_session.SessionParams)
+        return m_session.SessionParams->Random();
+    if (!m_ownRandom)
+        m_ownRandom = std::make_unique<TKVRandom>();
+    return *m_ownRandom;
+}
+
 // Sounds
 
 bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
@@ -315,7 +313,7 @@ bool TScenFormQuilo::ChooseLoadablePicture(const std::function<bool(const QStrin
     return loaded;
 }
 
-QString TScenFormQuilo::NextPictureName() { return m_session.QuiloFiles().ChooseNextPicture(PictureRandom(m_session)); }
+QString TScenFormQuilo::NextPictureName() { return m_session.QuiloFiles().ChooseNextPicture(SessionRandom()); }
 
 void TScenFormQuilo::SetExercisePicture(const QString& name)
 {
@@ -331,7 +329,7 @@ void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite)
     if (!sprite)
         return;
     const bool pictureColours = !m_session.SessionParams || m_session.SessionParams->opt_picturecolors;
-    TKVRandom& random = PictureRandom(m_session);
+    TKVRandom& random = SessionRandom();
     TKVSpriteSurface* surface = TheSpriteControl->Surface(1);
     TKVUpdateScope update(*surface);
     for (int i = 0; i < std::clamp(ColorPointCount, 0, TQuiloFile::MaxPoints); ++i) {

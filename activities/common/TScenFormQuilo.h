@@ -33,6 +33,7 @@ class TKVSpeedButton;
 class TKVSprite;
 class TKVSpriteCreator;
 class TKVVolumeControl;
+class TKVRandom;
 class TSession;
 class TTimer;
 
@@ -213,6 +214,9 @@ protected:
 
     // The host form the caption goes to (the session's host, or the form itself).
     TForm* HostForm();
+    // The session's random numbers, so a session replays from its seed; the
+    // form's own when the session has no options (a form tested alone).
+    TKVRandom& SessionRandom();
 
 private:
     void FormCreate();
@@ -249,6 +253,7 @@ private:
     bool ContinueOnPress(const TMessage& message);
 
     TSession& m_session;
+    std::unique_ptr<TKVRandom> m_ownRandom;
     const int m_scenario;
     // Plays the enciphered and plain sounds of the sound archive through GameSoundPlayer.
     std::unique_ptr<TKVSoundArchivePlayer> m_sounds;

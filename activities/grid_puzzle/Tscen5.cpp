@@ -37,12 +37,6 @@ TPuzzleForm::TLayout GridLayout()
 constexpr int FramedWidth = TPuzzleGeometry::PictureWidth + 1;
 constexpr int FramedHeight = TPuzzleGeometry::PictureHeight + 1;
 
-TKVRandom& PuzzleRandom(TSession& session)
-{
-    static TKVRandom fallback;
-    return session.SessionParams ? session.SessionParams->Random() : fallback;
-}
-
 }
 
 Tscen5::Tscen5(TSession& session, TComponent* owner)
@@ -207,7 +201,7 @@ void Tscen5::ScatterNext()
             free.push_back(cell);
     if (free.empty())
         return;
-    const int cell = free[size_t(PuzzleRandom(Session()).Below(int(free.size())))];
+    const int cell = free[size_t(SessionRandom().Below(int(free.size())))];
     Board().Move(RightCell(m_scatterIndex), LeftCell(cell));
     RedrawIndicators();
 }
@@ -215,7 +209,7 @@ void Tscen5::ScatterNext()
 void Tscen5::Shuffle()
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    TKVRandom& random = PuzzleRandom(Session());
+    TKVRandom& random = SessionRandom();
     const int size = Geometry().Size();
     for (int i = 0; i < ExchangeCount; ++i) {
         const int a = random.Below(size) + 1;

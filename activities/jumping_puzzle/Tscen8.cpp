@@ -58,7 +58,7 @@ bool Tscen8::CanMove(int) const { return true; }
 
 void Tscen8::ShuffleTiles()
 {
-    TKVRandom& random = Random();
+    TKVRandom& random = SessionRandom();
     const int size = Geometry().Size();
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     for (int i = 0; i < ExchangeCount; ++i) {

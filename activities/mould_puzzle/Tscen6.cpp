@@ -43,12 +43,6 @@ TPuzzleForm::TLayout MouldLayout()
 
 constexpr TColor FrameColor = TColor(0x002B00);
 
-TKVRandom& PuzzleRandom(TSession& session)
-{
-    static TKVRandom fallback;
-    return session.SessionParams ? session.SessionParams->Random() : fallback;
-}
-
 }
 
 Tscen6::Tscen6(TSession& session, TComponent* owner)
@@ -279,7 +273,7 @@ void Tscen6::DropNext()
             free.push_back(n);
     if (free.empty())
         return;
-    const int n = free[size_t(PuzzleRandom(Session()).Below(int(free.size())))];
+    const int n = free[size_t(SessionRandom().Below(int(free.size())))];
     TKVSprite* piece = Board().Piece(m_scatterIndex);
     Board().Put(TrayPlace(n), piece);
     piece->BringToFront();

@@ -114,9 +114,7 @@ bool TPuzzleForm::LoadPicture(const QString& name)
 
 void TPuzzleForm::DrawGeometry()
 {
-    TKVRandom fallback;
-    TKVRandom& random = Session().SessionParams ? Session().SessionParams->Random() : fallback;
-    m_geometry = TPuzzleGeometry::ForOption(TPuzzleGeometry::DrawOption(m_sizeOptions, random));
+    m_geometry = TPuzzleGeometry::ForOption(TPuzzleGeometry::DrawOption(m_sizeOptions, SessionRandom()));
 }
 
 void TPuzzleForm::ShowModel(TModelCountdown::TPhase phase)

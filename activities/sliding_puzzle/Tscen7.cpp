@@ -119,12 +119,6 @@ void Tscen7::ResetTile(TKVSprite& tile)
     Board().ParkPiece(&tile);
 }
 
-TKVRandom& Tscen7::Random()
-{
-    static TKVRandom fallback;
-    return Session().SessionParams ? Session().SessionParams->Random() : fallback;
-}
-
 int Tscen7::CornerCell(int corner, int cols, int rows)
 {
     switch (corner) {
@@ -159,7 +153,7 @@ bool Tscen7::GenerateExercise()
         tile->Tag = number;
         ResetTile(*tile);
     }
-    m_corner = coBottomLeft + Random().Below(3);
+    m_corner = coBottomLeft + SessionRandom().Below(3);
     if (!LoadModel())
         return false;
     TPuzzleDisplay::FrameModel(*Model());
@@ -268,7 +262,7 @@ bool Tscen7::TakeOutCorner()
 
 void Tscen7::ShuffleTiles()
 {
-    const auto moves = TSlideShuffle::Shuffle(m_slide, Random());
+    const auto moves = TSlideShuffle::Shuffle(m_slide, SessionRandom());
     ShowMoves(moves);
 }
 

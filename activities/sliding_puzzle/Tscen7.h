@@ -91,7 +91,6 @@ protected:
     bool ShowMoves(const std::vector<TSlideBoard::TMove>& moves);
     TSlideBoard& Slide() { return m_slide; }
     // The session's random numbers (a form shown on its own has its own).
-    TKVRandom& Random();
     void HideArrow();
 
 private:

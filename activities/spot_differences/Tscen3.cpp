@@ -156,8 +156,6 @@ QPoint Tscen3::RightPicturePoint(int x, int y) const
 
 bool Tscen3::StrictOn() const { return Session().SessionParams && Session().SessionParams->opt3_strict; }
 
-TKVRandom& Tscen3::Random() { return Session().SessionParams ? Session().SessionParams->Random() : m_fallbackRandom; }
-
 int Tscen3::DifferenceCount(int pointCount, TKVRandom& random)
 {
     if (pointCount <= 0)
@@ -214,7 +212,7 @@ bool Tscen3::LoadPicture(const QString& name)
     std::vector<int> deciding = RegionDecidingPoints();
     if (deciding.empty())
         return false;
-    ChangeCodes(DifferenceCount(ColorPointCount, Random()), deciding);
+    ChangeCodes(DifferenceCount(ColorPointCount, SessionRandom()), deciding);
     ColourFromCodes(*RightPicture());
     if (MirrorOn())
         RightPicture()->Mirror(true);
@@ -230,9 +228,9 @@ void Tscen3::FixCodes()
             continue;
         if (pictureColours) {
             if (code == LastPaintCode)
-                code = int16_t(Random().Below(10) + 1);
+                code = int16_t(SessionRandom().Below(10) + 1);
         } else if (PotCount > 0) {
-            code = int16_t(PotColors[size_t(Random().Below(PotCount) + 1)]);
+            code = int16_t(PotColors[size_t(SessionRandom().Below(PotCount) + 1)]);
         }
     }
 }
@@ -273,12 +271,12 @@ void Tscen3::ChangeCodes(int count, std::vector<int>& candidates)
 {
     count = std::min(count, int(candidates.size()));
     for (int n = 0; n < count; ++n) {
-        const int pick = n + Random().Below(int(candidates.size()) - n);
+        const int pick = n + SessionRandom().Below(int(candidates.size()) - n);
         std::swap(candidates[size_t(n)], candidates[size_t(pick)]);
         int16_t& code = ColorPoints[size_t(candidates[size_t(n)])].Color;
         int changed = code;
         while (changed == code)
-            changed = Random().Below(LastPaintCode) + 1;
+            changed = SessionRandom().Below(LastPaintCode) + 1;
         code = int16_t(changed);
     }
     SetDifferences(count);
@@ -348,7 +346,7 @@ bool Tscen3::DrawPenaltyColor(TColor avoid, TColor& color)
     if (!possible)
         return false;
     do {
-        CurrentPot = Random().Below(PotCount) + 1;
+        CurrentPot = SessionRandom().Below(PotCount) + 1;
         color = PotColor(CurrentPot);
     } while (color == avoid);
     return true;

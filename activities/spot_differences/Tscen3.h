@@ -102,12 +102,9 @@ private:
     void ShowHelp();
     void HideMarkers();
     bool StrictOn() const;
-    TKVRandom& Random();
 
     std::unique_ptr<TZoomView> m_zoom;
     std::vector<TKVSprite*> m_markers;
     int m_differences = 0;
     int m_helpCountdown = 0;
-    // Draws when the form runs without session options.
-    TKVRandom m_fallbackRandom;
 };

@@ -553,14 +553,20 @@ void SolvePuzzle(TPuzzleForm& form)
     const int first = grid ? grid->RightCell(1) : 1;
     TKVSpriteCreator& indicator = grid ? *grid->indicator_rechts : *dynamic_cast<Tscen6&>(form).indicator_links;
 
-    CarryPiece(form, Grip(form, 2), first);
+    // A piece that is wrong on the first cell: one a uniform piece like the
+    // first cannot stand in for.
+    int wrong = 2;
+    while (wrong < g.Size() && form.Board().RightFor(form.Board().Piece(wrong), 1))
+        ++wrong;
+    ASSERT_FALSE(form.Board().RightFor(form.Board().Piece(wrong), 1)) << "every piece fits the first cell";
+    CarryPiece(form, Grip(form, wrong), first);
     if (::testing::Test::HasFatalFailure())
         return;
     EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
-    // Piece 2 moves on from the wrong cell to its own first, then the rest follow.
-    std::vector<int> order { 2 };
+    // The wrong piece moves on to its own cell first, then the rest follow.
+    std::vector<int> order { wrong };
     for (int k = 1; k <= g.Size(); ++k)
-        if (k != 2)
+        if (k != wrong)
             order.push_back(k);
     for (int k : order) {
         CarryPiece(form, Grip(form, k), first + k - 1);
