@@ -39,4 +39,7 @@ public:
     static TResult FromFile(const QString& path);
     // The same for a drawing already in memory.
     static TResult FromBytes(const QByteArray& bytes);
+
+private:
+    static TResult Import(const QByteArray& bytes, bool svg);
 };
