@@ -43,19 +43,19 @@ QImage Decode(const QByteArray& bitmap)
 
 bool IsLine(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFFu) == 0; }
 
-// Distance in whole pixels from (X, Y) to the nearest line pixel of Image,
-// searched up to Limit.
-int DistanceToLine(const QImage& image, QPoint p, int limit)
+// Distance in pixels from P to the nearest line pixel of Image, searched up
+// to Limit (Limit + 1 when there is none that close).
+double DistanceToLine(const QImage& image, QPoint p, int limit)
 {
-    for (int r = 1; r <= limit; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-                const int x = p.x() + dx;
-                const int y = p.y() + dy;
-                if (x >= 0 && y >= 0 && x < image.width() && y < image.height() && IsLine(image, x, y))
-                    return r;
-            }
-    return limit + 1;
+    double nearest = limit + 1;
+    for (int dy = -limit; dy <= limit; ++dy)
+        for (int dx = -limit; dx <= limit; ++dx) {
+            const int x = p.x() + dx;
+            const int y = p.y() + dy;
+            if (x >= 0 && y >= 0 && x < image.width() && y < image.height() && IsLine(image, x, y))
+                nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+    return nearest;
 }
 
 // What every imported picture promises: a two-tone bitmap of the picture
@@ -162,7 +162,7 @@ TEST(TDrawingImportTest, SvgShapesGiveOnePointDeepInsideEach)
                 path.addPolygon(QPolygonF({ QPointF(460, 320), QPointF(520, 80), QPointF(580, 320) }));
                 return path.contains(p);
             },
-            10 },
+            15 },
     };
     std::set<int> shapePoints;
     for (const auto& shape : shapes) {
@@ -174,8 +174,9 @@ TEST(TDrawingImportTest, SvgShapesGiveOnePointDeepInsideEach)
         EXPECT_NE(p.Color, 12) << shape.Shape << " should get a paint colour";
     }
     for (size_t i = 0; i < result.Points.size(); ++i)
-        if (!shapePoints.count(int(i)))
+        if (!shapePoints.count(int(i))) {
             EXPECT_EQ(result.Points[i].Color, 12) << "the background stays white";
+        }
     // The margins above and below the fitted drawing are white paper.
     for (int x = 0; x < TPictureBitmap::Width; x += 7) {
         EXPECT_FALSE(IsLine(image, x, 10));
@@ -222,36 +223,39 @@ TEST(TDrawingImportTest, ScannedLinesCloseSmallGapsAndLoseTheirSpecks)
 // with, even where the walls are thick.
 TEST(TDrawingImportTest, NeighbouringRegionsGetDifferentColours)
 {
-    constexpr int Columns = 6;
-    constexpr int Rows = 5;
+    // Ten columns: a colouring that merely took the ten colours in turn
+    // would give each cell the colour of the cell above it.
+    constexpr int Columns = 10;
+    constexpr int Rows = 6;
+    constexpr int Cell = 55;
     QImage image(600, 500, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(QPen(Qt::black, 8));
     for (int c = 0; c <= Columns; ++c)
-        painter.drawLine(QPointF(20 + c * 90, 20), QPointF(20 + c * 90, 470));
+        painter.drawLine(QPointF(20 + c * Cell, 20), QPointF(20 + c * Cell, 20 + Rows * Cell));
     for (int r = 0; r <= Rows; ++r)
-        painter.drawLine(QPointF(20, 20 + r * 90), QPointF(560, 20 + r * 90));
+        painter.drawLine(QPointF(20, 20 + r * Cell), QPointF(20 + Columns * Cell, 20 + r * Cell));
     painter.end();
     const TDrawingImport::TResult result = TDrawingImport::FromBytes(Png(image));
     ExpectWellFormed(result);
-    // The picture shows the grid at half size, from (5, 15).
+    // The picture shows the drawing at half size, 15 pixels down.
     std::map<std::pair<int, int>, int> colourOf;
     for (const TQuiloPoint& p : result.Points) {
-        const double gx = (p.X - 5) * 2.0 - 20;
+        const double gx = p.X * 2.0 - 20;
         const double gy = (p.Y - 15) * 2.0 - 20;
-        if (gx > 0 && gy > 0 && gx < Columns * 90 && gy < Rows * 90)
-            colourOf[{ int(gx / 90), int(gy / 90) }] = p.Color;
+        if (gx > 0 && gy > 0 && gx < Columns * Cell && gy < Rows * Cell)
+            colourOf[{ int(gx / Cell), int(gy / Cell) }] = p.Color;
     }
     ASSERT_EQ(colourOf.size(), size_t(Columns * Rows));
-    std::set<int> used;
     for (const auto& [cell, colour] : colourOf) {
-        used.insert(colour);
         const auto [c, r] = cell;
-        if (c + 1 < Columns)
+        if (c + 1 < Columns) {
             EXPECT_NE(colour, (colourOf[{ c + 1, r }])) << c << "," << r;
-        if (r + 1 < Rows)
+        }
+        if (r + 1 < Rows) {
             EXPECT_NE(colour, (colourOf[{ c, r + 1 }])) << c << "," << r;
+        }
     }
 }
 
@@ -272,23 +276,27 @@ TEST(TDrawingImportTest, TransparentPaperIsWhite)
     EXPECT_GE(PointIn(result, [](QPointF p) { return std::hypot(p.x() - 150, p.y() - 140) < 55; }), 0);
 }
 
-// A PNG whose header claims 10000 x 10000 pixels but holds no pixel data.
+// A PNG whose header claims 10000 x 10000 pixels, followed by a few bytes of
+// pixel data: small to store, far too large to decode.
 QByteArray HugeHeaderPng()
 {
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr("IHDR");
-    uchar fields[13] = {};
-    qToBigEndian<quint32>(10000, fields);
-    qToBigEndian<quint32>(10000, fields + 4);
-    fields[8] = 8; // bit depth
-    fields[9] = 2; // RGB
-    ihdr.append(reinterpret_cast<const char*>(fields), 13);
-    uchar length[4];
-    qToBigEndian<quint32>(13, length);
-    uchar crc[4];
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size()))), crc);
-    png.append(reinterpret_cast<const char*>(length), 4).append(ihdr).append(reinterpret_cast<const char*>(crc), 4);
-    return png;
+    auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        uchar length[4];
+        uchar crc[4];
+        qToBigEndian<quint32>(quint32(data.size()), length);
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc);
+        return QByteArray(reinterpret_cast<const char*>(length), 4) + body
+            + QByteArray(reinterpret_cast<const char*>(crc), 4);
+    };
+    uchar header[13] = {};
+    qToBigEndian<quint32>(10000, header);
+    qToBigEndian<quint32>(10000, header + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", QByteArray(reinterpret_cast<const char*>(header), 13))
+        + chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + chunk("IEND", QByteArray());
 }
 
 QImage PhotoLike()
