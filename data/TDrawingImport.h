@@ -18,7 +18,7 @@ public:
         None,
         NotAnImage, // unreadable, not a supported image, or the file is missing
         TooLarge, // more than MaxSourcePixels, refused before decoding
-        NoRegion, // no closed region large enough to colour
+        NoRegion, // no closed region large enough to colour (also a photo: no paper to colour on)
         TooManyRegions, // more than TQuiloFile::MaxPoints regions after merging
     };
 
