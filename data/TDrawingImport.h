@@ -18,7 +18,7 @@ public:
         None,
         NotAnImage, // unreadable, not a supported image, or the file is missing
         TooLarge, // more than MaxSourcePixels, refused before decoding
-        NoRegion, // no closed region large enough to colour
+        NoRegion, // no closed region large enough to colour (also a photo: no paper to colour on)
         TooManyRegions, // more than TQuiloFile::MaxPoints regions after merging
     };
 
@@ -39,4 +39,7 @@ public:
     static TResult FromFile(const QString& path);
     // The same for a drawing already in memory.
     static TResult FromBytes(const QByteArray& bytes);
+
+private:
+    static TResult Import(const QByteArray& bytes, bool svg);
 };

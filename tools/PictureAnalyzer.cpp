@@ -1,14 +1,14 @@
 #include "tools/PictureAnalyzer.h"
 
+#include "data/TRegionMap.h"
 #include "platform/Exception.h"
 #include "tools/PicturePalette.h"
-#include "tools/RegionMap.h"
 
 #include <array>
 
 namespace {
 
-QString Describe(const QString& name, const Region& region)
+QString Describe(const QString& name, const TRegion& region)
 {
     return QStringLiteral("Picture %1: region %2 around (%3,%4)")
         .arg(name)
@@ -22,9 +22,9 @@ QString Describe(const QString& name, const Region& region)
 // The region's colour is the colour most of its inner pixels show in the fill
 // rendering; the pixels next to the lines are left out because the fills of
 // both neighbours meet under the line's middle.
-int PictureAnalyzer::RegionCode(const QString& name, const RegionMap& map, int label, const QImage& fills)
+int PictureAnalyzer::RegionCode(const QString& name, const TRegionMap& map, int label, const QImage& fills)
 {
-    const Region& region = map.RegionOf(label);
+    const TRegion& region = map.RegionOf(label);
     std::array<int, PicturePalette::LastCode + 1> counts {};
     const int minDepth = region.Depth >= 2 ? 2 : 1;
     for (int y = region.Bounds.top(); y <= region.Bounds.bottom(); ++y)
@@ -51,12 +51,11 @@ std::vector<PicturePoint> PictureAnalyzer::Analyze(const QString& name, const QI
     if (fills.size() != outline.size())
         throw EInvalidFormat(
             QStringLiteral("Picture %1: the fill rendering does not match the outline in size").arg(name));
-    const RegionMap map(outline);
+    const TRegionMap map(outline);
     std::vector<PicturePoint> points;
-    for (const Region& region : map.Regions()) {
+    for (const TRegion& region : map.Regions()) {
         const int code = RegionCode(name, map, region.Label, fills);
-        const bool hittable = region.PixelCount >= MinRegionPixels && region.Depth >= MinRegionDepth;
-        if (!hittable) {
+        if (!TRegionMap::IsHittable(region)) {
             if (code == PicturePalette::WhiteCode)
                 continue;
             throw EInvalidFormat(QStringLiteral("%1 is %2 but too small for a child to hit "
@@ -64,8 +63,8 @@ std::vector<PicturePoint> PictureAnalyzer::Analyze(const QString& name, const QI
                                      .arg(Describe(name, region), PicturePalette::CodeName(code))
                                      .arg(region.PixelCount)
                                      .arg(region.Depth)
-                                     .arg(MinRegionPixels)
-                                     .arg(MinRegionDepth));
+                                     .arg(TRegionMap::MinRegionPixels)
+                                     .arg(TRegionMap::MinRegionDepth));
         }
         const QPoint p = region.Interior;
         if (map.LabelAt(p.x(), p.y()) != region.Label)

@@ -10,7 +10,7 @@
 #include <QString>
 #include <vector>
 
-class RegionMap;
+class TRegionMap;
 
 struct PicturePoint {
     int X = 0;
@@ -21,12 +21,9 @@ struct PicturePoint {
 
 class PictureAnalyzer {
 public:
-    // A coloured region must hold this many pixels, about a 10 x 10 square,
-    // and reach this depth (a disc of 7 pixels across), so a child's click
-    // lands in it. Smaller white details (eye glints, corners between lines)
-    // are allowed; they get no point and stay white.
-    static constexpr int MinRegionPixels = 100;
-    static constexpr int MinRegionDepth = 3;
+    // A coloured region must be hittable (TRegionMap::IsHittable). Smaller
+    // white details (eye glints, corners between lines) are allowed; they get
+    // no point and stay white.
     // Pixels of a second fill colour further than one pixel from a region's
     // lines that we still put down to rendering noise.
     static constexpr int LeakTolerance = 6;
@@ -37,5 +34,5 @@ public:
     static std::vector<PicturePoint> Analyze(const QString& name, const QImage& outline, const QImage& fills);
 
 private:
-    static int RegionCode(const QString& name, const RegionMap& map, int label, const QImage& fills);
+    static int RegionCode(const QString& name, const TRegionMap& map, int label, const QImage& fills);
 };

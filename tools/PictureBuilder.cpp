@@ -1,5 +1,6 @@
 #include "tools/PictureBuilder.h"
 
+#include "data/TPictureBitmap.h"
 #include "platform/Exception.h"
 #include "platform/TStream.h"
 #include "tools/PictureRenderer.h"
@@ -14,7 +15,7 @@ BuiltPicture BuildPicture(const PictureSource& source)
     picture.Name = source.Name();
     picture.Outline = PictureRenderer::RenderOutline(source);
     picture.Points = PictureAnalyzer::Analyze(source.Name(), picture.Outline, PictureRenderer::RenderFills(source));
-    picture.Bitmap = PictureRenderer::EncodeBitmap(picture.Outline);
+    picture.Bitmap = TPictureBitmap::Encode(picture.Outline);
     picture.Crc32 = PictureRenderer::Crc32(picture.Bitmap);
     return picture;
 }

@@ -3,19 +3,9 @@
 #include "platform/Exception.h"
 #include "tools/PictureSource.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <zlib.h>
-
-namespace {
-
-// 96 dots per inch, written into the bitmap header so that it never depends
-// on the screen the tool happens to run on.
-constexpr int DotsPerMeter = 3780;
-
-}
 
 QImage PictureRenderer::Render(const PictureSource& source, const QByteArray& svg)
 {
@@ -50,26 +40,6 @@ QImage PictureRenderer::RenderOutline(const PictureSource& source)
 }
 
 QImage PictureRenderer::RenderFills(const PictureSource& source) { return Render(source, source.FillSvg()); }
-
-QByteArray PictureRenderer::EncodeBitmap(const QImage& outline)
-{
-    QImage indexed(outline.size(), QImage::Format_Indexed8);
-    indexed.setColorTable({ 0xFF000000u, 0xFFFFFFFFu });
-    indexed.setDotsPerMeterX(DotsPerMeter);
-    indexed.setDotsPerMeterY(DotsPerMeter);
-    for (int y = 0; y < outline.height(); ++y) {
-        uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < outline.width(); ++x)
-            out[x] = (outline.pixel(x, y) & 0xFFFFFFu) == 0 ? 0 : 1;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(indexed))
-        throw EWriteError(QStringLiteral("Cannot encode the picture bitmap: %1").arg(writer.errorString()));
-    return bytes;
-}
 
 uint32_t PictureRenderer::Crc32(const QByteArray& bytes)
 {

@@ -1,5 +1,6 @@
 #include "tools/PictureAnalyzer.h"
 
+#include "data/TRegionMap.h"
 #include "platform/Exception.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
@@ -7,7 +8,6 @@
 #include "tools/PicturePalette.h"
 #include "tools/PictureRenderer.h"
 #include "tools/PictureSource.h"
-#include "tools/RegionMap.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -66,7 +66,7 @@ TEST(PictureAnalyzerTest, GivesOnePointDeepInsideEachRegionWithItsCode)
         { { 200, 200 }, 12 }, // the white eye
         { { 5, 5 }, 12 }, // the background
     };
-    const RegionMap map(outline);
+    const TRegionMap map(outline);
     ASSERT_EQ(points.size(), std::size(expected));
     for (const auto& e : expected) {
         const int label = map.LabelAt(e.Probe.x(), e.Probe.y());
@@ -75,7 +75,7 @@ TEST(PictureAnalyzerTest, GivesOnePointDeepInsideEachRegionWithItsCode)
             if (map.LabelAt(p.X, p.Y) == label) {
                 ++found;
                 EXPECT_EQ(p.Code, e.Code) << "region at " << e.Probe.x() << "," << e.Probe.y();
-                EXPECT_GE(map.DepthAt(p.X, p.Y), PictureAnalyzer::MinRegionDepth);
+                EXPECT_GE(map.DepthAt(p.X, p.Y), TRegionMap::MinRegionDepth);
             }
         EXPECT_EQ(found, 1) << "region at " << e.Probe.x() << "," << e.Probe.y();
     }
@@ -168,7 +168,7 @@ TEST(PictureRendererTest, OutlineKeepsHiddenLinesHiddenAndBlackFillsBlack)
         <circle cx="160" cy="140" r="60" fill="#003CFE"/>
         <circle cx="230" cy="60" r="15" fill="#000"/>)"));
     const QImage outline = PictureRenderer::RenderOutline(source);
-    const RegionMap map(outline);
+    const TRegionMap map(outline);
     // Background, the visible part of the red circle, the blue circle.
     EXPECT_EQ(map.Regions().size(), 3u);
     EXPECT_EQ(outline.pixel(230, 60), 0xFF000000u);

@@ -1,5 +1,6 @@
 #include "data/PersistentClasses.h"
 #include "data/TQuiloFiles.h"
+#include "data/TRegionMap.h"
 #include "platform/TBitmap.h"
 #include "platform/TStream.h"
 #include "tools/PictureArchive.h"
@@ -9,7 +10,6 @@
 #include "tools/PictureRenderer.h"
 #include "tools/PictureSheet.h"
 #include "tools/PictureSource.h"
-#include "tools/RegionMap.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -89,14 +89,12 @@ TEST_F(ShippedPictures, PointsCoverEveryRegionOnceWithItsDrawnColour)
             EXPECT_EQ(p.Code, PicturePalette::NearestCode(fills.pixel(p.X, p.Y))) << "point " << k;
             // Marking with a colour of its own shows whether an earlier point took this region.
             const QRgb mark = 0xFF000000u | QRgb(0x100 + k);
-            EXPECT_GE(FloodFillRegion(marked, QPoint(p.X, p.Y), mark), PictureAnalyzer::MinRegionPixels)
+            EXPECT_GE(FloodFillRegion(marked, QPoint(p.X, p.Y), mark), TRegionMap::MinRegionPixels)
                 << "point " << k << " shares its region or sits in a tiny one";
         }
-        const RegionMap unmarked(decoded);
-        for (const Region& region : unmarked.Regions()) {
-            const bool hittable = region.PixelCount >= PictureAnalyzer::MinRegionPixels
-                && region.Depth >= PictureAnalyzer::MinRegionDepth;
-            if (hittable) {
+        const TRegionMap unmarked(decoded);
+        for (const TRegion& region : unmarked.Regions()) {
+            if (TRegionMap::IsHittable(region)) {
                 EXPECT_NE(marked.pixel(region.Interior), 0xFFFFFFFFu)
                     << "no point in the region around " << region.Interior.x() << "," << region.Interior.y();
             }

@@ -1,4 +1,4 @@
-#include "tools/RegionMap.h"
+#include "data/TRegionMap.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +12,7 @@ constexpr int Diagonal = 4;
 
 }
 
-RegionMap::RegionMap(const QImage& image)
+TRegionMap::TRegionMap(const QImage& image)
     : m_width(image.width())
     , m_height(image.height())
     , m_labels(size_t(m_width) * size_t(m_height), 0)
@@ -22,21 +22,21 @@ RegionMap::RegionMap(const QImage& image)
     MeasureDepth();
 }
 
-int RegionMap::LabelAt(int x, int y) const
+int TRegionMap::LabelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
     return m_labels[size_t(y) * size_t(m_width) + size_t(x)];
 }
 
-int RegionMap::DepthAt(int x, int y) const
+int TRegionMap::DepthAt(int x, int y) const
 {
     if (LabelAt(x, y) == 0)
         return 0;
     return m_distance[size_t(y) * size_t(m_width) + size_t(x)] / Straight;
 }
 
-void RegionMap::LabelRegions(const QImage& image)
+void TRegionMap::LabelRegions(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     std::vector<bool> paper(m_labels.size());
@@ -49,7 +49,7 @@ void RegionMap::LabelRegions(const QImage& image)
         for (int x = 0; x < m_width; ++x) {
             const size_t i = size_t(y) * size_t(m_width) + size_t(x);
             if (paper[i] && m_labels[i] == 0) {
-                Region region;
+                TRegion region;
                 region.Label = int(m_regions.size()) + 1;
                 m_regions.push_back(region);
                 FillRegion(x, y, int(m_regions.size()), paper);
@@ -60,9 +60,9 @@ void RegionMap::LabelRegions(const QImage& image)
 // A scanline fill with an explicit stack of seeds: each seed is widened to
 // its whole run on the row, and the rows above and below are scanned for
 // new runs, so memory stays proportional to the runs, never to a recursion.
-void RegionMap::FillRegion(int startX, int startY, int label, const std::vector<bool>& paper)
+void TRegionMap::FillRegion(int startX, int startY, int label, const std::vector<bool>& paper)
 {
-    Region& region = m_regions[size_t(label - 1)];
+    TRegion& region = m_regions[size_t(label - 1)];
     auto open = [&](int x, int y) {
         const size_t i = size_t(y) * size_t(m_width) + size_t(x);
         return paper[i] && m_labels[i] == 0;
@@ -101,7 +101,7 @@ void RegionMap::FillRegion(int startX, int startY, int label, const std::vector<
 
 // Two raster passes of the chamfer transform. Pixels outside the image count
 // as border, so a region's deepest point also keeps away from the frame.
-void RegionMap::MeasureDepth()
+void TRegionMap::MeasureDepth()
 {
     const int w = m_width;
     const int h = m_height;
@@ -142,6 +142,6 @@ void RegionMap::MeasureDepth()
             best[size_t(label - 1)] = m_distance[i];
             m_regions[size_t(label - 1)].Interior = QPoint(x, y);
         }
-    for (Region& region : m_regions)
+    for (TRegion& region : m_regions)
         region.Depth = best[size_t(region.Label - 1)] / Straight;
 }

@@ -1,4 +1,4 @@
-#include "tools/RegionMap.h"
+#include "data/TRegionMap.h"
 
 #include <QImage>
 #include <algorithm>
@@ -18,10 +18,10 @@ QImage FromArt(const std::vector<const char*>& rows)
     return image;
 }
 
-std::vector<int> SortedSizes(const RegionMap& map)
+std::vector<int> SortedSizes(const TRegionMap& map)
 {
     std::vector<int> sizes;
-    for (const Region& region : map.Regions())
+    for (const TRegion& region : map.Regions())
         sizes.push_back(region.PixelCount);
     std::sort(sizes.begin(), sizes.end());
     return sizes;
@@ -39,7 +39,7 @@ class RegionLabelling : public ::testing::TestWithParam<ArtCase> { };
 
 TEST_P(RegionLabelling, FindsTheFourConnectedPaperAreas)
 {
-    const RegionMap map(FromArt(GetParam().Rows));
+    const TRegionMap map(FromArt(GetParam().Rows));
     EXPECT_EQ(SortedSizes(map), GetParam().ExpectedSizes);
 }
 
@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Art, RegionLabelling,
         ArtCase { "AllLine", { "###", "###" }, {} }),
     [](const ::testing::TestParamInfo<ArtCase>& info) { return std::string(info.param.Title); });
 
-TEST(RegionMapTest, LabelsAndDepthsAgreeWithTheRegions)
+TEST(TRegionMapTest, LabelsAndDepthsAgreeWithTheRegions)
 {
-    const RegionMap map(
+    const TRegionMap map(
         FromArt({ "##########", "#........#", "#........#", "#........#", "#........#", "#........#", "##########" }));
     ASSERT_EQ(map.Regions().size(), 1u);
-    const Region& box = map.Regions().front();
+    const TRegion& box = map.Regions().front();
     EXPECT_EQ(box.Bounds, QRect(1, 1, 8, 5));
     EXPECT_FALSE(box.TouchesEdge);
     EXPECT_EQ(map.LabelAt(0, 0), 0);
@@ -74,9 +74,9 @@ TEST(RegionMapTest, LabelsAndDepthsAgreeWithTheRegions)
     EXPECT_EQ(map.LabelAt(box.Interior.x(), box.Interior.y()), box.Label);
 }
 
-TEST(RegionMapTest, DepthCountsTheImageEdgeAsBorder)
+TEST(TRegionMapTest, DepthCountsTheImageEdgeAsBorder)
 {
-    const RegionMap map(FromArt({ ".....", ".....", "....." }));
+    const TRegionMap map(FromArt({ ".....", ".....", "....." }));
     ASSERT_EQ(map.Regions().size(), 1u);
     EXPECT_TRUE(map.Regions().front().TouchesEdge);
     EXPECT_EQ(map.DepthAt(0, 1), 1);
@@ -86,7 +86,7 @@ TEST(RegionMapTest, DepthCountsTheImageEdgeAsBorder)
 
 // A one-pixel-wide corridor that snakes through the whole picture: a fill
 // that recursed per pixel would need a stack 40000 calls deep here.
-TEST(RegionMapTest, LongWindingCorridorIsOneRegion)
+TEST(TRegionMapTest, LongWindingCorridorIsOneRegion)
 {
     const int width = 300;
     const int height = 280;
@@ -101,7 +101,7 @@ TEST(RegionMapTest, LongWindingCorridorIsOneRegion)
             ++paper;
         }
     }
-    const RegionMap map(image);
+    const TRegionMap map(image);
     ASSERT_EQ(map.Regions().size(), 1u);
     EXPECT_EQ(map.Regions().front().PixelCount, paper);
     EXPECT_EQ(map.Regions().front().Depth, 1);
