@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <array>
@@ -51,17 +50,11 @@ QString TUserPictures::Save(const QString& name, const QByteArray& bitmap, const
     }
     // The bitmap goes first: it is the picture's drawing, the same for every
     // colouring, so should the colour file fail after all, the previous
-    // colouring still matches it. A new picture has no previous colouring:
-    // its bitmap goes again, so that no drawing without colours is left.
-    const bool newPicture = !QFileInfo::exists(files[0].Path);
-    for (TFile& file : files) {
-        if (!file.File->commit()) {
-            if (newPicture && &file != &files[0])
-                QFile::remove(files[0].Path);
+    // colouring still matches it.
+    for (TFile& file : files)
+        if (!file.File->commit())
             return QStringLiteral("The file %1 cannot be written: %2")
                 .arg(QDir::toNativeSeparators(file.Path), file.File->errorString());
-        }
-    }
     return QString();
 }
 

@@ -93,6 +93,9 @@ QListWidget::item { padding: 3px 6px; }
 QListWidget::item:selected { background: #FFB300; color: #263238; }
 QPushButton:disabled { background: #B0BEC5; border-color: #90A4AE; }
 QLabel#DrawingsHint { font-weight: normal; color: #455A64; }
+QMessageBox { background: #FFF8E1; }
+QMessageBox QLabel { font-size: 15px; }
+QMessageBox QPushButton { min-width: 90px; min-height: 34px; padding: 0 14px; }
 )")
         .arg(FontFamilies())
         .arg(ButtonFontPixels);
@@ -216,6 +219,26 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
         buttons[i]->setGeometry(x, ButtonTop, widths[i], ButtonHeight);
         x += widths[i] + ButtonGap;
     }
+}
+
+// What the teacher is told when a drawing cannot become a picture; %s is the file.
+QString ImportErrorText(TDrawingImport::TError error)
+{
+    switch (error) {
+    case TDrawingImport::TError::TooLarge:
+        return TranslateText(QStringLiteral("The picture %s is too large. Choose one of at most 40 megapixels."));
+    case TDrawingImport::TError::NoRegion:
+        return TranslateText(
+            QStringLiteral("The drawing %s has no closed area to colour. Draw its lines closed and try again."));
+    case TDrawingImport::TError::TooManyRegions:
+        return TranslateText(QStringLiteral(
+            "The drawing %s has more than 256 areas to colour. Choose a drawing with fewer, larger areas."));
+    case TDrawingImport::TError::NotAnImage:
+    case TDrawingImport::TError::None:
+        break;
+    }
+    return TranslateText(
+        QStringLiteral("The file %s cannot be read as a picture. Choose a PNG, JPEG, BMP or SVG file."));
 }
 
 QString ErrorDetail(const std::exception& error) { return QString::fromUtf8(error.what()); }
@@ -358,12 +381,12 @@ QWidget* TSetupProgForm::CreateDrawingsPage()
     m_drawingsGroup->setGeometry(12, 3, 600, 320);
     DrawingList = new QListWidget(m_drawingsGroup);
     DrawingList->setObjectName(QStringLiteral("DrawingList"));
-    DrawingList->setGeometry(14, 32, 370, 208);
+    DrawingList->setGeometry(14, 32, 356, 208);
     connect(DrawingList, &QListWidget::currentRowChanged, this, [this] { UpdateDrawingButtons(); });
     auto makeButton = [this](const char* name, int y) {
         auto* button = new QPushButton(m_drawingsGroup);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(396, y, 190, ButtonHeight);
+        button->setGeometry(382, y, 204, ButtonHeight);
         button->setAutoDefault(false);
         button->setCursor(CursorOfTable(crHand, Qt::PointingHandCursor));
         return button;
@@ -667,43 +690,17 @@ void TSetupProgForm::FillDrawingList(const QString& selected)
 
 void TSetupProgForm::UpdateDrawingButtons() { RemoveDrawingButton->setEnabled(DrawingList->currentItem() != nullptr); }
 
-namespace {
-
-// What the teacher is told when a drawing cannot become a picture; %s is the file.
-QString ImportErrorText(TDrawingImport::TError error)
-{
-    switch (error) {
-    case TDrawingImport::TError::TooLarge:
-        return TranslateText(QStringLiteral("The picture %s is too large. Choose one of at most 40 megapixels."));
-    case TDrawingImport::TError::NoRegion:
-        return TranslateText(
-            QStringLiteral("The drawing %s has no closed area to colour. Draw its lines closed and try again."));
-    case TDrawingImport::TError::TooManyRegions:
-        return TranslateText(QStringLiteral(
-            "The drawing %s has more than 256 areas to colour. Choose a drawing with fewer, larger areas."));
-    case TDrawingImport::TError::NotAnImage:
-    case TDrawingImport::TError::None:
-        break;
-    }
-    return TranslateText(
-        QStringLiteral("The file %s cannot be read as a picture. Choose a PNG, JPEG, BMP or SVG file."));
-}
-
-}
-
 void TSetupProgForm::AddDrawingButtonClick()
 {
     const QString chosen = ChooseFile(TFileDialogKind::fdDrawing);
     if (chosen.isEmpty())
         return;
     m_drawingFolder = QFileInfo(chosen).absolutePath();
-    TDrawingImport::TResult result;
-    {
-        // A large scan takes a moment to turn into a picture.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        result = m_drawingImporter ? m_drawingImporter(chosen) : TDrawingImport::FromFile(chosen);
-        QGuiApplication::restoreOverrideCursor();
-    }
+    // A large scan takes a moment to turn into a picture.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const TDrawingImport::TResult result
+        = m_drawingImporter ? m_drawingImporter(chosen) : TDrawingImport::FromFile(chosen);
+    QGuiApplication::restoreOverrideCursor();
     const QString shownFile = QDir::toNativeSeparators(chosen);
     if (result.Error != TDrawingImport::TError::None) {
         MessageDlg(ImportErrorText(result.Error).replace(QStringLiteral("%s"), shownFile), TMsgDlgType::mtError, mbOK);

@@ -15,6 +15,7 @@
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
+#include "platform/TDialogs.h"
 #include "platform/TStream.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"

@@ -13,11 +13,13 @@
 #include "tests/common/EventLoopWait.h"
 #include "tests/shell/TestSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -408,6 +410,53 @@ TEST_F(TSetupProgFormDrawingsTest, RemoveAsksFirst)
     EXPECT_LT(m_session->QuiloFiles().IndexOfName(QStringLiteral("castle")), 0);
     EXPECT_EQ(UserFiles(), (QStringList { "robot.bmp", "robot.pci.xml" }));
     EXPECT_FALSE(remove->isEnabled());
+}
+
+// A message of the form stands over it, centred, at the scale the form is
+// shown at over a full-screen surface.
+TEST_F(TSetupProgFormDrawingsTest, MessagesStandOverTheFormAtItsScale)
+{
+    m_form->hide();
+    TForm host;
+    host.SetBorderStyle(TBorderStyle::bsNone);
+    host.Show();
+    host.SetBounds(0, 0, 1280, 1024);
+    QCoreApplication::processEvents();
+    Application().SetMainForm(&host);
+    ShowForm();
+    ASSERT_EQ(m_form->ScaleFactor(), 2);
+    m_result.Error = TDrawingImport::TError::NoRegion;
+    // A real message box this time, closed once it has been looked at.
+    const TMessageDlgResponder responder = SetMessageDlgResponder({});
+    QWidget* seenParent = nullptr;
+    QRect seenGeometry;
+    int seenFontPixels = 0;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        QWidget* box = nullptr;
+        WaitUntil([&] { return (box = QApplication::activeModalWidget()) != m_form.get() && box; });
+        if (!box)
+            return;
+        RunLoopFor(20);
+        seenParent = box->parentWidget();
+        seenGeometry = box->geometry();
+        seenFontPixels = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font().pixelSize();
+        const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+        QDir().mkpath(shots);
+        box->grab().save(shots + QStringLiteral("/setupprog-message-fullscreen.png"));
+        box->close();
+    });
+    m_choices = { QStringLiteral("/home/teacher/open lines.png") };
+    m_form->AddDrawingButtonClick();
+    SetMessageDlgResponder(responder);
+    EXPECT_EQ(seenParent, m_form.get());
+    EXPECT_EQ(seenFontPixels, 30) << "the message's 15 pixels, twice";
+    const QPoint formCentre = m_form->geometry().center();
+    EXPECT_LE((seenGeometry.center() - formCentre).manhattanLength(), 4)
+        << seenGeometry.x() << "," << seenGeometry.y() << " " << seenGeometry.width() << "x" << seenGeometry.height()
+        << " form " << m_form->geometry().x() << "," << m_form->geometry().y() << " " << m_form->width() << "x"
+        << m_form->height();
+    m_form->hide();
+    Application().SetMainForm(nullptr);
 }
 
 // Each row: what the teacher picks in the save dialog, one after the other,
