@@ -378,13 +378,13 @@ TKVFolderDirectory& TQuiloFiles::UserFolderDirectory()
     return *m_userFolder;
 }
 
-bool TQuiloFiles::NameTaken(const QString& name)
+bool TQuiloFiles::NameTaken(const QString& name, TKVDirectory& userFolder)
 {
     if (IndexOfName(name) >= 0)
         return true;
     // A file left in a folder (a picture that failed to load, half of one)
     // must not be taken over by a new picture either.
-    std::vector<TKVDirectory*> dirs { &UserFolderDirectory() };
+    std::vector<TKVDirectory*> dirs { &userFolder };
     if (m_archive)
         dirs.push_back(m_archive.get());
     for (TKVDirectory* dir : dirs)
@@ -401,8 +401,9 @@ QString TQuiloFiles::UniquePictureName(const QString& fileName)
     base = base.simplified();
     if (base.isEmpty())
         base = QStringLiteral("drawing");
+    TKVDirectory& userFolder = UserFolderDirectory();
     QString name = base;
-    for (int number = 2; NameTaken(name); ++number)
+    for (int number = 2; NameTaken(name, userFolder); ++number)
         name = QStringLiteral("%1 %2").arg(base).arg(number);
     return name;
 }

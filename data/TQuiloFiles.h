@@ -124,7 +124,8 @@ public:
     // Stores a new picture of the user's own, with its bitmap (a BMP file's
     // bytes) and colour points, in the folder of the user's colourings, and
     // adds it to the list. Name must not be in use (see UniquePictureName).
-    // Empty on success, otherwise the message; nothing is then stored.
+    // Empty on success, otherwise the message; the list is then unchanged and
+    // no picture of that name is stored.
     QString AddUserPicture(const QString& name, const QByteArray& bitmap, const std::vector<TQuiloPoint>& points);
     // A name for a picture made from the file FileName: its base name, made
     // unique against every picture and every file of the user's folder by a
@@ -173,9 +174,9 @@ private:
     // Reads picture Name back from the user's folder after a save and puts it
     // in the list. Empty on success, otherwise the message.
     QString PutSavedUserPicture(const QString& name);
-    // Some picture or a file of the archive or the user's folder already has
+    // Some picture or a file of the archive or of UserFolder already has
     // this name.
-    bool NameTaken(const QString& name);
+    bool NameTaken(const QString& name, TKVDirectory& userFolder);
     TUserPictures& UserPictures();
     // The user's folder as a directory, read afresh.
     TKVFolderDirectory& UserFolderDirectory();

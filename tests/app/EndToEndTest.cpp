@@ -61,6 +61,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -541,9 +542,10 @@ TColor IndicatorCell(const TKVSpriteCreator& indicator, const TPuzzleGeometry& g
 }
 
 // Solves the puzzle on the screen: the model's display ended with a click,
-// one wrong drop that the indicator shows red, then every piece dragged to
-// its own cell of the empty grid, and the answer confirmed.
-void SolvePuzzle(TPuzzleForm& form)
+// one wrong drop that the indicator shows red (unless the first pieces look
+// alike, and so fit each other's cells), then every piece dragged to its own
+// cell of the empty grid, and the answer confirmed.
+void SolvePuzzle(TPuzzleForm& form, bool dropOneWrongFirst = true)
 {
     ASSERT_TRUE(WaitUntil([&] { return form.GameState() == gstWaitOnInput; }, StateLimit));
     ClickAt(form, SpriteCentre(*form.Model()));
@@ -556,10 +558,12 @@ void SolvePuzzle(TPuzzleForm& form)
     const int first = grid ? grid->RightCell(1) : 1;
     TKVSpriteCreator& indicator = grid ? *grid->indicator_rechts : *dynamic_cast<Tscen6&>(form).indicator_links;
 
-    CarryPiece(form, Grip(form, 2), first);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
+    if (dropOneWrongFirst) {
+        CarryPiece(form, Grip(form, 2), first);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
+    }
     // Piece 2 moves on from the wrong cell to its own first, then the rest follow.
     std::vector<int> order { 2 };
     for (int k = 1; k <= g.Size(); ++k)
@@ -640,8 +644,12 @@ void PlayAnAddedDrawing()
             return;
         teacher.stop();
         options.AddDrawingButtonClick();
-        options.findChild<QCheckBox*>(QStringLiteral("cb5x5"))->click();
-        options.findChild<QCheckBox*>(QStringLiteral("cb3x4"))->click();
+        // The teacher leaves only the 5x5 puzzle ticked, whatever was ticked before.
+        for (const char* size : { "cb5x5", "cb3x4", "cb4x4", "cb4x5" }) {
+            auto* box = options.findChild<QCheckBox*>(QString::fromLatin1(size));
+            if (box->isChecked() != (size == std::string_view("cb5x5")))
+                box->click();
+        }
         options.SaveButtonClick();
         options.accept();
     });
@@ -651,6 +659,7 @@ void PlayAnAddedDrawing()
     ASSERT_EQ(messages.size(), 1) << "only the notice of the new picture";
     const QString name = QStringLiteral("my castle");
     ASSERT_GE(files.IndexOfName(name), 0) << messages.join('\n').toStdString();
+    EXPECT_TRUE(menu.SessionCopy().optpuzz_5x5 && !menu.SessionCopy().optpuzz_3x4) << "only 5x5 puzzles";
 
     ASSERT_TRUE(WaitUntil([&] { return menu.ButtonSelectNone->Enabled(); }, StateLimit));
     ClickControl(menu, *menu.ButtonSelectNone);
@@ -692,7 +701,9 @@ void PlayAnAddedDrawing()
     EXPECT_EQ(puzzle.Geometry().Cols, 5);
     EXPECT_EQ(puzzle.Geometry().Rows, 5);
     EXPECT_EQ(puzzle.Session().ActionParams->CurrPictureName, name);
-    SolvePuzzle(puzzle);
+    // The drawing's first cells may be plain white, alike enough to fit each
+    // other's places: no wrong drop is shown here.
+    SolvePuzzle(puzzle, false);
     if (::testing::Test::HasFatalFailure())
         return;
     SendKey(puzzle, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
