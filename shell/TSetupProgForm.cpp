@@ -89,7 +89,7 @@ QPushButton#CancelButton { background: #EF5350; border-color: #E53935; }
 QPushButton#CancelButton:hover { background: #E57373; }
 QFrame#ColourFrame { border: 2px solid #546E7A; border-radius: 6px; }
 QListWidget { border: 2px solid #546E7A; border-radius: 6px; font-weight: normal; font-size: 15px; }
-QListWidget::item { padding: 3px 6px; }
+QListWidget::item { padding: 3px 6px; border: none; }
 QListWidget::item:selected { background: #FFB300; color: #263238; }
 QPushButton:disabled { background: #B0BEC5; border-color: #90A4AE; }
 QLabel#DrawingsHint { font-weight: normal; color: #455A64; }
