@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
 #include <zlib.h>
@@ -335,11 +336,31 @@ QString TQuiloFiles::SaveUserPicture(const QString& name, const std::vector<TQui
     const QString error = UserPictures().Save(name, bitmap, points);
     if (!error.isEmpty())
         return error;
-    if (!m_userFolder || m_userFolder->Path() != UserPictures().Folder())
-        m_userFolder = std::make_unique<TKVFolderDirectory>(UserPictures().Folder());
-    m_userFolder->Clear();
+    return PutSavedUserPicture(name);
+}
+
+QString TQuiloFiles::AddUserPicture(
+    const QString& name, const QByteArray& bitmap, const std::vector<TQuiloPoint>& points)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('/')))
+        return QStringLiteral("%1 cannot be the name of a picture.").arg(name);
+    if (IndexOfName(name) >= 0)
+        return QStringLiteral("There is already a picture named %1.").arg(name);
+    const QString error = UserPictures().Save(name, bitmap, points);
+    if (!error.isEmpty())
+        return error;
+    // A picture that does not read back (a bitmap that is not one, a point
+    // outside it) would only be left out at every start: it goes now.
+    const QString readError = PutSavedUserPicture(name);
+    if (!readError.isEmpty())
+        UserPictures().Remove(name);
+    return readError;
+}
+
+QString TQuiloFiles::PutSavedUserPicture(const QString& name)
+{
     try {
-        if (auto picture = ReadPicture(*m_userFolder, name, TUserPictures::Source)) {
+        if (auto picture = ReadPicture(UserFolderDirectory(), name, TUserPictures::Source)) {
             PutPicture(std::move(picture));
             return QString();
         }
@@ -347,6 +368,56 @@ QString TQuiloFiles::SaveUserPicture(const QString& name, const std::vector<TQui
         return e.Message();
     }
     return QStringLiteral("The saved picture %1 cannot be read back.").arg(name);
+}
+
+TKVFolderDirectory& TQuiloFiles::UserFolderDirectory()
+{
+    if (!m_userFolder || m_userFolder->Path() != UserPictures().Folder())
+        m_userFolder = std::make_unique<TKVFolderDirectory>(UserPictures().Folder());
+    m_userFolder->Clear();
+    return *m_userFolder;
+}
+
+bool TQuiloFiles::NameTaken(const QString& name, TKVDirectory& userFolder)
+{
+    if (IndexOfName(name) >= 0)
+        return true;
+    // A file left in a folder (a picture that failed to load, half of one)
+    // must not be taken over by a new picture either.
+    std::vector<TKVDirectory*> dirs { &userFolder };
+    if (m_archive)
+        dirs.push_back(m_archive.get());
+    for (TKVDirectory* dir : dirs)
+        if (dir->FindFile(TQuiloFile::BitmapName(name)) || dir->FindFile(TQuiloFile::ColourFileName(name)))
+            return true;
+    return false;
+}
+
+QString TQuiloFiles::UniquePictureName(const QString& fileName)
+{
+    // Picture names hold no "." of their own: the files are named after them.
+    QString base = QFileInfo(fileName).completeBaseName();
+    base.replace(QLatin1Char('.'), QLatin1Char(' '));
+    base = base.simplified();
+    if (base.isEmpty())
+        base = QStringLiteral("drawing");
+    TKVDirectory& userFolder = UserFolderDirectory();
+    QString name = base;
+    for (int number = 2; NameTaken(name, userFolder); ++number)
+        name = QStringLiteral("%1 %2").arg(base).arg(number);
+    return name;
+}
+
+QStringList TQuiloFiles::UserOnlyPictureNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ItemCount(); ++i) {
+        const QString name = ItemName(i);
+        if (FileByIndex(i)->Tag == TUserPictures::Source
+            && !(m_archive && m_archive->FindFile(TQuiloFile::ColourFileName(name))))
+            names << name;
+    }
+    return names;
 }
 
 QString TQuiloFiles::ResetUserPicture(const QString& name)

@@ -121,6 +121,20 @@ public:
     // The folder of the user's colourings.
     QString UserFolder();
 
+    // Stores a new picture of the user's own, with its bitmap (a BMP file's
+    // bytes) and colour points, in the folder of the user's colourings, and
+    // adds it to the list. Name must not be in use (see UniquePictureName).
+    // Empty on success, otherwise the message; the list is then unchanged and
+    // no picture of that name is stored.
+    QString AddUserPicture(const QString& name, const QByteArray& bitmap, const std::vector<TQuiloPoint>& points);
+    // A name for a picture made from the file FileName: its base name, made
+    // unique against every picture and every file of the user's folder by a
+    // number ("house", "house 2", ...). Removing such a picture is
+    // ResetUserPicture, which drops a picture the archive does not have.
+    QString UniquePictureName(const QString& fileName);
+    // The user's pictures that the program's archive does not have, in list order.
+    QStringList UserOnlyPictureNames() const;
+
     // Messages of the pictures the last load left out for an error.
     const QStringList& LoadErrors() const { return m_loadErrors; }
     // The program's picture archive, its name matched without regard to case.
@@ -157,7 +171,15 @@ private:
     // Adds Picture, or puts it in the place of the picture of its name.
     void PutPicture(std::unique_ptr<TQuiloFile> picture);
     void RemovePicture(int index);
+    // Reads picture Name back from the user's folder after a save and puts it
+    // in the list. Empty on success, otherwise the message.
+    QString PutSavedUserPicture(const QString& name);
+    // Some picture or a file of the archive or of UserFolder already has
+    // this name.
+    bool NameTaken(const QString& name, TKVDirectory& userFolder);
     TUserPictures& UserPictures();
+    // The user's folder as a directory, read afresh.
+    TKVFolderDirectory& UserFolderDirectory();
 
     std::unique_ptr<TKVZipDirectory> m_archive;
     std::unique_ptr<TKVFolderDirectory> m_userFolder;

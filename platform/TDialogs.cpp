@@ -2,6 +2,7 @@
 
 #include "platform/TApplication.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -52,7 +53,12 @@ TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons bu
         buttons = mbOK;
     if (Responder())
         return Responder()(text, type, buttons);
-    QMessageBox box(IconFor(type), Application().Title(), text);
+    // The box belongs to the window that asks, so it stands centred on it
+    // and takes the look, and the enlargement, of that window's dialogs.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(IconFor(type), Application().Title(), text, QMessageBox::NoButton, owner);
     TModalResult fallback = mrNone;
     for (const ButtonMap& map : Buttons) {
         if (buttons & map.Button) {
@@ -63,6 +69,14 @@ TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons bu
     }
     if (buttons & mbCancel)
         fallback = mrCancel;
+    // Shown first, the box has its final size, so it can stand centred on the
+    // window that asks before it waits for the answer.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    if (owner) {
+        const QRect area = owner->window()->geometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
     const int pressed = box.exec();
     for (const ButtonMap& map : Buttons)
         if (pressed == map.Standard)

@@ -681,9 +681,12 @@ void THoofdscherm::SettingsButtonClick()
     ShowScenarioSelection();
     if (m_session.SessionParams->DataSettings)
         files.ApplySettings(*m_session.SessionParams->DataSettings);
+    // The teacher may have added or removed drawings: the list shows the
+    // pictures as they are now, and a removed picture that was selected makes
+    // way for another one.
     FillPictureList();
     if (m_session.ActionParams)
-        m_session.ActionParams->CurrPictureName = remembered;
+        m_session.ActionParams->CurrPictureName = files.IndexOfName(remembered) >= 0 ? remembered : QString();
     SelectCurrentPicture();
 }
 

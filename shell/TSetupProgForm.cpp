@@ -22,9 +22,13 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -49,6 +53,8 @@ constexpr int ButtonFontPixels = 15;
 constexpr int ButtonTextMargin = 14;
 
 const char* const OptionsFilter = "kestrova options files (*.ksf)|*.ksf|all files (*.*)|*.*";
+const char* const DrawingFilter
+    = "drawings (*.png;*.jpg;*.jpeg;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.bmp;*.svg|all files (*.*)|*.*";
 
 QString FontFamilies() { return QStringLiteral("\"Verdana\", \"DejaVu Sans\", sans-serif"); }
 
@@ -65,7 +71,8 @@ QTabBar::tab { font-size: 15px; font-weight: bold; padding: 4px 18px; margin-rig
                border: 3px solid #FFB300; border-bottom: none;
                border-top-left-radius: 10px; border-top-right-radius: 10px; }
 QTabBar::tab:first { background: #81D4FA; }
-QTabBar::tab:last { background: #A5D6A7; }
+QTabBar::tab:middle { background: #A5D6A7; }
+QTabBar::tab:last { background: #F8BBD0; }
 QTabBar::tab:!selected { color: #546E7A; margin-top: 4px; }
 QGroupBox { border: 2px solid #64B5F6; border-radius: 10px; margin-top: 10px; background: #FFFFFF;
             font-weight: bold; }
@@ -81,6 +88,14 @@ QPushButton:default:hover { background: #81C784; }
 QPushButton#CancelButton { background: #EF5350; border-color: #E53935; }
 QPushButton#CancelButton:hover { background: #E57373; }
 QFrame#ColourFrame { border: 2px solid #546E7A; border-radius: 6px; }
+QListWidget { border: 2px solid #546E7A; border-radius: 6px; font-weight: normal; font-size: 15px; }
+QListWidget::item { padding: 3px 6px; border: none; }
+QListWidget::item:selected { background: #FFB300; color: #263238; }
+QPushButton:disabled { background: #B0BEC5; border-color: #90A4AE; }
+QLabel#DrawingsHint { font-weight: normal; color: #455A64; }
+QMessageBox { background: #FFF8E1; }
+QMessageBox QLabel { font-size: 15px; }
+QMessageBox QPushButton { min-width: 90px; min-height: 34px; padding: 0 14px; }
 )")
         .arg(FontFamilies())
         .arg(ButtonFontPixels);
@@ -206,6 +221,26 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     }
 }
 
+// What the teacher is told when a drawing cannot become a picture; %s is the file.
+QString ImportErrorText(TDrawingImport::TError error)
+{
+    switch (error) {
+    case TDrawingImport::TError::TooLarge:
+        return TranslateText(QStringLiteral("The picture %s is too large. Choose one of at most 40 megapixels."));
+    case TDrawingImport::TError::NoRegion:
+        return TranslateText(
+            QStringLiteral("The drawing %s has no closed area to colour. Draw its lines closed and try again."));
+    case TDrawingImport::TError::TooManyRegions:
+        return TranslateText(QStringLiteral(
+            "The drawing %s has more than 256 areas to colour. Choose a drawing with fewer, larger areas."));
+    case TDrawingImport::TError::NotAnImage:
+    case TDrawingImport::TError::None:
+        break;
+    }
+    return TranslateText(
+        QStringLiteral("The file %s cannot be read as a picture. Choose a PNG, JPEG, BMP or SVG file."));
+}
+
 QString ErrorDetail(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 }
@@ -254,6 +289,8 @@ void TSetupProgForm::CreateControls()
     m_scenarioPage = CreateScenarioPage();
     m_pages->addTab(m_globalPage, QString());
     m_pages->addTab(m_scenarioPage, QString());
+    m_drawingsPage = CreateDrawingsPage();
+    m_pages->addTab(m_drawingsPage, QString());
     m_pages->setCurrentIndex(0);
     CreateButtons();
 }
@@ -335,6 +372,38 @@ QWidget* TSetupProgForm::CreateScenarioPage()
     return page;
 }
 
+QWidget* TSetupProgForm::CreateDrawingsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SetupProgPage"));
+    m_drawingsGroup = new QGroupBox(page);
+    m_drawingsGroup->setObjectName(QStringLiteral("GroupDrawings"));
+    m_drawingsGroup->setGeometry(12, 3, 600, 320);
+    DrawingList = new QListWidget(m_drawingsGroup);
+    DrawingList->setObjectName(QStringLiteral("DrawingList"));
+    DrawingList->setGeometry(14, 32, 356, 208);
+    connect(DrawingList, &QListWidget::currentRowChanged, this, [this] { UpdateDrawingButtons(); });
+    auto makeButton = [this](const char* name, int y) {
+        auto* button = new QPushButton(m_drawingsGroup);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(382, y, 204, ButtonHeight);
+        button->setAutoDefault(false);
+        button->setCursor(CursorOfTable(crHand, Qt::PointingHandCursor));
+        return button;
+    };
+    AddDrawingButton = makeButton("AddDrawingButton", 32);
+    RemoveDrawingButton = makeButton("RemoveDrawingButton", 82);
+    connect(AddDrawingButton, &QPushButton::clicked, this, [this] { AddDrawingButtonClick(); });
+    connect(RemoveDrawingButton, &QPushButton::clicked, this, [this] { RemoveDrawingButtonClick(); });
+    DrawingsHint = new QLabel(m_drawingsGroup);
+    DrawingsHint->setObjectName(QStringLiteral("DrawingsHint"));
+    DrawingsHint->setGeometry(14, 248, 572, 62);
+    DrawingsHint->setWordWrap(true);
+    DrawingsHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    UpdateDrawingButtons();
+    return page;
+}
+
 void TSetupProgForm::CreateButtons()
 {
     auto makeButton = [this](const char* name, int x) {
@@ -373,7 +442,8 @@ void TSetupProgForm::ApplyStyle()
 void TSetupProgForm::ApplyCursors()
 {
     const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
-    for (QPushButton* button : { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton })
+    for (QPushButton* button :
+        { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton, RemoveDrawingButton })
         button->setCursor(hand);
     m_pages->tabBar()->setCursor(hand);
     if (TKVCursors* cursors = TKVCursors::Instance())
@@ -388,6 +458,12 @@ void TSetupProgForm::RetranslateTexts()
     setWindowTitle(isVisible() ? CaptionText() : tr("Option menu"));
     m_pages->setTabText(0, tr("Global settings"));
     m_pages->setTabText(1, tr("Scenarios"));
+    m_pages->setTabText(2, tr("My drawings"));
+    m_drawingsGroup->setTitle(tr("Drawings added by the teacher"));
+    AddDrawingButton->setText(tr("Add a drawing…"));
+    RemoveDrawingButton->setText(tr("Remove"));
+    DrawingsHint->setText(tr("A drawing of closed black lines on white (PNG, JPEG, BMP or SVG) becomes a picture "
+                             "for every activity. Its colours can be changed in the colouring editor."));
     m_colourGroup->setTitle(tr("Color selection"));
     m_useColoursGroup->setTitle(tr("Use colors"));
     m_mirrorGroup->setTitle(tr("Mirror"));
@@ -442,6 +518,7 @@ void TSetupProgForm::FormActivate()
         m_workingOptions->SetDefaults();
     }
     OptionsToControls();
+    FillDrawingList();
     ApplyCursors();
     m_pages->setCurrentIndex(0);
 }
@@ -599,6 +676,75 @@ void TSetupProgForm::LoadButtonClick()
 
 void TSetupProgForm::SetFileChooser(TFileChooser chooser) { m_fileChooser = std::move(chooser); }
 
+void TSetupProgForm::SetDrawingImporter(TDrawingImporter importer) { m_drawingImporter = std::move(importer); }
+
+void TSetupProgForm::FillDrawingList(const QString& selected)
+{
+    DrawingList->clear();
+    DrawingList->addItems(m_session.QuiloFiles().UserOnlyPictureNames());
+    const QList<QListWidgetItem*> found = DrawingList->findItems(selected, Qt::MatchFixedString);
+    if (!selected.isEmpty() && !found.isEmpty())
+        DrawingList->setCurrentItem(found.constFirst());
+    UpdateDrawingButtons();
+}
+
+void TSetupProgForm::UpdateDrawingButtons() { RemoveDrawingButton->setEnabled(DrawingList->currentItem() != nullptr); }
+
+void TSetupProgForm::AddDrawingButtonClick()
+{
+    const QString chosen = ChooseFile(TFileDialogKind::fdDrawing);
+    if (chosen.isEmpty())
+        return;
+    m_drawingFolder = QFileInfo(chosen).absolutePath();
+    // A large scan takes a moment to turn into a picture.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const TDrawingImport::TResult result
+        = m_drawingImporter ? m_drawingImporter(chosen) : TDrawingImport::FromFile(chosen);
+    QGuiApplication::restoreOverrideCursor();
+    const QString shownFile = QDir::toNativeSeparators(chosen);
+    if (result.Error != TDrawingImport::TError::None) {
+        MessageDlg(ImportErrorText(result.Error).replace(QStringLiteral("%s"), shownFile), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    TQuiloFiles& files = m_session.QuiloFiles();
+    const QString name = files.UniquePictureName(chosen);
+    const QString error = files.AddUserPicture(name, result.Bitmap, result.Points);
+    if (!error.isEmpty()) {
+        MessageDlg(
+            TranslateText(QStringLiteral("The drawing %s could not be added.")).replace(QStringLiteral("%s"), shownFile)
+                + QStringLiteral("\n\n") + error,
+            TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    FillDrawingList(name);
+    MessageDlg(
+        TranslateText(
+            QStringLiteral(
+                "The drawing is added as the picture \"%s\". Its colours can be changed in the colouring editor."))
+            .replace(QStringLiteral("%s"), name),
+        TMsgDlgType::mtInformation, mbOK);
+}
+
+void TSetupProgForm::RemoveDrawingButtonClick()
+{
+    const QListWidgetItem* item = DrawingList->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    const QString question = TranslateText(
+        QStringLiteral("Do you want to remove the drawing \"%s\"? The activities will no longer show it."))
+                                 .replace(QStringLiteral("%s"), name);
+    if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    const QString error = m_session.QuiloFiles().ResetUserPicture(name);
+    FillDrawingList();
+    if (!error.isEmpty())
+        MessageDlg(TranslateText(QStringLiteral("The drawing \"%s\" could not be removed."))
+                       .replace(QStringLiteral("%s"), name)
+                + QStringLiteral("\n\n") + error,
+            TMsgDlgType::mtError, mbOK);
+}
+
 QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
 {
     // Only a "." in the name part starts an extension; one in a folder name does not.
@@ -610,17 +756,25 @@ QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
 
 QString TSetupProgForm::ChooseFile(TFileDialogKind kind) const
 {
+    QString folder = m_session.OptionsDir;
+    QString fileName = OptionsFileName;
+    if (kind == TFileDialogKind::fdDrawing) {
+        folder = m_drawingFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                                           : m_drawingFolder;
+        fileName.clear();
+    }
     if (m_fileChooser)
-        return m_fileChooser(kind, m_session.OptionsDir, OptionsFileName);
-    return DefaultFileChooser(kind, m_session.OptionsDir, OptionsFileName);
+        return m_fileChooser(kind, folder, fileName);
+    return DefaultFileChooser(kind, folder, fileName);
 }
 
-QStringList TSetupProgForm::FileDialogFilters() const
+QStringList TSetupProgForm::FileDialogFilters(TFileDialogKind kind) const
 {
     // The filter text comes in pairs of a description and its patterns, as
     // the dictionary keeps it; Qt wants each description with its patterns in
     // brackets, and "*" for every file.
-    const QStringList parts = TranslateText(QString::fromLatin1(OptionsFilter)).split(QLatin1Char('|'));
+    const char* const filter = kind == TFileDialogKind::fdDrawing ? DrawingFilter : OptionsFilter;
+    const QStringList parts = TranslateText(QString::fromLatin1(filter)).split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i].trimmed();
@@ -639,15 +793,20 @@ QStringList TSetupProgForm::FileDialogFilters() const
 QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& folder, const QString& fileName) const
 {
     const bool saving = kind == TFileDialogKind::fdSave;
-    QFileDialog dialog(const_cast<TSetupProgForm*>(this),
-        TranslateText(saving ? QStringLiteral("Save as") : QStringLiteral("Open")), folder);
+    const bool drawing = kind == TFileDialogKind::fdDrawing;
+    const QString title = saving ? QStringLiteral("Save as")
+        : drawing                ? QStringLiteral("Add a drawing…")
+                                 : QStringLiteral("Open");
+    QFileDialog dialog(const_cast<TSetupProgForm*>(this), TranslateText(title), folder);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The form asks its own overwrite question once the extension is settled.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilters(FileDialogFilters());
-    dialog.setDefaultSuffix(QStringLiteral("ksf"));
-    dialog.selectFile(fileName);
+    dialog.setNameFilters(FileDialogFilters(kind));
+    if (!drawing)
+        dialog.setDefaultSuffix(QStringLiteral("ksf"));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -4,8 +4,11 @@
 // picture's own colours, mirror, zoom, score, the strictness of activity 3
 // and the puzzle sizes, with Save, Save as and Open of options files. It edits
 // a working copy of the session options; only Save and Save as hand them to
-// the session, so OK and Cancel both drop what was not saved.
+// the session, so OK and Cancel both drop what was not saved. On a page of its
+// own the teacher adds drawings of their own as pictures, and removes them;
+// these take effect at once, whatever button closes the form.
 
+#include "data/TDrawingImport.h"
 #include "dialogs/TKVDialog.h"
 #include "platform/TForm.h"
 
@@ -19,6 +22,7 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -33,11 +37,15 @@ class TSession;
 
 class TSetupProgForm : public TKVDialog {
 public:
-    enum class TFileDialogKind { fdSave, fdOpen };
-    // Asks the teacher for an options file, starting in Folder with FileName
-    // proposed; returns the chosen full path, or an empty text when cancelled.
-    // The default shows the platform's file dialogs; tests install their own.
+    // fdSave and fdOpen ask for an options file, fdDrawing for a drawing to add.
+    enum class TFileDialogKind { fdSave, fdOpen, fdDrawing };
+    // Asks the teacher for a file, starting in Folder with FileName proposed;
+    // returns the chosen full path, or an empty text when cancelled. The
+    // default shows the platform's file dialogs; tests install their own.
     using TFileChooser = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& fileName)>;
+    // Turns the drawing file at Path into a picture; TDrawingImport::FromFile
+    // unless tests install their own.
+    using TDrawingImporter = std::function<TDrawingImport::TResult(const QString& path)>;
 
     static inline const QString DefaultOptionsFileName = QStringLiteral("default.ksf");
     static constexpr int FormClientWidth = 623;
@@ -66,6 +74,11 @@ public:
     void SaveButtonClick();
     void SaveAsButtonClick();
     void LoadButtonClick();
+    // Asks for a drawing, imports it and adds it to the pictures, telling the
+    // teacher its name or why it could not be added.
+    void AddDrawingButtonClick();
+    // Removes the drawing selected in the list, after asking.
+    void RemoveDrawingButtonClick();
 
     // Save's work on given options: the picture selection goes into them, the
     // session takes them and they are written to OptionsDir + OptionsFileName.
@@ -74,6 +87,8 @@ public:
 
     // Replaces the file dialogs (an empty function restores the default).
     void SetFileChooser(TFileChooser chooser);
+    // Replaces the drawing import (an empty function restores the default).
+    void SetDrawingImporter(TDrawingImporter importer);
 
     // Options file name rule: the extension (the text after the last "." of
     // the name part) becomes "ksf", or ".ksf" is added when there is none.
@@ -87,6 +102,10 @@ private:
     void CreateControls();
     QWidget* CreateGlobalPage();
     QWidget* CreateScenarioPage();
+    QWidget* CreateDrawingsPage();
+    // The list shows the drawings the teacher added; Selected stays selected.
+    void FillDrawingList(const QString& selected = {});
+    void UpdateDrawingButtons();
     void CreateButtons();
     void ApplyStyle();
     void ApplyCursors();
@@ -103,11 +122,14 @@ private:
     bool SaveWorkingOptions();
     QString ChooseFile(TFileDialogKind kind) const;
     QString DefaultFileChooser(TFileDialogKind kind, const QString& folder, const QString& fileName) const;
-    QStringList FileDialogFilters() const;
+    QStringList FileDialogFilters(TFileDialogKind kind) const;
 
     TSession& m_session;
     std::unique_ptr<TSessionParams> m_workingOptions;
     TFileChooser m_fileChooser;
+    TDrawingImporter m_drawingImporter;
+    // Where the drawing dialog starts: the folder of the last drawing chosen.
+    QString m_drawingFolder;
     int m_languageListener = 0;
     bool m_idleConnected = false;
 
@@ -120,6 +142,12 @@ private:
     QGroupBox* m_toolsGroup = nullptr;
     QGroupBox* m_puzzleGroup = nullptr;
     QGroupBox* m_scenario3Group = nullptr;
+    QWidget* m_drawingsPage = nullptr;
+    QGroupBox* m_drawingsGroup = nullptr;
+    QListWidget* DrawingList = nullptr;
+    QPushButton* AddDrawingButton = nullptr;
+    QPushButton* RemoveDrawingButton = nullptr;
+    QLabel* DrawingsHint = nullptr;
     // Index 0 unused: RzCheckBox1 .. RzCheckBox10 and the colour frames above them.
     std::array<QCheckBox*, 11> m_colourBoxes {};
     std::array<QFrame*, 11> m_colourFrames {};

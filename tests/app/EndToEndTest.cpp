@@ -27,6 +27,7 @@
 #include "dialogs/TKVExitDialogForm.h"
 #include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
+#include "platform/TDialogs.h"
 #include "platform/TFormWidget.h"
 #include "platform/TMouse.h"
 #include "platform/TPicturePrinter.h"
@@ -36,6 +37,7 @@
 #include "shell/TLogo.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
+#include "shell/TSetupProgForm.h"
 #include "shell/TSplashForm.h"
 #include "shell/TStartScreenTimes.h"
 #include "sprites/TKVAnimationSprite.h"
@@ -45,6 +47,7 @@
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +61,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -538,8 +542,9 @@ TColor IndicatorCell(const TKVSpriteCreator& indicator, const TPuzzleGeometry& g
 }
 
 // Solves the puzzle on the screen: the model's display ended with a click,
-// one wrong drop that the indicator shows red, then every piece dragged to
-// its own cell of the empty grid, and the answer confirmed.
+// one wrong drop that the indicator shows red (when some piece does not fit
+// the first cell), then every piece dragged to its own cell of the empty
+// grid, and the answer confirmed.
 void SolvePuzzle(TPuzzleForm& form)
 {
     ASSERT_TRUE(WaitUntil([&] { return form.GameState() == gstWaitOnInput; }, StateLimit));
@@ -553,16 +558,18 @@ void SolvePuzzle(TPuzzleForm& form)
     const int first = grid ? grid->RightCell(1) : 1;
     TKVSpriteCreator& indicator = grid ? *grid->indicator_rechts : *dynamic_cast<Tscen6&>(form).indicator_links;
 
-    // A piece that is wrong on the first cell: one a uniform piece like the
-    // first cannot stand in for.
+    // A piece that is wrong on the first cell: one that no uniform piece
+    // like the first can stand in for. A picture whose pieces all look alike
+    // has none, and no wrong drop is made.
     int wrong = 2;
     while (wrong < g.Size() && form.Board().RightFor(form.Board().Piece(wrong), 1))
         ++wrong;
-    ASSERT_FALSE(form.Board().RightFor(form.Board().Piece(wrong), 1)) << "every piece fits the first cell";
-    CarryPiece(form, Grip(form, wrong), first);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
+    if (!form.Board().RightFor(form.Board().Piece(wrong), 1)) {
+        CarryPiece(form, Grip(form, wrong), first);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(IndicatorCell(indicator, g, 1), TPuzzleIndicator::WrongColor) << "a wrong drop shows red";
+    }
     // The wrong piece moves on to its own cell first, then the rest follow.
     std::vector<int> order { wrong };
     for (int k = 1; k <= g.Size(); ++k)
@@ -608,6 +615,104 @@ void PlayPuzzleSession()
 
     ASSERT_TRUE(WaitUntil([] { return AnyPuzzleForm() != nullptr; }, StateLimit));
     SendKey(*AnyPuzzleForm(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyPuzzleForm() == nullptr; }, StateLimit));
+}
+
+// The teacher adds a drawing in the teacher options (the import gives one of
+// the program's pictures under a new name), allows only 5x5 puzzles, and lets
+// only the new picture take part; it is then coloured after its model and
+// judged right, opens in the editor as the user's own, and is cut into a 5x5
+// grid puzzle that is solved.
+void PlayAnAddedDrawing()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    THoofdscherm& menu = *Menu();
+    TQuiloFiles& files = Host()->Session().QuiloFiles();
+    const QString model = files.ItemName(0);
+    int count = 0;
+    TQuiloFile::TPoints points {};
+    files.GetPicturePoints(model, count, points);
+    const TDrawingImport::TResult drawing { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
+        std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    ASSERT_NE(SetupProgForm, nullptr);
+    TSetupProgForm& options = *SetupProgForm;
+    options.SetFileChooser([](auto...) { return QStringLiteral("/home/teacher/my castle.png"); });
+    options.SetDrawingImporter([&](const QString&) { return drawing; });
+    QStringList messages;
+    const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+        messages << text;
+        return mrOk;
+    });
+    const auto restore = qScopeGuard([&] { SetMessageDlgResponder(previous); });
+    QTimer teacher;
+    QObject::connect(&teacher, &QTimer::timeout, [&] {
+        if (!options.isVisible())
+            return;
+        teacher.stop();
+        options.AddDrawingButtonClick();
+        // The teacher leaves only the 5x5 puzzle ticked, whatever was ticked before.
+        for (const char* size : { "cb5x5", "cb3x4", "cb4x4", "cb4x5" }) {
+            auto* box = options.findChild<QCheckBox*>(QString::fromLatin1(size));
+            if (box->isChecked() != (size == std::string_view("cb5x5")))
+                box->click();
+        }
+        options.SaveButtonClick();
+        options.accept();
+    });
+    teacher.start(20);
+    ClickControl(menu, *menu.SettingsButton);
+    ASSERT_TRUE(WaitUntil([&] { return !options.isVisible(); }, StateLimit));
+    ASSERT_EQ(messages.size(), 1) << "only the notice of the new picture";
+    const QString name = QStringLiteral("my castle");
+    ASSERT_GE(files.IndexOfName(name), 0) << messages.join('\n').toStdString();
+    EXPECT_TRUE(menu.SessionCopy().optpuzz_5x5 && !menu.SessionCopy().optpuzz_3x4) << "only 5x5 puzzles";
+
+    ASSERT_TRUE(WaitUntil([&] { return menu.ButtonSelectNone->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.ButtonSelectNone);
+    menu.CheckListPictures->SetItemIndex(menu.CheckListPictures->IndexOfObject(files.IndexOfName(name)));
+    menu.CheckListPictures->ToggleSelected();
+    ASSERT_TRUE(files.HasEnoughItems(1) && !files.HasEnoughItems(2)) << "only the new picture takes part";
+
+    TakePart(menu, { 1 });
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+    ASSERT_TRUE(WaitUntil([] { return ActivityForm() != nullptr; }, StateLimit));
+    Tscen1& form = *ActivityForm();
+    ASSERT_TRUE(WaitForInput(form));
+    EXPECT_EQ(form.Session().ActionParams->CurrPictureName, name);
+    EXPECT_EQ(form.ColorPointCount, count);
+    ColourLikeTheModel(form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ClickControl(form, *form.antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult == 1; }, StateLimit)) << "the answer is judged right";
+    SendKey(form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && ActivityForm() == nullptr; }, StateLimit));
+
+    ClickControl(*Menu(), *Menu()->EditorSpeedButton);
+    ASSERT_TRUE(WaitUntil([] { return FreeColouringForm() != nullptr; }, StateLimit)) << "the editor opens";
+    Tscen2& editor = *FreeColouringForm();
+    ASSERT_TRUE(WaitForInput(editor));
+    EXPECT_EQ(editor.Session().ActionParams->CurrPictureName, name);
+    EXPECT_EQ(editor.ColorPointCount, count);
+    EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit)) << "a picture of the user's own";
+    SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
+
+    TakePart(*Menu(), { 5 });
+    ASSERT_TRUE(WaitUntil([] { return Menu()->StartButton->Enabled(); }, StateLimit));
+    ClickControl(*Menu(), *Menu()->StartButton);
+    ASSERT_TRUE(WaitUntil([] { return PuzzleForm<Tscen5>() != nullptr; }, StateLimit)) << "the grid puzzle opens";
+    Tscen5& puzzle = *PuzzleForm<Tscen5>();
+    EXPECT_EQ(puzzle.Geometry().Cols, 5);
+    EXPECT_EQ(puzzle.Geometry().Rows, 5);
+    EXPECT_EQ(puzzle.Session().ActionParams->CurrPictureName, name);
+    // The drawing's first cells may be plain white, alike enough to fit each
+    // other's places: no wrong drop is shown here.
+    SolvePuzzle(puzzle);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    SendKey(puzzle, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyPuzzleForm() == nullptr; }, StateLimit));
 }
 
@@ -707,4 +812,9 @@ TEST(EndToEndTest, SlidingAndJumpingPuzzlesSolvedWithClicks)
 TEST(EndToEndTest, BothPuzzlesSolvedByDraggingEveryPiece)
 {
     EXPECT_TRUE(RunProgramWith([](const QString&) { PlayPuzzleSession(); }));
+}
+
+TEST(EndToEndTest, TeacherAddsADrawingThatEveryActivityUses)
+{
+    EXPECT_TRUE(RunProgramWith([](const QString&) { PlayAnAddedDrawing(); }));
 }

@@ -415,3 +415,103 @@ TEST(TQuiloFilesTest, SaveAndResetTheUsersVariant)
     EXPECT_TRUE(error.contains(QStringLiteral("blocker"))) << error.toStdString();
     EXPECT_EQ(files->FileByName(QStringLiteral("cat"))->Tag, TQuiloFiles::ArchiveSource);
 }
+
+// A picture of the user's own joins the list with source 2, reads back after a
+// new start, counts as the user's only (the archive has no picture of its
+// name), takes a name no other picture or file has, and goes with Reset.
+TEST(TQuiloFilesTest, AddedPicturesOfTheUsersOwn)
+{
+    QTemporaryDir dir;
+    const QByteArray cat = Bitmap(0);
+    const QString archive = MakeArchive(
+        dir, { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } }, Password());
+    const QString user = dir.filePath(QStringLiteral("user/Pictures"));
+    auto files = Load(archive);
+    files->LoadUserPictures(user);
+    ASSERT_EQ(files->SaveUserPicture(QStringLiteral("cat"), kPoints), QString());
+
+    const QByteArray house = Bitmap(7);
+    const std::vector<TQuiloPoint> points = { { 60, 60, 4 }, { 200, 100, 9 } };
+    ASSERT_EQ(files->AddUserPicture(QStringLiteral("house"), house, points), QString());
+    EXPECT_EQ(Names(*files), (QStringList { "cat", "house" }));
+    EXPECT_EQ(files->FileByName(QStringLiteral("house"))->Tag, TUserPictures::Source);
+    EXPECT_TRUE(SamePoints(Points(*files, QStringLiteral("house")), points));
+    EXPECT_EQ(files->GetPictureStream(QStringLiteral("house"))->ReadAll(), house);
+    EXPECT_EQ(files->UserOnlyPictureNames(), QStringList { "house" }) << "cat is a colouring of the archive's cat";
+    auto restarted = Load(archive);
+    restarted->LoadUserPictures(user);
+    EXPECT_EQ(restarted->UserOnlyPictureNames(), QStringList { "house" });
+    EXPECT_TRUE(SamePoints(Points(*restarted, QStringLiteral("house")), points));
+
+    WriteFile(user + QStringLiteral("/Orphan.bmp"), cat);
+    const struct {
+        const char* file;
+        const char* name;
+    } names[] = {
+        { "/home/teacher/boat.png", "boat" },
+        { "House.svg", "House 2" }, // letter case does not make another name
+        { "cat.jpeg", "cat 2" },
+        { "orphan.bmp", "orphan 2" }, // a file of the user's folder is not taken over
+        { "my.tree.png", "my tree" }, // picture names hold no "."
+        { ".png", "drawing" },
+    };
+    for (const auto& row : names)
+        EXPECT_EQ(files->UniquePictureName(QString::fromUtf8(row.file)), QString::fromUtf8(row.name)) << row.file;
+    ASSERT_EQ(files->AddUserPicture(QStringLiteral("house 2"), house, points), QString());
+    EXPECT_EQ(files->UniquePictureName(QStringLiteral("house.png")), QStringLiteral("house 3"));
+
+    // A name in use, a name that cannot name the files, a bitmap that is not
+    // one and a point outside the picture are refused, and nothing is stored.
+    const struct {
+        const char* name;
+        QByteArray bitmap;
+        std::vector<TQuiloPoint> points;
+    } refused[] = {
+        { "CAT", house, points },
+        { "a.b", house, points },
+        { "", house, points },
+        { "scribble", "not a bitmap", points },
+        { "scribble", house, { { 300, 10, 1 } } },
+    };
+    for (const auto& row : refused) {
+        EXPECT_FALSE(files->AddUserPicture(QString::fromUtf8(row.name), row.bitmap, row.points).isEmpty()) << row.name;
+        EXPECT_EQ(files->ItemCount(), 3) << row.name;
+    }
+    EXPECT_EQ(QDir(user).entryList({ "scribble*" }, QDir::Files), QStringList());
+
+    ASSERT_EQ(files->ResetUserPicture(QStringLiteral("house")), QString());
+    EXPECT_EQ(Names(*files), (QStringList { "cat", "house 2" }));
+    EXPECT_EQ(files->UserOnlyPictureNames(), QStringList { "house 2" });
+    EXPECT_EQ(QDir(user).entryList({ "house.*" }, QDir::Files), QStringList());
+}
+
+// A new picture whose bitmap or colour file cannot be written, or whose
+// folder cannot be made, leaves no file of it and no line in the list.
+TEST(TQuiloFilesTest, FailedAddStoresNothing)
+{
+    const struct {
+        const char* what;
+        const char* blocker; // a folder in the place of one of the files
+        bool folderUnderAFile;
+    } rows[] = {
+        { "bitmap", "house.bmp", false },
+        { "colour file", "house.pci.xml", false },
+        { "folder", nullptr, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        QString user = dir.filePath(QStringLiteral("Pictures"));
+        if (row.folderUnderAFile) {
+            WriteFile(dir.filePath(QStringLiteral("file")), "x");
+            user = dir.filePath(QStringLiteral("file/Pictures"));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(user + QLatin1Char('/') + QString::fromLatin1(row.blocker)));
+        }
+        auto files = TKVPersistent::Create<TQuiloFiles>();
+        files->LoadUserPictures(user);
+        EXPECT_FALSE(files->AddUserPicture(QStringLiteral("house"), Bitmap(3), kPoints).isEmpty());
+        EXPECT_EQ(files->ItemCount(), 0);
+        EXPECT_EQ(QDir(user).entryList(QDir::Files), QStringList());
+    }
+}

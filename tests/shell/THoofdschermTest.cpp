@@ -15,6 +15,7 @@
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
+#include "platform/TDialogs.h"
 #include "platform/TStream.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
@@ -37,9 +38,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -476,6 +479,55 @@ TEST_F(THoofdschermTest, TeacherOptionsRoundTripKeepsSelection)
     EXPECT_TRUE(Session->QuiloFiles().IsItemExcluded(excluded));
     EXPECT_FALSE(menu.CheckListPictures->Checked(menu.CheckListPictures->IndexOfObject(excluded)));
     EXPECT_EQ(menu.SelectedPictureName(), selected);
+}
+
+// Drawings the teacher adds in the teacher options are in the menu's list when
+// the options close, and a removed one leaves it; when it was the selected
+// picture another one is selected and previewed.
+TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
+{
+    QTemporaryDir dir;
+    TQuiloFiles& files = Session->QuiloFiles();
+    files.LoadUserPictures(dir.filePath(QStringLiteral("Pictures")));
+    const QString model = files.ItemName(0);
+    int count = 0;
+    TQuiloFile::TPoints points {};
+    files.GetPicturePoints(model, count, points);
+    const TDrawingImport::TResult drawing { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
+        std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    ASSERT_EQ(files.AddUserPicture(QStringLiteral("castle"), drawing.Bitmap, drawing.Points), QString());
+    Session->ActionParams->CurrPictureName = QStringLiteral("castle");
+    THoofdscherm& menu = CreateMenu();
+    ASSERT_EQ(menu.SelectedPictureName(), QStringLiteral("castle"));
+
+    TSetupProgForm options(*Session);
+    options.SetFileChooser([](auto...) { return QStringLiteral("/home/teacher/robot.png"); });
+    options.SetDrawingImporter([&](const QString&) { return drawing; });
+    const auto previous = SetMessageDlgResponder([](auto...) { return mrYes; });
+    QTimer::singleShot(0, &options, [&] {
+        options.AddDrawingButtonClick();
+        auto* list = options.findChild<QListWidget*>(QStringLiteral("DrawingList"));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentItem(list->findItems(QStringLiteral("castle"), Qt::MatchExactly).value(0));
+        options.RemoveDrawingButtonClick();
+        options.accept();
+    });
+    menu.SettingsButtonClick();
+    SetMessageDlgResponder(previous);
+
+    QStringList lines;
+    for (int i = 0; i < menu.CheckListPictures->Count(); ++i)
+        lines << menu.CheckListPictures->ItemText(i);
+    EXPECT_EQ(menu.CheckListPictures->Count(), files.ItemCount());
+    EXPECT_TRUE(lines.contains(QStringLiteral("robot (%1)").arg(count))) << lines.join(", ").toStdString();
+    EXPECT_FALSE(lines.join(",").contains(QStringLiteral("castle")));
+    const QString selected = menu.SelectedPictureName();
+    EXPECT_FALSE(selected.isEmpty());
+    EXPECT_NE(selected, QStringLiteral("castle"));
+    int selectedCount = 0;
+    files.GetPicturePoints(selected, selectedCount, points);
+    EXPECT_EQ(menu.ColorPointCount(), selectedCount) << "the preview shows the selected picture";
+    RunLoopFor(50);
 }
 
 // In the hidden-desktop mode the menu keeps its size, centred on the host;

@@ -1,21 +1,26 @@
 #include "shell/TSetupProgForm.h"
 
+#include "data/TDataSecrets.h"
 #include "data/TDataSettings.h"
 #include "data/TKVPersistent.h"
 #include "data/TKVStringList.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "data/TUserPictures.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/shell/TestSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -252,6 +257,206 @@ TEST_F(TSetupProgFormTest, SaveAndOpenCarryOptionsAndPictureSelection)
     EXPECT_TRUE(m_session->QuiloFiles().IsItemExcluded(m_session->QuiloFiles().IndexOfName("cat")));
     EXPECT_FALSE(m_session->QuiloFiles().IsItemExcluded(m_session->QuiloFiles().IndexOfName("boat")));
     EXPECT_TRUE(m_session->QuiloFiles().ApplyExcludes);
+}
+
+// The drawings page works on the program's own pictures and a user folder
+// of the test's own; the drawing import answers with a result the test sets.
+class TSetupProgFormDrawingsTest : public TSetupProgFormTest {
+protected:
+    void SetUp() override
+    {
+        TSetupProgFormTest::SetUp();
+        TQuiloFiles& files = m_session->QuiloFiles();
+        files.LoadFromArchive(TQuiloFiles::lfPictures, QStringLiteral(QUILO_BUILD_DIR "/bin/Data/Pictures.zip"),
+            TDataSecrets::Current().PicturePassword());
+        ASSERT_GT(files.ItemCount(), 0) << "the data files must be built (target data_files)";
+        files.LoadUserPictures(UserFolder());
+        // A drawing as the import makes it: here one of the program's pictures.
+        m_model = files.ItemName(0);
+        int count = 0;
+        TQuiloFile::TPoints points {};
+        files.GetPicturePoints(m_model, count, points);
+        m_result.Bitmap = files.FileByName(m_model)->BitmapBytes();
+        m_result.Points.assign(points.begin(), points.begin() + count);
+        m_form->SetDrawingImporter([this](const QString& path) {
+            m_imported.push_back(path);
+            return m_result;
+        });
+        ShowForm();
+        Control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    }
+
+    QString UserFolder() const { return Path(QStringLiteral("Pictures")); }
+    QStringList UserFiles() const { return QDir(UserFolder()).entryList(QDir::Files); }
+    QStringList Listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < Control<QListWidget>("DrawingList")->count(); ++i)
+            names << Control<QListWidget>("DrawingList")->item(i)->text();
+        return names;
+    }
+    // The teacher picks File in the drawing dialog and the import runs.
+    void AddDrawing(const QString& file)
+    {
+        m_choices = { file };
+        Click(Control<QPushButton>("AddDrawingButton"));
+    }
+
+    QString m_model;
+    TDrawingImport::TResult m_result;
+    std::vector<QString> m_imported;
+};
+
+// An imported drawing becomes a picture of the user's own under its file's
+// name (made unique), with the import's bitmap and points, listed at once.
+TEST_F(TSetupProgFormDrawingsTest, AddedDrawingBecomesAPictureOfTheUsersOwn)
+{
+    AddDrawing(QStringLiteral("/home/teacher/castle.png"));
+    ASSERT_EQ(m_chooserCalls.size(), 1u);
+    EXPECT_EQ(m_chooserCalls[0].kind, TSetupProgForm::TFileDialogKind::fdDrawing);
+    EXPECT_EQ(m_imported, std::vector<QString> { "/home/teacher/castle.png" });
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtInformation);
+    EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("\"castle\""))) << m_messages[0].text.toStdString();
+
+    TQuiloFiles& files = m_session->QuiloFiles();
+    ASSERT_GE(files.IndexOfName(QStringLiteral("castle")), 0);
+    EXPECT_EQ(files.FileByName(QStringLiteral("castle"))->Tag, TUserPictures::Source);
+    EXPECT_EQ(files.FileByName(QStringLiteral("castle"))->BitmapBytes(), m_result.Bitmap);
+    EXPECT_EQ(files.FileByName(QStringLiteral("castle"))->ItemCount(), int(m_result.Points.size()));
+    EXPECT_EQ(UserFiles(), (QStringList { "castle.bmp", "castle.pci.xml" }));
+    EXPECT_EQ(Listed(), QStringList { "castle" });
+    EXPECT_EQ(Control<QListWidget>("DrawingList")->currentItem()->text(), QStringLiteral("castle"));
+
+    // The same file again, and one named after a picture of the program.
+    AddDrawing(QStringLiteral("/home/teacher/castle.png"));
+    AddDrawing(QStringLiteral("/tmp/") + m_model + QStringLiteral(".svg"));
+    EXPECT_EQ(Listed(), (QStringList { "castle", "castle 2", m_model + QStringLiteral(" 2") }));
+    EXPECT_EQ(m_chooserCalls.back().folder, QStringLiteral("/home/teacher"))
+        << "the dialog starts where the last drawing was";
+    EXPECT_EQ(files.FileByName(m_model)->Tag, TQuiloFiles::ArchiveSource) << "the program's picture stays";
+
+    // The page as the teacher sees it, for a look by eye.
+    const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    RunLoopFor(20);
+    EXPECT_TRUE(m_form->grab().toImage().save(shots + QStringLiteral("/setupprog-drawings.png")));
+}
+
+// Each way a drawing can fail gives its own message naming the file, and
+// nothing is stored; a cancelled dialog imports nothing.
+TEST_F(TSetupProgFormDrawingsTest, ImportFaultsShowTheirMessageAndStoreNothing)
+{
+    const int pictures = m_session->QuiloFiles().ItemCount();
+    AddDrawing(QString());
+    EXPECT_TRUE(m_imported.empty());
+    EXPECT_TRUE(m_messages.empty());
+
+    QStringList texts;
+    for (const TDrawingImport::TError error : { TDrawingImport::TError::NotAnImage, TDrawingImport::TError::TooLarge,
+             TDrawingImport::TError::NoRegion, TDrawingImport::TError::TooManyRegions }) {
+        m_messages.clear();
+        m_result.Error = error;
+        AddDrawing(QStringLiteral("/home/teacher/scan.jpg"));
+        ASSERT_EQ(m_messages.size(), 1u) << int(error);
+        EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
+        EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("scan.jpg"))) << m_messages[0].text.toStdString();
+        texts << m_messages[0].text;
+    }
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 4) << "each fault is told in its own words";
+    EXPECT_EQ(m_session->QuiloFiles().ItemCount(), pictures);
+    EXPECT_TRUE(UserFiles().isEmpty());
+    EXPECT_TRUE(Listed().isEmpty());
+
+    // A user folder that cannot be made: the message, and no picture.
+    m_result.Error = TDrawingImport::TError::None;
+    m_messages.clear();
+    WriteFile(Path(QStringLiteral("blocker")), "x");
+    m_session->QuiloFiles().LoadUserPictures(Path(QStringLiteral("blocker/Pictures")));
+    AddDrawing(QStringLiteral("/home/teacher/castle.png"));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("blocker"))) << m_messages[0].text.toStdString();
+    EXPECT_EQ(m_session->QuiloFiles().ItemCount(), pictures);
+    EXPECT_TRUE(Listed().isEmpty());
+}
+
+// Remove asks first: No keeps the drawing, Yes removes its files and its
+// picture. Without a selection there is nothing to remove.
+TEST_F(TSetupProgFormDrawingsTest, RemoveAsksFirst)
+{
+    auto* remove = Control<QPushButton>("RemoveDrawingButton");
+    EXPECT_FALSE(remove->isEnabled());
+    AddDrawing(QStringLiteral("castle.png"));
+    AddDrawing(QStringLiteral("robot.png"));
+    Control<QListWidget>("DrawingList")->setCurrentRow(0);
+    ASSERT_TRUE(remove->isEnabled());
+    m_messages.clear();
+
+    m_answers = { mrNo };
+    Click(remove);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(m_messages[0].buttons, mbYesNo);
+    EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("\"castle\"")));
+    EXPECT_EQ(Listed(), (QStringList { "castle", "robot" }));
+    EXPECT_GE(m_session->QuiloFiles().IndexOfName(QStringLiteral("castle")), 0);
+
+    m_answers = { mrYes };
+    Click(remove);
+    EXPECT_EQ(m_messages.size(), 2u) << "only the question";
+    EXPECT_EQ(Listed(), QStringList { "robot" });
+    EXPECT_LT(m_session->QuiloFiles().IndexOfName(QStringLiteral("castle")), 0);
+    EXPECT_EQ(UserFiles(), (QStringList { "robot.bmp", "robot.pci.xml" }));
+    EXPECT_FALSE(remove->isEnabled());
+}
+
+// A message of the form stands over it, centred, at the scale the form is
+// shown at over a full-screen surface.
+TEST_F(TSetupProgFormDrawingsTest, MessagesStandOverTheFormAtItsScale)
+{
+    m_form->hide();
+    TForm host;
+    host.SetBorderStyle(TBorderStyle::bsNone);
+    host.Show();
+    host.SetBounds(0, 0, 1280, 1024);
+    QCoreApplication::processEvents();
+    Application().SetMainForm(&host);
+    ShowForm();
+    ASSERT_EQ(m_form->ScaleFactor(), 2);
+    m_result.Error = TDrawingImport::TError::NoRegion;
+    // A real message box this time, closed once it has been looked at.
+    const TMessageDlgResponder responder = SetMessageDlgResponder({});
+    QWidget* seenParent = nullptr;
+    QRect seenGeometry;
+    int seenFontPixels = 0;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        QWidget* box = nullptr;
+        WaitUntil([&] { return (box = QApplication::activeModalWidget()) != m_form.get() && box; });
+        if (!box)
+            return;
+        RunLoopFor(20);
+        seenParent = box->parentWidget();
+        seenGeometry = box->geometry();
+        seenFontPixels = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font().pixelSize();
+        const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+        QDir().mkpath(shots);
+        box->grab().save(shots + QStringLiteral("/setupprog-message-fullscreen.png"));
+        box->close();
+    });
+    m_choices = { QStringLiteral("/home/teacher/open lines.png") };
+    m_form->AddDrawingButtonClick();
+    SetMessageDlgResponder(responder);
+    EXPECT_EQ(seenParent, m_form.get());
+    EXPECT_EQ(seenFontPixels, 30) << "the message's 15 pixels, twice";
+    const QPoint formCentre = m_form->geometry().center();
+    EXPECT_LE((seenGeometry.center() - formCentre).manhattanLength(), 4)
+        << seenGeometry.x() << "," << seenGeometry.y() << " " << seenGeometry.width() << "x" << seenGeometry.height()
+        << " form " << m_form->geometry().x() << "," << m_form->geometry().y() << " " << m_form->width() << "x"
+        << m_form->height();
+    m_form->hide();
+    Application().SetMainForm(nullptr);
 }
 
 // Each row: what the teacher picks in the save dialog, one after the other,
