@@ -21,6 +21,7 @@
 #include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
+#include "data/TDrawingImport.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "dialogs/TKVExitDialog.h"
@@ -50,6 +51,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
@@ -618,26 +620,37 @@ void PlayPuzzleSession()
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyPuzzleForm() == nullptr; }, StateLimit));
 }
 
-// The teacher adds a drawing in the teacher options (the import gives one of
-// the program's pictures under a new name), allows only 5x5 puzzles, and lets
-// only the new picture take part; it is then coloured after its model and
-// judged right, opens in the editor as the user's own, and is cut into a 5x5
-// grid puzzle that is solved.
-void PlayAnAddedDrawing()
+// A drawing as a teacher might make one: a castle of thick black lines with
+// a gate, two windows and a flag.
+const char* const CastleDrawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="560">
+  <g fill="none" stroke="black" stroke-width="8" stroke-linejoin="round">
+    <path d="M60 520 V200 H130 V250 H200 V200 H400 V250 H470 V200 H540 V520 Z"/>
+    <path d="M250 520 V400 Q300 330 350 400 V520"/>
+    <rect x="120" y="300" width="70" height="70"/>
+    <rect x="410" y="300" width="70" height="70"/>
+    <path d="M300 200 V60 L400 95 L300 130"/>
+  </g>
+</svg>)";
+
+// The teacher adds a drawing of their own in the teacher options, allows
+// only 5x5 puzzles, and lets only the new picture take part; it is then
+// coloured after its model and judged right, opens in the editor as the
+// user's own, and is cut into a 5x5 grid puzzle that is solved.
+void PlayAnAddedDrawing(const QString& home)
 {
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
     THoofdscherm& menu = *Menu();
     TQuiloFiles& files = Host()->Session().QuiloFiles();
-    const QString model = files.ItemName(0);
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    files.GetPicturePoints(model, count, points);
-    const TDrawingImport::TResult drawing { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
-        std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    const QString drawingFile = home + QStringLiteral("/my castle.svg");
+    QFile file(drawingFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(CastleDrawing) > 0);
+    file.close();
+    const TDrawingImport::TResult drawing = TDrawingImport::FromFile(drawingFile);
+    ASSERT_EQ(drawing.Error, TDrawingImport::TError::None);
+    const int count = int(drawing.Points.size());
     ASSERT_NE(SetupProgForm, nullptr);
     TSetupProgForm& options = *SetupProgForm;
-    options.SetFileChooser([](auto...) { return QStringLiteral("/home/teacher/my castle.png"); });
-    options.SetDrawingImporter([&](const QString&) { return drawing; });
+    options.SetFileChooser([&](auto...) { return drawingFile; });
     QStringList messages;
     const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
         messages << text;
@@ -707,8 +720,6 @@ void PlayAnAddedDrawing()
     EXPECT_EQ(puzzle.Geometry().Cols, 5);
     EXPECT_EQ(puzzle.Geometry().Rows, 5);
     EXPECT_EQ(puzzle.Session().ActionParams->CurrPictureName, name);
-    // The drawing's first cells may be plain white, alike enough to fit each
-    // other's places: no wrong drop is shown here.
     SolvePuzzle(puzzle);
     if (::testing::Test::HasFatalFailure())
         return;
@@ -816,5 +827,5 @@ TEST(EndToEndTest, BothPuzzlesSolvedByDraggingEveryPiece)
 
 TEST(EndToEndTest, TeacherAddsADrawingThatEveryActivityUses)
 {
-    EXPECT_TRUE(RunProgramWith([](const QString&) { PlayAnAddedDrawing(); }));
+    EXPECT_TRUE(RunProgramWith([](const QString& home) { PlayAnAddedDrawing(home); }));
 }
