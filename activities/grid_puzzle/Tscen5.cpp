@@ -5,6 +5,7 @@
 #include "activities/puzzle/TPuzzleIndicator.h"
 #include "controls/TKVFrame.h"
 #include "data/TSessionParams.h"
+#include "platform/TApplication.h"
 #include "shell/TSession.h"
 #include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSnapPoint.h"
@@ -49,6 +50,8 @@ Tscen5::Tscen5(TSession& session, TComponent* owner)
     : TPuzzleForm(session, ScenarioNumber, GridLayout(), owner)
 {
     CreateComponents();
+    // Every piece copies the master's handlers: a click on one beeps.
+    master_stuk->Sprite()->Events.OnClick = [](TKVSprite*) { Application().Beep(); };
     CreateBoard();
     for (int number = 1; number <= Board().PointCount(); ++number) {
         TKVSnapPoint* point = Board().Point(number);
