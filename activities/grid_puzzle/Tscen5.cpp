@@ -50,12 +50,13 @@ Tscen5::Tscen5(TSession& session, TComponent* owner)
     : TPuzzleForm(session, ScenarioNumber, GridLayout(), owner)
 {
     CreateComponents();
-    // Every piece copies the master's handlers: a click on one beeps.
-    master_stuk->Sprite()->Events.OnClick = [](TKVSprite*) { Application().Beep(); };
     CreateBoard();
+    // The snap manager takes every click on a piece, the one that lifts it
+    // and the one that lets it go, so the clicks beep from its events.
     for (int number = 1; number <= Board().PointCount(); ++number) {
         TKVSnapPoint* point = Board().Point(number);
         point->OnDraggedTo = [this](TGraphicControl*) { snappointondraggedto(); };
+        point->OnDraggedFrom = [](TGraphicControl*) { Application().Beep(); };
         point->OnPickUp = [this, point](TGraphicControl*) { snaponPickUp(point); };
     }
     beertje->SetSpriteVisible(false);
@@ -269,12 +270,14 @@ void Tscen5::JudgeExercise()
 
 void Tscen5::snappointondraggedto()
 {
+    Application().Beep();
     PlayActionSound(QStringLiteral("keyclik.wav"));
     RedrawIndicators();
 }
 
 void Tscen5::snaponPickUp(TKVSnapPoint* point)
 {
+    Application().Beep();
     if (TKVSprite* piece = point->Sprite())
         piece->MoveBy(5, 5);
 }

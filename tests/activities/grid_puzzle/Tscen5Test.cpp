@@ -148,6 +148,7 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
     PickUp(other);
     ClickAt(Centre(*form->Board().Point(form->LeftCell(3))));
     EXPECT_EQ(form->Board().PieceOn(form->LeftCell(2)), other);
+    EXPECT_EQ(Application().BeepCount(), beeps + 4) << "and the one that sends it back";
 }
 
 TEST_F(Tscen5Test, AWrongAnswerTurnsTheLogoRedUntilPlayResumes)
