@@ -55,6 +55,12 @@ void TApplication::Terminate()
     QCoreApplication::exit(0);
 }
 
+void TApplication::Beep()
+{
+    ++m_beepCount;
+    QApplication::beep();
+}
+
 void TApplication::SetTitle(const QString& title)
 {
     // Kept for our own message boxes only. Handed to Qt as the display name,

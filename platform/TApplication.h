@@ -43,6 +43,11 @@ public:
     int ScreenCursor() const { return m_screenCursor; }
     void SetScreenCursor(int cursor);
 
+    // Sounds the system's default beep. The beeps are counted, so that a
+    // test can tell one was asked for where no sound is played.
+    void Beep();
+    int BeepCount() const { return m_beepCount; }
+
     // Called when the loop has nothing left to do; a handler that leaves
     // Done false is called again before the loop sleeps.
     TIdleEvent OnIdle;
@@ -58,6 +63,7 @@ private:
     QString m_title;
     TCursorTable m_cursors;
     int m_screenCursor = crDefault;
+    int m_beepCount = 0;
     bool m_terminated = false;
     bool m_inIdle = false;
 };

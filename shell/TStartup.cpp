@@ -7,7 +7,6 @@
 #include "platform/TDialogs.h"
 #include "shell/ActionSounds.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -57,7 +56,7 @@ bool TStartup::CheckRequiredFiles(const QString& execDir)
     if (missing.isEmpty())
         return true;
     const QString message = MissingFileMessage(missing);
-    QApplication::beep();
+    Application().Beep();
     // A terminal would let the carriage returns overwrite the first words, so
     // the copy on standard error breaks the line instead.
     QString line = message;

@@ -52,15 +52,31 @@ void TKVComposeTarget::DrawBitmap(const TKVSpriteBitmap& bitmap, int32_t x, int3
         Finish();
     m_backgroundPending = false;
 
-    const size_t width = size_t(clip.Width());
+    // Only the columns between a row's first and last opaque pixel are read:
+    // a shaped piece leaves much of its bounds empty, and a dragged piece
+    // is drawn with those of its neighbours over the whole changed area.
+    const int32_t sourceRight = KVChecked::Add(sourceLeft, clip.Width());
+    const uint32_t filled = m_background | m_alpha;
     const ptrdiff_t sourceStride = bitmap.Width();
-    const uint32_t* source = bitmap.Pixels() + sourceTop * sourceStride + sourceLeft;
+    const uint32_t* source = bitmap.Pixels() + sourceTop * sourceStride;
+    TKVPaintedRows& opaqueRows = bitmap.OpaqueRows();
     for (int32_t row = clip.Top; row < clip.Bottom; ++row, source += sourceStride) {
-        uint32_t* dest = Pixel(clip.Left, row);
+        const TKVPaintedRows::TSpan span = opaqueRows.Row(sourceTop + (row - clip.Top));
+        const int32_t first = std::clamp(span.First, sourceLeft, sourceRight);
+        const int32_t last = std::clamp(span.Last, first, sourceRight);
+        // Where a column of the bitmap lands in this row.
+        uint32_t* line = Pixel(clip.Left, row);
+        const auto dest = [&](int32_t column) { return line + (column - sourceLeft); };
+        if (overBackground) {
+            KVPixelSpans::Fill(line, size_t(first - sourceLeft), filled);
+            KVPixelSpans::Fill(dest(last), size_t(sourceRight - last), filled);
+        }
+        if (first >= last)
+            continue;
         if (overBackground)
-            KVPixelSpans::CopyOverFill(dest, source, width, m_background, m_alpha);
+            KVPixelSpans::CopyOverFill(dest(first), source + first, size_t(last - first), m_background, m_alpha);
         else
-            KVPixelSpans::Blend(dest, source, width, opacity, m_alpha);
+            KVPixelSpans::Blend(dest(first), source + first, size_t(last - first), opacity, m_alpha);
     }
 }
 

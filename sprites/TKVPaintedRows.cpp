@@ -4,23 +4,30 @@
 
 void TKVPaintedRows::Follow(const QImage& image)
 {
-    m_bits = image.constBits();
-    m_bytesPerLine = image.bytesPerLine();
-    if (image.cacheKey() != m_cacheKey || image.size() != m_size) {
+    if (image.cacheKey() != m_cacheKey) {
         m_cacheKey = image.cacheKey();
-        m_size = image.size();
-        m_rows.assign(size_t(image.height()), TSpan { -1, -1 });
+        Forget();
+    }
+    Follow(image.constBits(), image.bytesPerLine(), image.size());
+}
+
+void TKVPaintedRows::Follow(const uchar* bits, qsizetype bytesPerLine, QSize size)
+{
+    m_bits = bits;
+    m_bytesPerLine = bytesPerLine;
+    if (size != m_size || m_rows.size() != size_t(size.height())) {
+        m_size = size;
+        m_rows.assign(size_t(size.height()), TSpan { -1, -1 });
     }
 }
 
-TKVPaintedRows::TSpan TKVPaintedRows::Row(int32_t row)
+TKVPaintedRows::TSpan TKVPaintedRows::Measure(int32_t row)
 {
-    TSpan& span = m_rows[size_t(row)];
-    if (span.First < 0) {
-        const auto* line = reinterpret_cast<const uint32_t*>(m_bits + row * m_bytesPerLine);
-        const size_t width = size_t(m_size.width());
-        const size_t first = KVPixelSpans::FirstOpaque(line, width);
-        span = first == width ? TSpan {} : TSpan { int32_t(first), int32_t(KVPixelSpans::OpaqueEnd(line, width)) };
-    }
+    const auto* line = reinterpret_cast<const uint32_t*>(m_bits + row * m_bytesPerLine);
+    const size_t width = size_t(m_size.width());
+    const size_t first = KVPixelSpans::FirstOpaque(line, width);
+    const TSpan span
+        = first == width ? TSpan {} : TSpan { int32_t(first), int32_t(KVPixelSpans::OpaqueEnd(line, width)) };
+    m_rows[size_t(row)] = span;
     return span;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// For each row of the form's painting, the columns from its first to its last
-// painted pixel, so that composing reads only those. A row's span is worked
-// out when first asked for and kept while the image stays unchanged: every
-// writable access to a QImage (its bits or scan lines, a painter, a fill)
-// gives it a new cache key, and a new key forgets every span.
+// For each row of a 32-bit picture (the form's painting, a sprite's bitmap),
+// the columns from its first to its last pixel that is not transparent, so
+// that composing reads only those. A row's span is worked out when first
+// asked for and kept until the picture changes: an image followed is watched
+// through its cache key (every writable access to a QImage, its bits or scan
+// lines, a painter, a fill, gives it a new one), a pixel block followed
+// through its bits must be forgotten by its owner whenever it is written.
 
 #include <QImage>
 #include <QSize>
@@ -24,14 +26,27 @@ public:
     // it changed since the last call. The image must stay unchanged while
     // its rows are asked for.
     void Follow(const QImage& image);
-    // The painted span of a row of the image followed; Row must lie inside it.
-    TSpan Row(int32_t row);
+    // Makes the rows those of a block of Size pixels, BytesPerLine apart. The
+    // spans known are kept while the size is the same: the owner calls
+    // Forget when it writes the pixels.
+    void Follow(const uchar* bits, qsizetype bytesPerLine, QSize size);
+    void Forget() { m_rows.clear(); }
+    // The painted span of a row of the picture followed; Row must lie inside
+    // it. Asked for each row of each sprite a composition draws, so a span
+    // already known is found inline.
+    TSpan Row(int32_t row)
+    {
+        const TSpan span = m_rows[size_t(row)];
+        return span.First >= 0 ? span : Measure(row);
+    }
 
 private:
+    TSpan Measure(int32_t row);
+
     qint64 m_cacheKey = 0;
     QSize m_size;
     const uchar* m_bits = nullptr;
     qsizetype m_bytesPerLine = 0;
-    // First is -1 for a row not worked out yet.
+    // First is -1 for a row not worked out yet; empty when nothing is known.
     std::vector<TSpan> m_rows;
 };

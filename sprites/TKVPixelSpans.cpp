@@ -379,7 +379,7 @@ void Blend(uint32_t* dest, const uint32_t* source, size_t count, uint8_t opacity
     if (opacity == 0)
         return;
     if (opacity == 255) {
-        CopyOpaque(dest, source, count, alpha);
+        Best().CopyOpaque(dest, source, count, alpha);
         return;
     }
     const uint8_t* mulSource = MulTable()[opacity];

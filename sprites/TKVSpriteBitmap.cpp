@@ -126,6 +126,7 @@ TKVSpriteBitmap::TKVSpriteBitmap(const TKVRect& rect, TColor color) { SetSize(re
 
 void TKVSpriteBitmap::Resize(int32_t width, int32_t height)
 {
+    m_opaqueRows.Forget();
     if (width <= 0 || height <= 0) {
         m_bounds.Clear();
         std::vector<uint32_t>().swap(m_pixels);
@@ -139,7 +140,11 @@ void TKVSpriteBitmap::Resize(int32_t width, int32_t height)
     m_bounds = TKVRect(0, 0, width, height);
 }
 
-uint32_t* TKVSpriteBitmap::ScanLine(int32_t row) { return const_cast<uint32_t*>(std::as_const(*this).ScanLine(row)); }
+uint32_t* TKVSpriteBitmap::ScanLine(int32_t row)
+{
+    m_opaqueRows.Forget();
+    return const_cast<uint32_t*>(std::as_const(*this).ScanLine(row));
+}
 
 const uint32_t* TKVSpriteBitmap::ScanLine(int32_t row) const
 {
@@ -160,6 +165,7 @@ void TKVSpriteBitmap::Assign(const TKVSpriteBitmap& source)
 {
     if (&source == this)
         return;
+    m_opaqueRows.Forget();
     m_pixels = source.m_pixels;
     m_bounds = source.m_bounds;
 }
@@ -249,6 +255,13 @@ void TKVSpriteBitmap::CopyFromBitmap(const TBitmap& bitmap, int32_t x, int32_t y
     for (int32_t row = 0; row < clip.dest.Height(); ++row)
         CopyRow(ScanLine(clip.sourceTop + row) + clip.sourceLeft, bitmap.ScanLine(clip.dest.Top + row) + clip.dest.Left,
             width, skipTransparent);
+}
+
+TKVPaintedRows& TKVSpriteBitmap::OpaqueRows() const
+{
+    m_opaqueRows.Follow(
+        reinterpret_cast<const uchar*>(m_pixels.data()), qsizetype(Width()) * 4, QSize(Width(), Height()));
+    return m_opaqueRows;
 }
 
 QImage TKVSpriteBitmap::AsImage() const
@@ -376,12 +389,14 @@ void TKVSpriteBitmap::ReplaceColor(TColor oldColor, TColor newColor)
         return;
     const uint32_t from = ColorToPixel(oldColor);
     const uint32_t to = ColorToPixel(newColor);
+    m_opaqueRows.Forget();
     std::replace(m_pixels.begin(), m_pixels.end(), from, to);
 }
 
 void TKVSpriteBitmap::Greyscale()
 {
     const TKVMulTable& mul = MulTable();
+    m_opaqueRows.Forget();
     for (uint32_t& pixel : m_pixels) {
         if (pixel == TransparentPixel)
             continue;

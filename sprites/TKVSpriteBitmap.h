@@ -7,6 +7,7 @@
 
 #include "platform/Exception.h"
 #include "platform/TColor.h"
+#include "sprites/TKVPaintedRows.h"
 #include "sprites/TKVRect.h"
 
 #include <QImage>
@@ -55,10 +56,20 @@ public:
     const TKVRect& BoundsRect() const { return m_bounds; }
     bool Empty() const { return m_pixels.empty(); }
 
+    // The writable accesses forget the opaque spans: the pixels may change.
     uint32_t* ScanLine(int32_t row);
     const uint32_t* ScanLine(int32_t row) const;
-    uint32_t* Pixels() { return m_pixels.data(); }
+    uint32_t* Pixels()
+    {
+        m_opaqueRows.Forget();
+        return m_pixels.data();
+    }
     const uint32_t* Pixels() const { return m_pixels.data(); }
+    // For each row, the columns from its first to its last pixel that is not
+    // transparent, worked out once and kept until the pixels are written, so
+    // that composing passes over a shaped sprite's empty corners unread. Valid
+    // until the next writable access.
+    TKVPaintedRows& OpaqueRows() const;
 
     // The colour of a pixel (0x00BBGGRR) or TransparentPixel for a transparent
     // pixel or a point outside the bitmap.
@@ -101,5 +112,6 @@ private:
 
     TKVRect m_bounds;
     std::vector<uint32_t> m_pixels;
+    mutable TKVPaintedRows m_opaqueRows;
     int m_refCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "activities/puzzle/TPuzzleIndicator.h"
 #include "controls/TKVFrame.h"
 #include "data/TSessionParams.h"
+#include "platform/TApplication.h"
 #include "shell/TSession.h"
 #include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSnapPoint.h"
@@ -44,9 +45,12 @@ Tscen5::Tscen5(TSession& session, TComponent* owner)
 {
     CreateComponents();
     CreateBoard();
+    // The snap manager takes every click on a piece, the one that lifts it
+    // and the one that lets it go, so the clicks beep from its events.
     for (int number = 1; number <= Board().PointCount(); ++number) {
         TKVSnapPoint* point = Board().Point(number);
         point->OnDraggedTo = [this](TGraphicControl*) { snappointondraggedto(); };
+        point->OnDraggedFrom = [](TGraphicControl*) { Application().Beep(); };
         point->OnPickUp = [this, point](TGraphicControl*) { snaponPickUp(point); };
     }
     beertje->SetSpriteVisible(false);
@@ -260,12 +264,14 @@ void Tscen5::JudgeExercise()
 
 void Tscen5::snappointondraggedto()
 {
+    Application().Beep();
     PlayActionSound(QStringLiteral("keyclik.wav"));
     RedrawIndicators();
 }
 
 void Tscen5::snaponPickUp(TKVSnapPoint* point)
 {
+    Application().Beep();
     if (TKVSprite* piece = point->Sprite())
         piece->MoveBy(5, 5);
 }

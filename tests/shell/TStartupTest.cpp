@@ -3,6 +3,7 @@
 #include "data/TDataSecrets.h"
 #include "data/TKVCipher.h"
 #include "data/TKVZipWriter.h"
+#include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 
 #include <QDir>
@@ -86,10 +87,12 @@ TEST_F(TStartupFilesTest, CheckShowsTheExactMessageAndReportsTheFileMissing)
         EXPECT_EQ(buttons, mbOK);
         return mrOk;
     });
+    const int beeps = Application().BeepCount();
     const bool allThere = TStartup::CheckRequiredFiles(m_execDir);
     SetMessageDlgResponder(previous);
 
     EXPECT_FALSE(allThere);
+    EXPECT_EQ(Application().BeepCount(), beeps + 1);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(
         shown.front(), QStringLiteral("Program error \r\rMessage : File ") + m_execDir + "P1Scen8.KRF  not found");
@@ -102,9 +105,11 @@ TEST_F(TStartupFilesTest, CheckWithAllFilesShowsNothing)
         ++boxes;
         return mrOk;
     });
+    const int beeps = Application().BeepCount();
     EXPECT_TRUE(TStartup::CheckRequiredFiles(m_execDir));
     SetMessageDlgResponder(previous);
     EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(Application().BeepCount(), beeps);
 }
 
 TEST(TStartupTest, SoundPassphraseIsDecipheredWithTheStartupPassphrase)

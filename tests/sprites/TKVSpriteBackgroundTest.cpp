@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -228,6 +230,62 @@ TEST(TKVSpriteBackground, BeforeTheFirstPaintNothingCoversTheBackgroundLayer)
     ASSERT_EQ(picture->GetPixel(1, 0), clTransparentPixel);
     EXPECT_EQ(form.Surface().pixel(20, 10), ColorToQRgb(picture->GetPixel(10, 0)));
     EXPECT_EQ(form.Surface().pixel(11, 10), ColorToQRgb(clGreen)) << "the control's colour shows through the picture";
+}
+
+TEST(TKVSpriteBackground, ASpriteBitmapChangedBetweenCompositionsIsSeenWhicheverWayItWasWritten)
+{
+    // Composing remembers where each row of a sprite's bitmap is opaque; each
+    // way of writing the bitmap must make it look again. The bitmap starts
+    // with one opaque pixel, at (9, 5), and every change makes (2, 5) opaque.
+    const auto paintAt = [](TKVSpriteBitmap& bitmap, int x, TColor color) {
+        bitmap.ScanLine(5)[x] = TKVSpriteBitmap::ColorToPixel(color);
+    };
+    const auto start = [&](TKVSpriteBitmap& bitmap) {
+        bitmap.SetSize(12, 10, clTransparentPixel);
+        paintAt(bitmap, 9, clRed);
+    };
+    struct Change {
+        const char* name;
+        std::function<void(TKVSpriteBitmap&)> write;
+    };
+    const Change changes[] = {
+        { "a scan line", [&](TKVSpriteBitmap& bitmap) { paintAt(bitmap, 2, clRed); } },
+        { "the pixels", [](TKVSpriteBitmap& bitmap) { bitmap.Pixels()[5 * 12 + 2] = 0x00FF0000u; } },
+        { "a colour replaced", [](TKVSpriteBitmap& bitmap) { bitmap.ReplaceColor(clTransparentPixel, clRed); } },
+        { "a new size", [](TKVSpriteBitmap& bitmap) { bitmap.SetSize(12, 10, clRed); } },
+        { "a mirror", [](TKVSpriteBitmap& bitmap) { bitmap.MirrorX(); } },
+        { "another bitmap assigned",
+            [&](TKVSpriteBitmap& bitmap) {
+                TKVSpriteBitmap other;
+                other.SetSize(12, 10, clRed);
+                bitmap.Assign(other);
+            } },
+    };
+    for (const Change& change : changes) {
+        TKVSpriteForm form;
+        TKVSpriteControl* control = form.SpriteControl();
+        control->SetColor(clGreen);
+        auto* sprite = new TKVSprite(control->Surface(1));
+        auto bitmap = std::make_unique<TKVSpriteBitmap>();
+        start(*bitmap);
+        TKVSpriteBitmap& pixels = *bitmap;
+        (new TKVSpriteElement(sprite))->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap)));
+        sprite->MoveTo(100, 100);
+        form.Show();
+        form.Update();
+        TKVSpriteBackground* background = control->SpriteBackground();
+        const auto compose = [&] {
+            background->AddDirty(background->Rect());
+            background->Changed();
+        };
+        compose();
+        ASSERT_EQ(form.Surface().pixel(109, 105), ColorToQRgb(clRed)) << change.name;
+        ASSERT_EQ(form.Surface().pixel(102, 105), ColorToQRgb(clGreen)) << change.name;
+
+        change.write(pixels);
+        compose();
+        EXPECT_EQ(form.Surface().pixel(102, 105), ColorToQRgb(clRed)) << change.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Composition, testing::ValuesIn(Scenes), [](const testing::TestParamInfo<Scene>& info) {

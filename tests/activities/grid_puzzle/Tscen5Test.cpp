@@ -133,11 +133,14 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
     ASSERT_NE(piece, nullptr);
     const int number = int(piece->Tag);
     const QPoint before(piece->X(), piece->Y());
+    const int beeps = Application().BeepCount();
     PickUp(piece);
     EXPECT_EQ(form->Board().PointOf(piece), 0) << "the piece has left its cell";
     EXPECT_EQ(QPoint(piece->X(), piece->Y()), before + QPoint(5, 5)) << "a lifted piece moves a little";
+    EXPECT_EQ(Application().BeepCount(), beeps + 1) << "a click on a piece beeps";
     ClickAt(Centre(*form->Board().Point(form->RightCell(number))));
     EXPECT_EQ(form->Board().PieceOn(form->RightCell(number)), piece);
+    EXPECT_EQ(Application().BeepCount(), beeps + 2) << "so does the click that lets it go";
     EXPECT_EQ(IndicatorAt(form->indicator_rechts, number), TPuzzleIndicator::RightColor);
     EXPECT_EQ(IndicatorAt(form->indicator_links, 1), TPuzzleIndicator::BoardColor) << "the left cell is empty now";
     // A piece let go over an occupied cell goes back where it came from.
@@ -145,6 +148,7 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
     PickUp(other);
     ClickAt(Centre(*form->Board().Point(form->LeftCell(3))));
     EXPECT_EQ(form->Board().PieceOn(form->LeftCell(2)), other);
+    EXPECT_EQ(Application().BeepCount(), beeps + 4) << "and the one that sends it back";
 }
 
 TEST_F(Tscen5Test, AWrongAnswerTurnsTheLogoRedUntilPlayResumes)
@@ -228,9 +232,7 @@ TEST_F(Tscen5Test, EscOrClosingDuringADragLeavesThePointerFree)
     AllowOnly(1);
     OpenAndPlay();
     PickUp(form->Board().PieceOn(1));
-    SendKey(*form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    EXPECT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
-    EXPECT_TRUE(PointerFree());
+    EXPECT_TRUE(EscapeAsksToClose());
     form.reset();
     EXPECT_TRUE(PointerFree());
 

@@ -200,6 +200,31 @@ TEST_F(Tscen6Test, AMissingMouldGivesAMessageAndTheMenuBack)
     EXPECT_TRUE(PointerFree());
 }
 
+TEST_F(Tscen6Test, EscDuringTheScatterOrClosingDuringADragLeavesThePointerFree)
+{
+    // Esc while the pieces fly out, on the real timer: the host is asked to
+    // close, no piece hangs on the pointer, and closing stops the scatter.
+    AllowOnly(4);
+    Open(20);
+    ClickAt(Centre(*form->Model()));
+    ASSERT_TRUE(WaitUntil([&] { return form->ScatterIndex() > 3; }));
+    EXPECT_TRUE(EscapeAsksToClose());
+    EXPECT_FALSE(form->KVSnapManager1->Dragging());
+    form.reset();
+    RunLoopFor(100);
+    EXPECT_TRUE(PointerFree());
+
+    // Closed with a piece on the pointer.
+    AllowOnly(1);
+    OpenAndPlay();
+    const int beeps = Application().BeepCount();
+    PickUp(form->Board().Piece(1), Grip(1));
+    EXPECT_EQ(Application().BeepCount(), beeps) << "a click on a shaped piece makes no sound";
+    form.reset();
+    RunLoopFor(20);
+    EXPECT_TRUE(PointerFree());
+}
+
 TEST_F(Tscen6Test, ScreenshotsScatteredAndSolved)
 {
     Options().Random().Seed(5);

@@ -99,6 +99,14 @@ protected:
         ClickAt(Centre(*form->Board().Point(target)));
         ASSERT_FALSE(form->KVSnapManager1->Dragging());
     }
+    // Presses Esc as a child does and waits for the host to be asked to
+    // close the activity; true when it was, with the pointer free.
+    bool EscapeAsksToClose()
+    {
+        const int before = host->Count(WM_SLUITSCENARIO);
+        SendKey(*form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        return WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == before + 1; }) && PointerFree();
+    }
     // Confirms with the button and waits for the judgement.
     int Confirm()
     {
