@@ -709,6 +709,7 @@ void PlayAnAddedDrawing(const QString& home)
     EXPECT_EQ(editor.Session().ActionParams->CurrPictureName, name);
     EXPECT_EQ(editor.ColorPointCount, count);
     EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit)) << "a picture of the user's own";
+    EXPECT_TRUE(SaveFormScreenshot(editor, QStringLiteral("imported-drawing-editor.png")));
     SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
 

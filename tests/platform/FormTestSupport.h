@@ -8,11 +8,21 @@
 #include "platform/TGraphicControl.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+// Saves what the form shows as <build>/screenshots/<name>, for people to look
+// at; false when it could not be written.
+inline bool SaveFormScreenshot(TForm& form, const QString& name)
+{
+    form.Update();
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    return QDir().mkpath(folder) && form.Surface().save(folder + u'/' + name);
+}
 
 inline void SendMouse(TForm& form, QEvent::Type type, QPoint device, Qt::MouseButton button, Qt::MouseButtons buttons,
     Qt::KeyboardModifiers modifiers = Qt::NoModifier)

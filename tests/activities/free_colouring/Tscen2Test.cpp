@@ -20,6 +20,7 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/platform/FormTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,14 +124,6 @@ protected:
             return answer;
         });
     }
-    static void SaveScreenshot(TForm& form, const QString& name)
-    {
-        form.Update();
-        const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(form.Surface().save(folder + u'/' + name));
-    }
-
     QTemporaryDir userFolder;
     QStringList shown;
     std::unique_ptr<Tscen2> form;
@@ -312,7 +305,7 @@ TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
     ClickAt(form->PicturePoint(point.X, point.Y));
     EXPECT_EQ(At(point), TableColor(7));
     EXPECT_EQ(form->ColoredCount, 1);
-    SaveScreenshot(*form, QStringLiteral("activity2.png"));
+    EXPECT_TRUE(SaveFormScreenshot(*form, QStringLiteral("activity2.png")));
 
     ClickButton(form->antwoordknop);
     ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstShowWaiteMouse && form->PointerHidden(); }));
@@ -370,7 +363,7 @@ TEST_F(Tscen2Test, TheZoomViewMagnifiesOnlyInsideThePictureFrame)
     EXPECT_TRUE(WaitUntil(viewIsGrey));
     TMouse::SetCursorPos(*form, QPoint(form->KVFrame1->Left(), 150));
     EXPECT_TRUE(WaitUntil([&] { return !viewIsGrey(); })) << "the frame's own edge is magnified";
-    SaveScreenshot(*form, QStringLiteral("editor.png"));
+    EXPECT_TRUE(SaveFormScreenshot(*form, QStringLiteral("editor.png")));
 }
 
 // Save keeps the colouring; a fresh load finds it as the user's picture whose
@@ -603,7 +596,8 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
                 EXPECT_NE(TranslateText(QString::fromLatin1(text)), QString::fromLatin1(text)) << text;
             }
         }
-        SaveScreenshot(*form, QStringLiteral("editor-%1.png").arg(QString::fromUtf8(row.reset).toLower()));
+        EXPECT_TRUE(
+            SaveFormScreenshot(*form, QStringLiteral("editor-%1.png").arg(QString::fromUtf8(row.reset).toLower())));
     }
 }
 
