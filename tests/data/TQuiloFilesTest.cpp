@@ -63,6 +63,14 @@ QString MakeArchive(const QTemporaryDir& dir, const std::vector<Entry>& entries,
 
 QByteArray Password() { return TDataSecrets::Current().PicturePassword(); }
 
+// An archive of one picture, "cat", with the usual points.
+QString MakeCatArchive(const QTemporaryDir& dir)
+{
+    const QByteArray cat = Bitmap(0);
+    return MakeArchive(
+        dir, { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } }, Password());
+}
+
 std::unique_ptr<TQuiloFiles> Load(const QString& archive, const QByteArray& password = Password())
 {
     auto files = TKVPersistent::Create<TQuiloFiles>();
@@ -376,8 +384,7 @@ TEST(TQuiloFilesTest, SaveAndResetTheUsersVariant)
 {
     QTemporaryDir dir;
     const QByteArray cat = Bitmap(0);
-    const QString archive = MakeArchive(
-        dir, { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } }, Password());
+    const QString archive = MakeCatArchive(dir);
     const QString user = dir.filePath(QStringLiteral("user/Pictures"));
     auto files = Load(archive);
     files->LoadUserPictures(user);
@@ -423,8 +430,7 @@ TEST(TQuiloFilesTest, AddedPicturesOfTheUsersOwn)
 {
     QTemporaryDir dir;
     const QByteArray cat = Bitmap(0);
-    const QString archive = MakeArchive(
-        dir, { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) } }, Password());
+    const QString archive = MakeCatArchive(dir);
     const QString user = dir.filePath(QStringLiteral("user/Pictures"));
     auto files = Load(archive);
     files->LoadUserPictures(user);

@@ -53,6 +53,17 @@ void WriteFile(const QString& fileName, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Host as the program's main form, borderless over a 1280 x 1024 screen: the
+// surface is then shown at twice its size, and so are the dialogs over it.
+void ShowFullScreenHost(TForm& host)
+{
+    host.SetBorderStyle(TBorderStyle::bsNone);
+    host.Show();
+    host.SetBounds(0, 0, 1280, 1024);
+    QCoreApplication::processEvents();
+    Application().SetMainForm(&host);
+}
+
 class TSetupProgFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -418,11 +429,7 @@ TEST_F(TSetupProgFormDrawingsTest, MessagesStandOverTheFormAtItsScale)
 {
     m_form->hide();
     TForm host;
-    host.SetBorderStyle(TBorderStyle::bsNone);
-    host.Show();
-    host.SetBounds(0, 0, 1280, 1024);
-    QCoreApplication::processEvents();
-    Application().SetMainForm(&host);
+    ShowFullScreenHost(host);
     ShowForm();
     ASSERT_EQ(m_form->ScaleFactor(), 2);
     m_result.Error = TDrawingImport::TError::NoRegion;
@@ -748,11 +755,7 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
 TEST_F(TSetupProgFormTest, FullScreenShowsTheFormTwiceAsLargeAndWhole)
 {
     TForm host;
-    host.SetBorderStyle(TBorderStyle::bsNone);
-    host.Show();
-    host.SetBounds(0, 0, 1280, 1024);
-    QCoreApplication::processEvents();
-    Application().SetMainForm(&host);
+    ShowFullScreenHost(host);
     ShowForm();
     EXPECT_EQ(m_form->ScaleFactor(), 2);
     EXPECT_EQ(m_form->size(), QSize(TSetupProgForm::FormClientWidth, TSetupProgForm::FormClientHeight) * 2);
