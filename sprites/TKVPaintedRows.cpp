@@ -18,6 +18,7 @@ void TKVPaintedRows::Follow(const uchar* bits, qsizetype bytesPerLine, QSize siz
     if (size != m_size || m_rows.size() != size_t(size.height())) {
         m_size = size;
         m_rows.assign(size_t(size.height()), TSpan { -1, -1 });
+        m_bounds.reset();
     }
 }
 
@@ -30,4 +31,18 @@ TKVPaintedRows::TSpan TKVPaintedRows::Measure(int32_t row)
         = first == width ? TSpan {} : TSpan { int32_t(first), int32_t(KVPixelSpans::OpaqueEnd(line, width)) };
     m_rows[size_t(row)] = span;
     return span;
+}
+
+const TKVRect& TKVPaintedRows::Bounds()
+{
+    if (!m_bounds) {
+        TKVRect bounds;
+        for (int32_t row = 0; row < m_size.height(); ++row) {
+            const TSpan span = Row(row);
+            if (span.First < span.Last)
+                bounds.Union(TKVRect(span.First, row, span.Last, row + 1));
+        }
+        m_bounds = bounds;
+    }
+    return *m_bounds;
 }

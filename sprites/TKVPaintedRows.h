@@ -8,9 +8,12 @@
 // lines, a painter, a fill, gives it a new one), a pixel block followed
 // through its bits must be forgotten by its owner whenever it is written.
 
+#include "sprites/TKVRect.h"
+
 #include <QImage>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TKVPaintedRows {
@@ -30,7 +33,11 @@ public:
     // spans known are kept while the size is the same: the owner calls
     // Forget when it writes the pixels.
     void Follow(const uchar* bits, qsizetype bytesPerLine, QSize size);
-    void Forget() { m_rows.clear(); }
+    void Forget()
+    {
+        m_rows.clear();
+        m_bounds.reset();
+    }
     // The painted span of a row of the picture followed; Row must lie inside
     // it. Asked for each row of each sprite a composition draws, so a span
     // already known is found inline.
@@ -39,6 +46,11 @@ public:
         const TSpan span = m_rows[size_t(row)];
         return span.First >= 0 ? span : Measure(row);
     }
+
+    // The smallest rectangle holding every row's span, worked out once like
+    // the spans themselves; empty when nothing is painted. A moved sprite
+    // repaints only this part of its place.
+    const TKVRect& Bounds();
 
 private:
     TSpan Measure(int32_t row);
@@ -49,4 +61,5 @@ private:
     qsizetype m_bytesPerLine = 0;
     // First is -1 for a row not worked out yet; empty when nothing is known.
     std::vector<TSpan> m_rows;
+    std::optional<TKVRect> m_bounds;
 };

@@ -66,9 +66,12 @@ void TKVSprite::MoveBy(int32_t dx, int32_t dy)
     const int32_t y = KVChecked::Add(m_y, dy);
     TKVRect moved = BoundsRect();
     moved.Offset(dx, dy);
-    // Only the old place is marked here: the flush adds the new bounds, and
-    // keeps them apart from the old place when the sprite jumped far.
-    InvalidateBounds();
+    // Only the old place is marked here: the flush adds the new one, and
+    // keeps them apart when the sprite jumped far. Of the old place only what
+    // was painted needs repainting: what the last flush handed on, and what
+    // the pixels cover now in case they were written since.
+    Invalidate(m_flushedPaint);
+    Invalidate(PaintedRect());
     MutableBoundsRect() = moved;
     m_x = x;
     m_y = y;
@@ -338,6 +341,19 @@ void TKVSprite::ChildInvalidated(TKVFramedElement* child)
     Invalidate(area);
 }
 
+TKVRect TKVSprite::PaintedRect() const
+{
+    TKVRect painted;
+    for (const TKVSpriteElement* element : m_elements) {
+        if (!element->Visible() || !element->SharedBitmap())
+            continue;
+        TKVRect area = element->SharedBitmap()->OpaqueRows().Bounds();
+        area.Offset(KVChecked::Add(m_x, element->Left()), KVChecked::Add(m_y, element->Top()));
+        painted.Union(area);
+    }
+    return painted;
+}
+
 void TKVSprite::FlushInvalid()
 {
     TKVRect bounds;
@@ -349,11 +365,14 @@ void TKVSprite::FlushInvalid()
         bounds.Union(area);
     }
     MutableBoundsRect() = bounds;
+    // Transparent pixels change nothing on the screen, so a shaped sprite
+    // hands on only the box of its opaque ones.
+    m_flushedPaint = PaintedRect();
     // A sprite that jumped far away repaints its old and new places apart
     // rather than everything in between.
-    if (InvalidRect().IsValid() && !InvalidRect().Intersects(bounds))
+    if (InvalidRect().IsValid() && !InvalidRect().Intersects(m_flushedPaint))
         TKVFramedElement::FlushInvalid();
-    Invalidate(bounds);
+    Invalidate(m_flushedPaint);
     TKVFramedElement::FlushInvalid();
 }
 

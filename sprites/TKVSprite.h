@@ -148,9 +148,14 @@ private:
     void DestroyElements();
     // Lets the form re-evaluate hover and cursor at the pointer right away.
     void PointerStateChanged();
+    // The part of the bounds the visible elements' opaque pixels cover, at
+    // the sprite's place: all a composition of it changes on the screen.
+    TKVRect PaintedRect() const;
 
     int32_t m_x = 0;
     int32_t m_y = 0;
+    // The painted rectangle as the last flush handed it on.
+    TKVRect m_flushedPaint;
     std::vector<TKVSpriteElement*> m_elements;
     uint8_t m_opacity = 255;
     bool m_enabled = false;

@@ -10,6 +10,7 @@
 #include "sprites/TKVSpriteSurface.h"
 #include "tests/platform/FormTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -159,6 +160,96 @@ TEST_F(SpriteFormTest, AFarJumpRepaintsTwoAreasAndANearMoveOne)
     sprite->MoveBy(3, 2);
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_EQ(presented[0], TKVRect(500, 400, 513, 412));
+}
+
+// A 30x30 bitmap, transparent but for a block of colour.
+TKVRefPtr<TKVSpriteBitmap> ShapedBitmap(QRect block, TColor color)
+{
+    auto bitmap = std::make_unique<TKVSpriteBitmap>();
+    bitmap->SetSize(30, 30, clTransparentPixel);
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x)
+            bitmap->ScanLine(y)[x] = TKVSpriteBitmap::ColorToPixel(color);
+    return TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap));
+}
+
+TEST_F(SpriteFormTest, AMovedShapedSpriteRepaintsOnlyWhereItsPixelsWereAndAre)
+{
+    auto* sprite = new TKVSprite(control->Surface(1));
+    (new TKVSpriteElement(sprite))->SetBitmap(ShapedBitmap({ 8, 6, 14, 14 }, clRed));
+    sprite->MoveTo(100, 100);
+    ShowAndPaint();
+    sprite->MoveBy(3, 2);
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], TKVRect(108, 106, 125, 122));
+}
+
+TEST_F(SpriteFormTest, AShapedSpriteWhoseImageChangesAsItMovesLeavesNothingBehind)
+{
+    // Each change takes the red block away from where it was drawn; the
+    // pieced-together screen must equal a whole repaint.
+    const auto writePixels = [](TKVSprite* sprite) {
+        TKVSpriteBitmap& bitmap = sprite->Element(0)->Bitmap();
+        bitmap.SetSize(30, 30, clTransparentPixel);
+        bitmap.ScanLine(27)[2] = TKVSpriteBitmap::ColorToPixel(clBlue);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TKVSprite*)> change;
+    } cases[] = {
+        { "pixels written, then moved in one update",
+            [&](TKVSprite* sprite) {
+                TKVUpdateScope update(*sprite);
+                writePixels(sprite);
+                sprite->MoveBy(4, 2);
+            } },
+        { "moved, then pixels written in one update",
+            [&](TKVSprite* sprite) {
+                TKVUpdateScope update(*sprite);
+                sprite->MoveBy(4, 2);
+                writePixels(sprite);
+            } },
+        { "pixels written outside any update, then moved",
+            [&](TKVSprite* sprite) {
+                writePixels(sprite);
+                sprite->MoveBy(4, 2);
+            } },
+        { "pixels written, the whole form repainted, then moved",
+            [&](TKVSprite* sprite) {
+                writePixels(sprite);
+                form->Invalidate();
+                form->Update();
+                sprite->MoveBy(4, 2);
+            } },
+        { "a new bitmap set, then moved in one update",
+            [](TKVSprite* sprite) {
+                TKVUpdateScope update(*sprite);
+                sprite->Element(0)->SetBitmap(ShapedBitmap({ 0, 25, 3, 3 }, clBlue));
+                sprite->MoveBy(-4, 1);
+            } },
+        { "a second element shown, the first hidden, then moved",
+            [](TKVSprite* sprite) {
+                TKVUpdateScope update(*sprite);
+                (new TKVSpriteElement(sprite))->SetBitmap(ShapedBitmap({ 25, 0, 4, 4 }, clBlue));
+                sprite->Element(1)->ShowOnly();
+                sprite->MoveBy(2, -3);
+            } },
+    };
+    ShowAndPaint();
+    for (const auto& testCase : cases) {
+        auto* sprite = new TKVSprite(control->Surface(1));
+        (new TKVSpriteElement(sprite))->SetBitmap(ShapedBitmap({ 8, 6, 14, 14 }, clRed));
+        sprite->MoveTo(200, 150);
+        form->Update();
+        ASSERT_EQ(At(215, 160), ColorToQRgb(clRed)) << testCase.name;
+
+        testCase.change(sprite);
+        const QImage pieced = RepaintedWhole();
+        EXPECT_TRUE(pieced == form->Surface()) << testCase.name;
+        EXPECT_EQ(pieced.pixel(215, 160), ColorToQRgb(clGreen)) << testCase.name;
+        delete sprite;
+        form->Update();
+    }
 }
 
 TEST_F(SpriteFormTest, AnOuterUpdateShowsTheChangesOnceAtItsEnd)
