@@ -6,6 +6,7 @@
 #include "platform/TGraphicControl.h"
 #include "platform/TMouse.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -97,7 +98,15 @@ TFormWidget::~TFormWidget() = default;
 
 intptr_t TFormWidget::Send(uint32_t msg, intptr_t wparam, intptr_t lparam)
 {
-    return m_form ? m_form->Perform(msg, wparam, lparam) : 0;
+    if (!m_form)
+        return 0;
+    ++m_handling;
+    const intptr_t result = m_form->Perform(msg, wparam, lparam);
+    if (--m_handling == 0 && m_releaseWaiting) {
+        m_releaseWaiting = false;
+        QCoreApplication::postEvent(this, new QEvent(ReleaseRequestType()));
+    }
+    return result;
 }
 
 bool TFormWidget::event(QEvent* event)
@@ -117,7 +126,12 @@ bool TFormWidget::event(QEvent* event)
         return true;
     }
     if (type == ReleaseRequestType()) {
-        delete m_form;
+        // A handler of the form may still be running, inside a loop of its
+        // own (a modal dialog, a wait): it must come back to a living form.
+        if (m_handling > 0)
+            m_releaseWaiting = true;
+        else
+            delete m_form;
         return true;
     }
     if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) {

@@ -68,6 +68,10 @@ private:
     intptr_t Send(uint32_t msg, intptr_t wparam, intptr_t lparam);
 
     TForm* m_form;
+    // How many of the form's messages are being handled right now, and
+    // whether a release arrived meanwhile: it waits until they are done.
+    int m_handling = 0;
+    bool m_releaseWaiting = false;
     QPoint m_lastMouse;
     QImage m_enlarged;
 };

@@ -7,6 +7,7 @@
 #include "platform/TApplication.h"
 #include "tests/common/EventLoopWait.h"
 
+#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,27 @@ TEST(FormMessageTest, ReleaseDeletesTheFormAfterTheCurrentMessage)
     PostMessage(form, WM_USER + 1);
     ASSERT_TRUE(WaitUntil([&] { return destroyed; }));
     EXPECT_TRUE(aliveAfterRelease);
+}
+
+// A handler that releases its form and then waits in a loop of its own (a
+// modal dialog, a wait that keeps painting) comes back to a living form: the
+// release waits until the handler has returned.
+TEST(FormMessageTest, ReleaseWaitsForAHandlerThatRunsItsOwnLoop)
+{
+    bool destroyed = false;
+    auto* form = new MessageForm(&destroyed);
+    bool aliveAfterTheLoop = false;
+    form->OnUserMessage = [&](TMessage&) {
+        form->Release();
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        aliveAfterTheLoop = !destroyed;
+        form->SetCaption("still usable");
+    };
+    PostMessage(form, WM_USER + 1);
+    ASSERT_TRUE(WaitUntil([&] { return destroyed; }));
+    EXPECT_TRUE(aliveAfterTheLoop);
 }
 
 TEST(FormMessageTest, WindowTimersArriveAsTimerMessages)
