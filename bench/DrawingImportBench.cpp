@@ -92,4 +92,4 @@ void BM_ImportScannedDrawing(benchmark::State& state)
 
 BENCHMARK(BM_ImportScannedDrawing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunWithApplication(argc, argv); }
+int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }
