@@ -296,6 +296,8 @@ TEST_F(THoofdschermTest, EnterPressesStartVisiblyAndStartsOnce)
 
     ClickControl(menu.ScenarioButtonFor(1));
     menu.ApplicationEvents1Idle();
+    // As after the host's first activation: exclusions count in the draw.
+    Session->QuiloFiles().ApplyExcludes = true;
     Session->QuiloFiles().SetExcluded(0, true);
     Key(Qt::Key_Return);
     EXPECT_TRUE(menu.StartButton->Down());
