@@ -15,7 +15,10 @@ public:
     }
 
     void Seed(uint32_t seed) { m_engine.seed(seed); }
-    // Seeds from the clock and the system's entropy source.
+    // Seeds from the clock and the system's entropy source. When the
+    // environment names a seed in QUILO_RANDOM_SEED, the seeds come from a
+    // sequence that starts there instead, so that a run can be replayed with
+    // the same draws (the tests and the monkey's replays use this).
     void Randomize();
     // A number from 0 to Count - 1 with equal chances; Count must be above 0.
     int Below(int count);

@@ -10,12 +10,18 @@ TKVSpriteForm::TKVSpriteForm(TComponent* owner)
 
 TKVEventManager* TKVSpriteForm::EventManager()
 {
-    // Looked up each time, so a manager freed by the form's code is never used.
+    // Every pointer and key message asks for the manager, so the one found
+    // last is kept; its life token and owner are checked, so a manager that
+    // the form's code freed or handed away is never used.
+    if (!m_eventManagerLife.expired() && m_eventManager->Owner() == this)
+        return m_eventManager;
     TKVEventManager* manager = FindComponentOfType<TKVEventManager>();
     if (!manager) {
         manager = new TKVEventManager(this);
         manager->SetName(QStringLiteral("TheEventManager"));
     }
+    m_eventManager = manager;
+    m_eventManagerLife = manager->LifeToken();
     return manager;
 }
 

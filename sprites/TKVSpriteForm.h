@@ -22,4 +22,8 @@ public:
     void ClipTheCursor(int left, int top, int bottom, int right);
 
     void WndProc(TMessage& message) override;
+
+private:
+    TKVEventManager* m_eventManager = nullptr;
+    std::weak_ptr<const bool> m_eventManagerLife;
 };

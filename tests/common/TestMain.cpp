@@ -7,6 +7,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's draws (pictures, pieces, sounds) are the same in every
+    // run, so a test never passes or fails by the luck of a draw.
+    if (qEnvironmentVariableIsEmpty("QUILO_RANDOM_SEED"))
+        qputenv("QUILO_RANDOM_SEED", "20261216");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -118,6 +118,9 @@ int main(int argc, char** argv)
         home.filePath(QStringLiteral("XDG_RUNTIME_DIR")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("xdg")).toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
+    // The program's own draws follow the seed too, so a replay meets the
+    // same pictures, pieces and sounds.
+    qputenv("QUILO_RANDOM_SEED", QByteArray::number(seed));
     // The splash and the logo at a hundredth of their length: the monkey
     // starts the program often and has no time to watch them.
     if (qEnvironmentVariableIsEmpty("QUILO_START_SCREEN_PERCENT"))

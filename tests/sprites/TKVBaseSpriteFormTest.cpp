@@ -469,4 +469,19 @@ TEST_F(SpriteFormTest, HandlersSeeKeyboardAndMouseFirstInPriorityOrder)
     EXPECT_EQ(form->EventManager()->HandlerCount(), 1);
 }
 
+// A manager that the form's code frees is never used again: the next message
+// gets a new manager, which takes the handlers over.
+TEST_F(SpriteFormTest, AFreedEventManagerIsReplacedByANewOne)
+{
+    std::vector<std::string> log;
+    new Recorder(form, "only", log, 0);
+    ShowAndPaint();
+    form->Perform(WM_KEYDOWN, VK_SPACE, 0);
+    delete form->EventManager();
+    log.clear();
+    form->Perform(WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(log, (Entries { "only:257" }));
+    EXPECT_EQ(form->EventManager()->HandlerCount(), 1);
+}
+
 }
