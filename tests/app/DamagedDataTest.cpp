@@ -1,7 +1,7 @@
 // The program started on damaged data, one file at a time: the thirteen
 // required files, the pictures, the teacher's options, a settings file and a
 // user's own colouring, each truncated, with flipped bytes, replaced by
-// noise, empty, or a folder. Each start must end normally, after one clear
+// noise, empty, a folder, or made unreadable. Each start must end normally, after one clear
 // message or after playing with what remains for a while (the monkey plays
 // it), never by a signal and never by hanging, and the damaged file must be
 // left exactly as it was.
@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -96,6 +97,8 @@ struct TDamage {
     // file by a folder instead.
     QByteArray (*Make)(const QByteArray& good);
     bool Folder = false;
+    // The good contents, with every permission taken away.
+    bool Unreadable = false;
 };
 
 QByteArray FlipBytes(const QByteArray& good)
@@ -124,7 +127,31 @@ const TDamage Damages[] = {
     { "random bytes", Noise },
     { "empty", [](const QByteArray&) { return QByteArray(); } },
     { "a folder", nullptr, true },
+    { "unreadable", [](const QByteArray& good) { return good; }, false, true },
 };
+
+// Root reads every file whatever its permissions. Started with the two
+// capabilities that allow that dropped (setpriv), root meets permissions as
+// any user does; this finds out once whether that works here.
+bool RootCanBeDeniedReading()
+{
+    static const bool works = [] {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("closed"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+            return false;
+        file.close();
+        QFile::setPermissions(path, {});
+        QProcess probe;
+        probe.start(QStringLiteral("setpriv"),
+            { QStringLiteral("--bounding-set"), QStringLiteral("-dac_override,-dac_read_search"),
+                QStringLiteral("cat"), path });
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() != 0
+            && probe.readAllStandardOutput().isEmpty();
+    }();
+    return works;
+}
 
 QString BuildBin() { return QStringLiteral(QUILO_BUILD_DIR "/bin"); }
 
@@ -188,15 +215,31 @@ TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
         const QByteArray before = ReadAll(path);
 
         QProcess run;
+        QStringList arguments = { QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--seed"),
+            QStringLiteral("7"), QStringLiteral("--home"), home };
         run.setProgram(program + QStringLiteral("/quilo_monkey"));
-        run.setArguments({ QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--seed"),
-            QStringLiteral("7"), QStringLiteral("--home"), home });
+        if (damage.Unreadable) {
+            if (::geteuid() == 0 && !RootCanBeDeniedReading()) {
+                std::printf("skipped \"%s, unreadable\": root cannot be denied reading here\n", damaged.Path);
+                continue;
+            }
+            ASSERT_TRUE(QFile::setPermissions(path, {}));
+            if (::geteuid() == 0) {
+                arguments.prepend(run.program());
+                arguments.prepend(QStringLiteral("-dac_override,-dac_read_search"));
+                arguments.prepend(QStringLiteral("--bounding-set"));
+                run.setProgram(QStringLiteral("setpriv"));
+            }
+        }
+        run.setArguments(arguments);
         run.start();
         ASSERT_TRUE(run.waitForStarted());
         const bool ended = run.waitForFinished(HangLimitMs);
         if (!ended)
             run.kill();
         const QString output = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        if (damage.Unreadable)
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(ended) << "the program hung\n" << output.toStdString();
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << output.toStdString();
         const int code = run.exitCode();

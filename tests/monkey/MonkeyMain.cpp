@@ -3,12 +3,14 @@
 // an error exit prints the seed and the last inputs, so that the run can be
 // repeated with --seed.
 //
-// Usage: quilo_monkey [--seconds N] [--seed S] [--home DIR]
+// Usage: quilo_monkey [--seconds N] [--seed S] [--home DIR] [--keep-running]
 //
 // The program's data files are read from this executable's folder; all that
 // the program writes (settings, the teacher's options, the user's pictures)
 // goes to a temporary folder, so the monkey never changes the build. With
 // --home the caller gives that folder (and may have put files there first).
+// With --keep-running the exit question is always cancelled, so one program
+// run lasts the whole time, as through a classroom morning.
 // The exit code is 0 after a clean run, the program's own code when it ended
 // on an error it reported, and 3 on a hang.
 
@@ -89,16 +91,20 @@ int main(int argc, char** argv)
     int seconds = 60;
     unsigned seed = std::random_device {}();
     QString givenHome;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool keepRunning = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--seconds")
-            seconds = std::atoi(argv[i + 1]);
-        else if (option == "--seed")
-            seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (option == "--home")
-            givenHome = QString::fromLocal8Bit(argv[i + 1]);
+        const bool hasValue = i + 1 < argc;
+        if (option == "--seconds" && hasValue)
+            seconds = std::atoi(argv[++i]);
+        else if (option == "--seed" && hasValue)
+            seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+        else if (option == "--home" && hasValue)
+            givenHome = QString::fromLocal8Bit(argv[++i]);
+        else if (option == "--keep-running")
+            keepRunning = true;
         else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--seed S] [--home DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds N] [--seed S] [--home DIR] [--keep-running]\n", argv[0]);
             return 2;
         }
     }
@@ -148,6 +154,8 @@ int main(int argc, char** argv)
 #endif
 
     TMonkey monkey(seed, seconds);
+    if (keepRunning)
+        monkey.KeepProgramRunning();
     std::atomic<bool> finished { false };
     std::thread watchdog([&] {
         while (!finished.load()) {

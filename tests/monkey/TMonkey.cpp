@@ -2,6 +2,7 @@
 
 #include "TInputLog.h"
 #include "controls/TKVSpeedButton.h"
+#include "dialogs/TKVExitDialogForm.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/TFormWidget.h"
@@ -159,7 +160,8 @@ void TMonkey::PlayDialog(QWidget& dialog)
     const QString name = QString::fromLatin1(dialog.metaObject()->className());
     ++m_visited[name];
     auto* asDialog = qobject_cast<QDialog*>(&dialog);
-    if (asDialog && LeadsOutside(dialog)) {
+    const bool exitQuestion = dynamic_cast<TKVExitDialogForm*>(&dialog) != nullptr;
+    if (asDialog && (LeadsOutside(dialog) || (exitQuestion && m_keepRunning))) {
         Record(QStringLiteral("cancel %1").arg(name));
         QMetaObject::invokeMethod(asDialog, &QDialog::reject, Qt::QueuedConnection);
         return;

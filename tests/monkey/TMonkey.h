@@ -24,6 +24,9 @@ public:
 
     // Starts giving inputs to whatever program runs in this process.
     void Start();
+    // Answers the exit question with Cancel, so that the program runs on as
+    // it does through a classroom morning (for memory measurements).
+    void KeepProgramRunning() { m_keepRunning = true; }
     bool TimeIsUp() const { return m_clock.elapsed() >= qint64(m_seconds) * 1000; }
     int InputCount() const { return m_inputs; }
     // How many inputs each kind of form or dialog received.
@@ -54,5 +57,6 @@ private:
     QElapsedTimer m_clock;
     QElapsedTimer m_lastStep;
     int m_inputs = 0;
+    bool m_keepRunning = false;
     std::map<QString, int> m_visited;
 };
