@@ -145,8 +145,8 @@ bool RootCanBeDeniedReading()
         QFile::setPermissions(path, {});
         QProcess probe;
         probe.start(QStringLiteral("setpriv"),
-            { QStringLiteral("--bounding-set"), QStringLiteral("-dac_override,-dac_read_search"),
-                QStringLiteral("cat"), path });
+            { QStringLiteral("--bounding-set"), QStringLiteral("-dac_override,-dac_read_search"), QStringLiteral("cat"),
+                path });
         return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() != 0
             && probe.readAllStandardOutput().isEmpty();
     }();
