@@ -2,6 +2,7 @@
 
 #include "platform/TForm.h"
 #include "platform/TFormWidget.h"
+#include "platform/TFreedMemory.h"
 #include "platform/TMouse.h"
 
 #include <QAbstractEventDispatcher>
@@ -79,6 +80,8 @@ void TApplication::FormDestroyed(TForm* form)
 {
     if (m_mainForm == form)
         m_mainForm = nullptr;
+    // A form takes its bitmaps with it: an activity ending frees megabytes.
+    TFreedMemory::GiveBackSoon();
 }
 
 void TApplication::Idle()

@@ -1,0 +1,17 @@
+#pragma once
+
+// Hands memory that the program has freed back to the system. The C library
+// keeps freed blocks for later use; after an activity ends, the pictures,
+// pieces and caches it freed are mostly not needed again soon, and a program
+// that runs all morning would otherwise keep the high-water mark of every
+// activity it showed.
+
+class TFreedMemory {
+public:
+    // Gives the freed memory back a second after the latest call, once the
+    // deferred deletions of that moment have run; many calls close together
+    // give it back once.
+    static void GiveBackSoon();
+    // Gives it back now; false where the C library cannot.
+    static bool GiveBack();
+};
