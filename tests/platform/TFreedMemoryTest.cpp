@@ -8,6 +8,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 // Resident anonymous memory of this process, in kB.
 long ResidentAnonymousKb()
 {
@@ -24,9 +30,8 @@ long ResidentAnonymousKb()
 // end of the heap: the C library keeps them until they are given back.
 TEST(TFreedMemoryTest, GivesBackBlocksFreedInsideTheHeap)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer keeps freed blocks in its own quarantine";
-#else
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer keeps freed blocks in its own quarantine";
     if (!TFreedMemory::GiveBack())
         GTEST_SKIP() << "this C library cannot give memory back";
     if (ResidentAnonymousKb() < 0)
@@ -50,7 +55,6 @@ TEST(TFreedMemoryTest, GivesBackBlocksFreedInsideTheHeap)
     const long after = ResidentAnonymousKb();
     std::free(keeper);
     EXPECT_GT(held - after, 32 * 1024) << "held " << held << " kB, after " << after << " kB";
-#endif
 }
 
 }
