@@ -21,15 +21,26 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 monkey=$!
 trap 'kill $monkey 2>/dev/null || true' INT TERM
 
-echo "minute  resident memory (MB): total  anonymous  files"
+# Sampled every five seconds: an activity's pictures and pieces come and go,
+# so the lowest anonymous memory of each minute (between activities) is the
+# floor that a leak would raise, and the highest shows the activities' peaks.
+echo "minute  resident memory (MB): total  anonymous lowest  highest  files"
+sample() {
+  awk '/^VmRSS/ {total = $2} /^RssAnon/ {anon = $2} /^RssFile/ {file = $2}
+    END {if (total) print total, anon, file}' /proc/$monkey/status 2>/dev/null || true
+}
 for minute in $(seq 1 "$minutes"); do
-  for _ in $(seq 60); do
-    kill -0 $monkey 2>/dev/null || break 2
-    sleep 1
+  low="" high="" lowTotal="" file=""
+  for _ in $(seq 12); do
+    for _ in $(seq 5); do
+      kill -0 $monkey 2>/dev/null || break 3
+      sleep 1
+    done
+    read -r total anon file < <(sample) || continue
+    if [ -z "$low" ] || [ "$anon" -lt "$low" ]; then low=$anon lowTotal=$total; fi
+    if [ -z "$high" ] || [ "$anon" -gt "$high" ]; then high=$anon; fi
   done
-  awk -v minute="$minute" '
-    /^VmRSS/ {total = $2} /^RssAnon/ {anon = $2} /^RssFile/ {file = $2}
-    END {printf "%6d  %28.1f  %9.1f  %5.1f\n", minute, total / 1024, anon / 1024, file / 1024}' \
-    /proc/$monkey/status 2>/dev/null || true
+  [ -n "$low" ] && awk -v m="$minute" -v t="$lowTotal" -v l="$low" -v h="$high" -v f="$file" \
+    'BEGIN {printf "%6d  %28.1f  %16.1f  %7.1f  %5.1f\n", m, t / 1024, l / 1024, h / 1024, f / 1024}'
 done
 wait $monkey
