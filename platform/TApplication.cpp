@@ -18,6 +18,7 @@ TApplication& TApplication::Instance()
 
 TApplication::TApplication()
 {
+    TFreedMemory::KeepLargeBlocksApart();
     if (auto* dispatcher = QAbstractEventDispatcher::instance(qApp ? qApp->thread() : nullptr))
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { Idle(); });
 }

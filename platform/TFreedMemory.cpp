@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int DelayMs = 1000;
+// The C library's own starting limit: a picture of 300 x 280 pixels
+// (336 KB) is well above it, a sprite's small bookkeeping well below.
+constexpr int LargeBlockBytes = 128 * 1024;
 
 }
 
@@ -34,6 +37,15 @@ bool TFreedMemory::GiveBack()
 #if defined(__GLIBC__)
     malloc_trim(0);
     return true;
+#else
+    return false;
+#endif
+}
+
+bool TFreedMemory::KeepLargeBlocksApart()
+{
+#if defined(__GLIBC__)
+    return mallopt(M_MMAP_THRESHOLD, LargeBlockBytes) == 1;
 #else
     return false;
 #endif

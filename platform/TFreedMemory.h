@@ -14,4 +14,11 @@ public:
     static void GiveBackSoon();
     // Gives it back now; false where the C library cannot.
     static bool GiveBack();
+    // Puts every large block (a picture, a piece, a screen) in a mapping of
+    // its own, which goes back to the system as soon as it is freed. By
+    // default the C library raises that limit to the largest block freed so
+    // far, and the pictures of later activities then land between small
+    // long-lived blocks in the main heap, which fragments over a morning.
+    // Called once at start-up; false where the C library cannot.
+    static bool KeepLargeBlocksApart();
 };
