@@ -1,6 +1,7 @@
 #include "platform/TFreedMemory.h"
 
 #include <QCoreApplication>
+#include <QPixmapCache>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -34,6 +35,10 @@ void TFreedMemory::GiveBackSoon()
 
 bool TFreedMemory::GiveBack()
 {
+    // Qt keeps every pixmap its style and icons drew, for each size, state
+    // and palette met so far, up to 10 MB; over a morning of activities and
+    // dialogs that cache fills up with drawings rarely asked for again.
+    QPixmapCache::clear();
 #if defined(__GLIBC__)
     malloc_trim(0);
     return true;

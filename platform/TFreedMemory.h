@@ -12,7 +12,8 @@ public:
     // deferred deletions of that moment have run; many calls close together
     // give it back once.
     static void GiveBackSoon();
-    // Gives it back now; false where the C library cannot.
+    // Drops the pixmaps Qt cached for reuse and gives the freed memory back
+    // now; false where the C library cannot give it back.
     static bool GiveBack();
     // Puts every large block (a picture, a piece, a screen) in a mapping of
     // its own, which goes back to the system as soon as it is freed. By

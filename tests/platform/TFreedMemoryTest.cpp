@@ -1,6 +1,8 @@
 #include "platform/TFreedMemory.h"
 
 #include <QFile>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -88,6 +90,21 @@ TEST(TFreedMemoryTest, LargeBlocksGoBackAsSoonAsTheyAreFreed)
     const long after = ResidentAnonymousKb();
     std::free(keeper);
     EXPECT_GT(held - after, 16 * 1024) << "held " << held << " kB, after " << after << " kB";
+}
+
+// Qt's pixmap cache grows toward its limit over a long run; it goes with the
+// freed memory.
+TEST(TFreedMemoryTest, DropsThePixmapsQtKeptForReuse)
+{
+    const QString key = QStringLiteral("kept picture");
+    QPixmap pixmap(400, 300);
+    pixmap.fill(Qt::red);
+    ASSERT_TRUE(QPixmapCache::insert(key, pixmap));
+    pixmap = QPixmap();
+    QPixmap found;
+    ASSERT_TRUE(QPixmapCache::find(key, &found));
+    TFreedMemory::GiveBack();
+    EXPECT_FALSE(QPixmapCache::find(key, &found));
 }
 
 }
