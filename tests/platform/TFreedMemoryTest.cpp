@@ -30,6 +30,26 @@ long ResidentAnonymousKb()
 
 bool CannotMeasureHere() { return UnderAddressSanitizer || ResidentAnonymousKb() < 0; }
 
+// Written to, so that every page of it is resident.
+std::vector<void*> FilledBlocks(int count, size_t bytes)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < count; ++i) {
+        void* block = std::malloc(bytes);
+        if (!block)
+            break;
+        std::memset(block, 1, bytes);
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+void FreeAll(const std::vector<void*>& blocks)
+{
+    for (void* block : blocks)
+        std::free(block);
+}
+
 // Blocks freed below one that stays allocated cannot simply be cut off the
 // end of the heap: the C library keeps them until they are given back.
 TEST(TFreedMemoryTest, GivesBackBlocksFreedInsideTheHeap)
@@ -38,18 +58,12 @@ TEST(TFreedMemoryTest, GivesBackBlocksFreedInsideTheHeap)
         GTEST_SKIP() << "memory given back cannot be measured here";
     constexpr size_t BlockSize = 32 * 1024;
     constexpr int Blocks = 2048; // 64 MiB
-    std::vector<void*> blocks;
-    for (int i = 0; i < Blocks; ++i) {
-        void* block = std::malloc(BlockSize);
-        ASSERT_NE(block, nullptr);
-        std::memset(block, 1, BlockSize);
-        blocks.push_back(block);
-    }
+    std::vector<void*> blocks = FilledBlocks(Blocks, BlockSize);
+    ASSERT_EQ(blocks.size(), size_t(Blocks));
     // The last block stays, above the others.
     void* keeper = blocks.back();
     blocks.pop_back();
-    for (void* block : blocks)
-        std::free(block);
+    FreeAll(blocks);
     const long held = ResidentAnonymousKb();
     ASSERT_TRUE(TFreedMemory::GiveBack());
     const long after = ResidentAnonymousKb();
@@ -65,30 +79,22 @@ TEST(TFreedMemoryTest, LargeBlocksGoBackAsSoonAsTheyAreFreed)
     if (CannotMeasureHere() || !TFreedMemory::KeepLargeBlocksApart())
         GTEST_SKIP() << "large blocks cannot be kept apart or measured here";
     constexpr size_t ScreenBytes = 1600 * 1200 * 4;
-    void* screen = std::malloc(ScreenBytes);
-    ASSERT_NE(screen, nullptr);
-    std::memset(screen, 1, ScreenBytes);
-    std::free(screen);
+    const std::vector<void*> screen = FilledBlocks(1, ScreenBytes);
+    ASSERT_EQ(screen.size(), 1u);
+    FreeAll(screen);
 
     constexpr size_t PictureBytes = 300 * 280 * 4;
     constexpr int Pictures = 64; // about 21 MB
-    std::vector<void*> pictures;
-    for (int i = 0; i < Pictures; ++i) {
-        void* picture = std::malloc(PictureBytes);
-        ASSERT_NE(picture, nullptr);
-        std::memset(picture, 1, PictureBytes);
-        pictures.push_back(picture);
-    }
+    const std::vector<void*> pictures = FilledBlocks(Pictures, PictureBytes);
+    ASSERT_EQ(pictures.size(), size_t(Pictures));
     // Below the large-block limit, so it comes from the heap, above the
     // pictures if they were there too.
-    void* keeper = std::malloc(100 * 1024);
-    ASSERT_NE(keeper, nullptr);
-    std::memset(keeper, 1, 100 * 1024);
+    const std::vector<void*> keeper = FilledBlocks(1, 100 * 1024);
+    ASSERT_EQ(keeper.size(), 1u);
     const long held = ResidentAnonymousKb();
-    for (void* picture : pictures)
-        std::free(picture);
+    FreeAll(pictures);
     const long after = ResidentAnonymousKb();
-    std::free(keeper);
+    FreeAll(keeper);
     EXPECT_GT(held - after, 16 * 1024) << "held " << held << " kB, after " << after << " kB";
 }
 
