@@ -2,6 +2,7 @@
 
 #include "data/TPictureBitmap.h"
 #include "data/TRegionMap.h"
+#include "platform/TPngCheck.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -97,6 +98,8 @@ TDecoded DecodeSvg(const QByteArray& bytes)
 
 TDecoded DecodeRaster(const QByteArray& bytes)
 {
+    if (TPngCheck::ChunkRunsPastTheEnd(bytes))
+        return Fail(TDrawingImport::TError::NotAnImage);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -3,6 +3,7 @@
 #include "data/KVUtils.h"
 #include "data/TKVZipArchive.h"
 #include "platform/TApplication.h"
+#include "platform/TPngCheck.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ QCursor TKVCursors::StandInCursor(int number)
 
 std::optional<QCursor> TKVCursors::DecodeCursor(const QByteArray& png)
 {
+    if (TPngCheck::ChunkRunsPastTheEnd(png))
+        return std::nullopt;
     QBuffer buffer;
     buffer.setData(png);
     QImageReader reader(&buffer);

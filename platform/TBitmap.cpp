@@ -1,6 +1,7 @@
 #include "platform/TBitmap.h"
 
 #include "platform/Exception.h"
+#include "platform/TPngCheck.h"
 #include "platform/TStream.h"
 
 #include <QBuffer>
@@ -47,6 +48,8 @@ void TBitmap::SetSize(int width, int height)
 void TBitmap::LoadFromStream(TStream& stream)
 {
     QByteArray bytes = stream.ReadAll();
+    if (TPngCheck::ChunkRunsPastTheEnd(bytes))
+        throw EInvalidFormat(QStringLiteral("Bitmap image is not valid: a part is longer than the file"));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -73,6 +73,12 @@ TEST(TKVCursorsTest, LoadsPicturesWithHotSpotsFromTheArchive)
         writer.AddEntry("HAND.png", CursorPng(QPoint(12, 2)));
         writer.AddEntry("borstel2.png", CursorPng(QPoint(3, 29)));
         writer.AddEntry("hamer.png", "\x89PNG broken");
+        // A chunk that states 1.8 GB in a file of 200 bytes.
+        writer.AddEntry("kescursor2.png",
+            QByteArray::fromBase64(
+                "iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAMAAADz0U65AAAABlBMVEUAAAD///+l2Z/dAAAAAXRSTlNkZWZhdWx0"
+                "AAt0RVh0SG90U3BvdFgAMDCWDbPcAAAAC3RFWHRIb3RTcG90WQAtNH6uf1EAAAAQS0RBVHjaY2BgRIMMZIkAAATI"
+                "ACFPRxnlAAAAAElFTkSuQmCC"));
         writer.AddEntry("wachtmuis.png", CursorPng(QPoint(150, 150), 300));
         writer.AddEntry("kescursor1.png", CursorPng(QPoint(40, -3)));
         writer.Commit();
