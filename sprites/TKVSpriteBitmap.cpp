@@ -67,7 +67,10 @@ void CheckBitmapFile(const QByteArray& bytes)
     if (width <= 0 || height == 0 || bitCount <= 0 || bitCount > 32)
         throw EInvalidFormat(QStringLiteral("Bitmap image is not valid"));
     const int64_t stride = ((width * bitCount + 31) / 32) * 4;
-    if (int64_t(pixelOffset) + stride * std::abs(height) > bytes.size())
+    // Divided, not multiplied: header values near their limits would overflow.
+    const int64_t rows = std::abs(height);
+    const int64_t room = int64_t(bytes.size()) - int64_t(pixelOffset);
+    if (room < 0 || stride > room / rows)
         throw EInvalidFormat(QStringLiteral("Bitmap image is truncated"));
 }
 

@@ -471,6 +471,10 @@ TEST(TKVSpriteBitmap, DamagedFilesGiveNoBitmapAndLeaveTheOldOne)
     BmpBuilder::Put32(negative, 18, uint32_t(-4));
     QByteArray zeroBits = good;
     BmpBuilder::Put16(zeroBits, 28, 0);
+    // Row length times row count beyond 64 bits: found by fuzzing.
+    QByteArray farBeyond = good;
+    BmpBuilder::Put32(farBeyond, 18, 0x7FFFFFFFu);
+    BmpBuilder::Put32(farBeyond, 22, 0x80000000u);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -482,6 +486,7 @@ TEST(TKVSpriteBitmap, DamagedFilesGiveNoBitmapAndLeaveTheOldOne)
         { "wider than the limit", wide },
         { "negative width", negative },
         { "zero bit count", zeroBits },
+        { "largest width, lowest height", farBeyond },
         { "not a bitmap", QByteArray("hello, this is not a picture at all") },
     };
     for (const auto& c : cases) {
