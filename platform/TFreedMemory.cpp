@@ -35,9 +35,9 @@ void TFreedMemory::GiveBackSoon()
 
 bool TFreedMemory::GiveBack()
 {
-    // Qt keeps every pixmap its style and icons drew, for each size, state
-    // and palette met so far, up to 10 MB; over a morning of activities and
-    // dialogs that cache fills up with drawings rarely asked for again.
+    // Qt keeps the pixmaps its style and icons drew, up to 10 MB; over a
+    // morning of activities and dialogs that cache fills up with drawings
+    // rarely asked for again.
     QPixmapCache::clear();
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -19,7 +19,7 @@ public:
     // its own, which goes back to the system as soon as it is freed. By
     // default the C library raises that limit to the largest block freed so
     // far, and the pictures of later activities then land between small
-    // long-lived blocks in the main heap, which fragments over a morning.
+    // long-lived blocks in the main heap and keep it large.
     // Called once at start-up; false where the C library cannot.
     static bool KeepLargeBlocksApart();
 };
