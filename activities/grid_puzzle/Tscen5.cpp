@@ -2,7 +2,7 @@
 
 #include "activities/common/TScenPicture.h"
 #include "activities/puzzle/TPuzzleCutter.h"
-#include "activities/puzzle/TPuzzleIndicator.h"
+#include "activities/puzzle/TPuzzleDisplay.h"
 #include "controls/TKVFrame.h"
 #include "data/TSessionParams.h"
 #include "platform/TApplication.h"
@@ -81,6 +81,8 @@ void Tscen5::CreateComponents()
     decorsprite_rechts = decor("decorsprite_rechts", KVFrame2, 9);
     indicator_links = decor("indicator_links", KVFrame1, 10);
     indicator_rechts = decor("indicator_rechts", KVFrame2, 11);
+    indicator_links->SetBounds(KVFrame1->Left(), IndicatorTop, 0, 0);
+    indicator_rechts->SetBounds(KVFrame2->Left(), IndicatorTop, 0, 0);
     indicator_links->SetSpriteVisible(false);
     indicator_rechts->SetSpriteVisible(false);
 
@@ -98,21 +100,11 @@ bool Tscen5::GenerateExercise()
     Board().EmptyPoints();
     if (!LoadModel())
         return false;
-    PrepareModel();
+    TPuzzleDisplay::FrameModel(*Model());
     CutAndPlace();
     m_scatterIndex = 1;
     ShowModel(TModelCountdown::phScatter);
     return true;
-}
-
-void Tscen5::PrepareModel()
-{
-    const TKVSpriteBitmap* picture = TScenPicture::Image(*Model());
-    if (!picture)
-        return;
-    auto framed = TPuzzleCutter::Resized(*picture, FramedWidth, FramedHeight);
-    TPuzzleCutter::Outline(*framed, TPuzzleCutter::LineColor);
-    TScenPicture::SetImage(*Model(), std::move(framed));
 }
 
 void Tscen5::CutAndPlace()
@@ -240,17 +232,7 @@ void Tscen5::RedrawIndicators()
 
 void Tscen5::ShowIndicator(TKVSpriteCreator* indicator, const TKVFrame* frame, int firstPoint)
 {
-    auto map = TPuzzleIndicator::Draw(Geometry(), [&](int cell) {
-        const TKVSprite* piece = Board().PieceOn(firstPoint + cell - 1);
-        if (!piece)
-            return TPuzzleIndicator::csEmpty;
-        return Board().RightFor(piece, cell) ? TPuzzleIndicator::csRight : TPuzzleIndicator::csWrong;
-    });
-    const int width = map->Width();
-    TKVSprite* sprite = indicator->Sprite();
-    TScenPicture::SetImage(*sprite, std::move(map));
-    sprite->MoveTo(frame->Left() + (frame->Width() - width) / 2, IndicatorTop);
-    sprite->SetVisible(true);
+    TPuzzleDisplay::ShowIndicator(*indicator->Sprite(), Board(), Geometry(), firstPoint, frame->Left(), frame->Width());
 }
 
 void Tscen5::JudgeExercise()

@@ -43,7 +43,6 @@ protected:
 
 private:
     void CreateComponents();
-    void PrepareModel();
     void CutAndPlace();
     void DrawGrids();
     void ScatterNext();

@@ -114,6 +114,10 @@ void Tscen8::SetInputEnabled(bool enabled)
         Board().Piece(number)->SetEnabled(false);
 }
 
-void Tscen8::ExerciseSucceeded() { m_kangaroo->ShowRight(); }
+void Tscen8::ExerciseSucceeded()
+{
+    Tscen7::ExerciseSucceeded();
+    m_kangaroo->ShowRight();
+}
 
 void Tscen8::ExerciseWrong() { m_kangaroo->ShowWrong(); }

@@ -4,7 +4,7 @@
 #include "activities/mould_puzzle/TMouldCutter.h"
 #include "activities/mould_puzzle/TMouldTray.h"
 #include "activities/puzzle/TPuzzleCutter.h"
-#include "activities/puzzle/TPuzzleIndicator.h"
+#include "activities/puzzle/TPuzzleDisplay.h"
 #include "controls/TKVFrame.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TSessionParams.h"
@@ -154,7 +154,8 @@ bool Tscen6::GenerateExercise()
         return true;
     }
     PlaceSnapPoints();
-    indicator_links->SetSpriteVisible(ScoreShown());
+    // The map starts empty: the last exercise's must not show over this one.
+    RedrawIndicators();
     m_scatterIndex = 1;
     ShowModel(TModelCountdown::phScatter);
     return true;
@@ -303,13 +304,7 @@ void Tscen6::RedrawIndicators()
         indicator_links->SetSpriteVisible(false);
         return;
     }
-    auto map = TPuzzleIndicator::Draw(Geometry(), [&](int cell) {
-        const TKVSprite* piece = Board().PieceOn(cell);
-        if (!piece)
-            return TPuzzleIndicator::csEmpty;
-        return Board().RightFor(piece, cell) ? TPuzzleIndicator::csRight : TPuzzleIndicator::csWrong;
-    });
-    TScenPicture::SetImage(*indicator_links->Sprite(), std::move(map));
+    TScenPicture::SetImage(*indicator_links->Sprite(), TPuzzleDisplay::DrawIndicator(Board(), Geometry(), 1));
     indicator_links->SetSpriteVisible(true);
 }
 

@@ -19,15 +19,21 @@ void TPuzzleDisplay::FrameModel(TKVSprite& model)
     TScenPicture::SetImage(model, std::move(framed));
 }
 
-void TPuzzleDisplay::ShowIndicator(TKVSprite& indicator, const TPuzzleBoard& board, const TPuzzleGeometry& geometry,
-    int firstPoint, int frameLeft, int frameWidth)
+std::unique_ptr<TKVSpriteBitmap> TPuzzleDisplay::DrawIndicator(
+    const TPuzzleBoard& board, const TPuzzleGeometry& geometry, int firstPoint)
 {
-    auto map = TPuzzleIndicator::Draw(geometry, [&](int cell) {
+    return TPuzzleIndicator::Draw(geometry, [&](int cell) {
         const TKVSprite* piece = board.PieceOn(firstPoint + cell - 1);
         if (!piece)
             return TPuzzleIndicator::csEmpty;
         return board.RightFor(piece, cell) ? TPuzzleIndicator::csRight : TPuzzleIndicator::csWrong;
     });
+}
+
+void TPuzzleDisplay::ShowIndicator(TKVSprite& indicator, const TPuzzleBoard& board, const TPuzzleGeometry& geometry,
+    int firstPoint, int frameLeft, int frameWidth)
+{
+    auto map = DrawIndicator(board, geometry, firstPoint);
     const int width = map->Width();
     TScenPicture::SetImage(indicator, std::move(map));
     indicator.MoveTo(frameLeft + (frameWidth - width) / 2, indicator.Y());

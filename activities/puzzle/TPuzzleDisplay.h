@@ -4,7 +4,10 @@
 // cutting, and a grid's indicator map centred under the frame that holds the
 // grid.
 
+#include <memory>
+
 class TKVSprite;
+class TKVSpriteBitmap;
 class TPuzzleBoard;
 struct TPuzzleGeometry;
 
@@ -14,6 +17,9 @@ public:
     // line along its edge, so that the last column and row of pieces have
     // their closing line.
     static void FrameModel(TKVSprite& model);
+    // The map of the grid whose cell 1 is snap point FirstPoint.
+    static std::unique_ptr<TKVSpriteBitmap> DrawIndicator(
+        const TPuzzleBoard& board, const TPuzzleGeometry& geometry, int firstPoint);
     // Draws the map of the grid whose cell 1 is snap point FirstPoint into
     // Indicator, centred under a frame at FrameLeft of FrameWidth, and shows it.
     static void ShowIndicator(TKVSprite& indicator, const TPuzzleBoard& board, const TPuzzleGeometry& geometry,

@@ -9,12 +9,11 @@ std::unique_ptr<TKVSpriteBitmap> TPuzzleIndicator::Draw(
     const TPuzzleGeometry& geometry, const std::function<TCellState(int cell)>& state)
 {
     auto map = std::make_unique<TKVSpriteBitmap>(
-        TKVRect(0, 0, geometry.Cols * Pitch + 1, geometry.Rows * Pitch + 1), BoardColor);
+        TKVRect(0, 0, geometry.Cols * Pitch + 1, geometry.Rows * Pitch + 1), LineColor);
     for (int cell = 1; cell <= geometry.Size(); ++cell) {
         const TCellState shown = state(cell);
-        if (shown == csEmpty)
-            continue;
-        const uint32_t pixel = TKVSpriteBitmap::ColorToPixel(shown == csRight ? RightColor : WrongColor);
+        const TColor colour = shown == csRight ? RightColor : shown == csWrong ? WrongColor : EmptyColor;
+        const uint32_t pixel = TKVSpriteBitmap::ColorToPixel(colour);
         const int left = Pitch * geometry.Column(cell) - (Pitch - 1);
         const int top = Pitch * (geometry.Row(cell) + 1) - (Pitch - 1);
         for (int y = top; y < top + Pitch - 1; ++y)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The small map that tells the child which cells of a grid hold the right
-// piece: a black board with one 15 x 15 square per cell, green for a right
-// piece, red for a wrong one, left black for an empty cell.
+// piece: black lines around one 15 x 15 square per cell, green for a right
+// piece, red for a wrong one, grey for an empty cell. Grey and not black, so
+// that a map of empty cells reads as a small empty grid, not a dark box.
 
 #include "platform/TColor.h"
 
@@ -18,7 +19,8 @@ public:
     static constexpr int Pitch = 16;
     static constexpr TColor RightColor = TColor(0x008000);
     static constexpr TColor WrongColor = TColor(0x0000FF);
-    static constexpr TColor BoardColor = TColor(0x000000);
+    static constexpr TColor LineColor = TColor(0x000000);
+    static constexpr TColor EmptyColor = TColor(0x8F8F8F);
 
     // The map of a grid; State tells the state of cell k (1-based).
     static std::unique_ptr<TKVSpriteBitmap> Draw(

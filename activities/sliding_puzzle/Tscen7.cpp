@@ -146,6 +146,8 @@ bool Tscen7::GenerateExercise()
     oogjes->SetSpriteVisible(false);
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     HideArrow();
+    // The map shows again once the tiles are mixed, never the last exercise's.
+    indicator_links->SetSpriteVisible(false);
     m_takenOut = nullptr;
     Board().EmptyPoints();
     for (int number = 1; number <= TPuzzleBoard::PieceCount; ++number) {

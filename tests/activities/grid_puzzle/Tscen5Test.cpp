@@ -142,7 +142,7 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
     EXPECT_EQ(form->Board().PieceOn(form->RightCell(number)), piece);
     EXPECT_EQ(Application().BeepCount(), beeps + 2) << "so does the click that lets it go";
     EXPECT_EQ(IndicatorAt(form->indicator_rechts, number), TPuzzleIndicator::RightColor);
-    EXPECT_EQ(IndicatorAt(form->indicator_links, 1), TPuzzleIndicator::BoardColor) << "the left cell is empty now";
+    EXPECT_EQ(IndicatorAt(form->indicator_links, 1), TPuzzleIndicator::EmptyColor) << "the left cell is empty now";
     // A piece let go over an occupied cell goes back where it came from.
     TKVSprite* other = form->Board().PieceOn(form->LeftCell(2));
     PickUp(other);

@@ -125,6 +125,26 @@ TEST_F(Tscen8Test, KangarooThroughHelpWrongAndRight)
     EXPECT_EQ(form->Board().PieceOn(CornerCell()), form->TakenOutTile());
 }
 
+TEST_F(Tscen8Test, ARightAnswerPutsTheButtonsAwayUnderTheTimeBadge)
+{
+    Open(1);
+    SolveByJumps();
+    Confirm();
+    ASSERT_TRUE(WaitUntil([&] { return form->wachtmuis->SpriteVisible(); }));
+    EXPECT_FALSE(form->antwoordknop->Visible()) << "no greyed button shows through the time badge";
+    EXPECT_FALSE(form->hulpknop->Visible());
+    EXPECT_TRUE(KangarooHas(TKangaroo::Green));
+    form->Update();
+    const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity8-solved.png")));
+    // The next exercise brings them back.
+    ClickAt(QPoint(320, 200));
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+    EXPECT_TRUE(form->antwoordknop->Visible());
+    EXPECT_TRUE(form->hulpknop->Visible());
+}
+
 TEST_F(Tscen8Test, UniformTilesAreRightInEachOthersCells)
 {
     Open(1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(TPuzzleIndicatorTest, OneSquarePerCellGreenRedOrBlack)
+TEST(TPuzzleIndicatorTest, OneSquarePerCellGreenRedOrGreyBetweenBlackLines)
 {
     const TPuzzleGeometry g = TPuzzleGeometry::ForOption(1);
     const auto map = TPuzzleIndicator::Draw(g, [](int cell) {
@@ -22,10 +22,17 @@ TEST(TPuzzleIndicatorTest, OneSquarePerCellGreenRedOrBlack)
         int x, y;
         TColor expected;
     } pixels[] = {
-        { 1, 1, TPuzzleIndicator::RightColor }, { 15, 15, TPuzzleIndicator::RightColor },
-        { 16, 8, TPuzzleIndicator::BoardColor }, { 0, 0, TPuzzleIndicator::BoardColor },
-        { 17, 17, TPuzzleIndicator::WrongColor }, { 31, 31, TPuzzleIndicator::WrongColor },
-        { 32, 31, TPuzzleIndicator::BoardColor }, { 40, 40, TPuzzleIndicator::BoardColor }, // an empty cell stays black
+        { 1, 1, TPuzzleIndicator::RightColor },
+        { 15, 15, TPuzzleIndicator::RightColor },
+        { 16, 8, TPuzzleIndicator::LineColor },
+        { 0, 0, TPuzzleIndicator::LineColor },
+        { 17, 17, TPuzzleIndicator::WrongColor },
+        { 31, 31, TPuzzleIndicator::WrongColor },
+        { 32, 31, TPuzzleIndicator::LineColor },
+        { 48, 64, TPuzzleIndicator::LineColor },
+        // An empty cell is grey: a map of empty cells is an empty grid, not a dark box.
+        { 40, 40, TPuzzleIndicator::EmptyColor },
+        { 33, 63, TPuzzleIndicator::EmptyColor },
     };
     for (const auto& p : pixels)
         EXPECT_EQ(map->GetPixel(p.x, p.y), p.expected) << p.x << "," << p.y;

@@ -235,6 +235,16 @@ TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
     const QString folder = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity7-solved.png")));
+
+    // The next exercise shows its picture without the last one's green map.
+    form->Countdown().hulpknoptimer->SetInterval(1000000);
+    ASSERT_TRUE(WaitUntil([&] { return form->wachtmuis->SpriteVisible(); }));
+    ClickAt(QPoint(320, 200));
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+    EXPECT_TRUE(form->Model()->Visible());
+    EXPECT_FALSE(indicator->Visible());
+    form->Update();
+    EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity7-next.png")));
 }
 
 TEST_F(Tscen7Test, Screenshot)
