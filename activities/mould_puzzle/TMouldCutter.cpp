@@ -40,6 +40,21 @@ TColor TMouldCutter::Brighten(TColor color)
     return TColor(uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16);
 }
 
+std::unique_ptr<TKVSpriteBitmap> TMouldCutter::Lines(const TKVSpriteBitmap& mould, TColor colour)
+{
+    auto lines = std::make_unique<TKVSpriteBitmap>(TKVRect(0, 0, mould.Width(), mould.Height()), clTransparentPixel);
+    const uint32_t black = TKVSpriteBitmap::ColorToPixel(LineColor);
+    const uint32_t pixel = TKVSpriteBitmap::ColorToPixel(colour);
+    for (int y = 0; y < mould.Height(); ++y) {
+        const uint32_t* from = mould.ScanLine(y);
+        uint32_t* to = lines->ScanLine(y);
+        for (int x = 0; x < mould.Width(); ++x)
+            if (from[x] == black)
+                to[x] = pixel;
+    }
+    return lines;
+}
+
 TMouldCutter::TMouldCutter(const TKVSpriteBitmap& mould, const TPuzzleGeometry& geometry)
     : m_mould(mould)
     , m_geometry(geometry)

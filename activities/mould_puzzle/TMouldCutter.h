@@ -32,6 +32,10 @@ public:
     // the studio-range YUV of BT.601. Black and white stay as they are.
     static TColor Brighten(TColor color);
 
+    // The mould's cut lines alone, in Colour, on a transparent ground: laid
+    // over the board, they show the child where the pieces go.
+    static std::unique_ptr<TKVSpriteBitmap> Lines(const TKVSpriteBitmap& mould, TColor colour);
+
     // Finds the region of every cell in the mould. Valid() is false when the
     // mould does not fit the geometry: not the picture's size, a cell's
     // centre on a line, or a region that leaks beyond its cell's margin

@@ -50,6 +50,7 @@ Tscen6::Tscen6(TSession& session, TComponent* owner)
 {
     CreateComponents();
     CreateBoard();
+    cutlines->Sprite()->SetLevel(0);
     for (TKVSprite* piece : Board().Pieces())
         // Only the visible pixels of a shaped piece take the pointer.
         piece->SetTransparentClick(false);
@@ -93,6 +94,15 @@ void Tscen6::CreateComponents()
             m_targets.push_back(target);
         }
     }
+
+    // Where a piece in its cell lies: one pixel further in than the model,
+    // as the grid's snap points catch a little beyond their cells.
+    cutlines = new TKVSpriteCreator(this);
+    cutlines->SetName(QStringLiteral("cutlines"));
+    cutlines->SetBounds(KVFrame1->Left() + 4, KVFrame1->Top() + 4, 0, 0);
+    cutlines->SetSpriteEnabled(false);
+    cutlines->Sprite()->SetAutoTransparent(false);
+    cutlines->SetSpriteVisible(false);
 
     indicator_links = new TKVSpriteCreator(this);
     indicator_links->SetName(QStringLiteral("indicator_links"));
@@ -174,7 +184,11 @@ bool Tscen6::LoadMould()
     TMouldCutter::CleanMould(*mould, MouldExtraColor(Geometry().Option));
     m_mould = std::move(mould);
     m_cutter = std::make_unique<TMouldCutter>(*m_mould, Geometry());
-    return m_cutter->Valid();
+    if (!m_cutter->Valid())
+        return false;
+    TScenPicture::SetImage(*cutlines->Sprite(), TMouldCutter::Lines(*m_mould, CutLineColor));
+    cutlines->SetSpriteVisible(true);
+    return true;
 }
 
 void Tscen6::GiveUp()

@@ -24,6 +24,8 @@ public:
     static constexpr uint8_t HelpOpacity = 50;
     static constexpr int IndicatorLeft = 502;
     static constexpr int IndicatorTop = 330;
+    // The cut lines on the board: a soft green, lighter than the board's.
+    static constexpr TColor CutLineColor = RGBColor(70, 120, 70);
 
     explicit Tscen6(TSession& session, TComponent* owner = nullptr);
     ~Tscen6() override;
@@ -31,6 +33,8 @@ public:
     TKVFrame* KVFrame1 = nullptr;
     TKVSpriteCreator* mastertarget = nullptr;
     TKVSpriteCreator* indicator_links = nullptr;
+    // The mould's cut lines over the board, under every piece.
+    TKVSpriteCreator* cutlines = nullptr;
 
     // The mould of a size option and the colour besides black that its lines
     // may carry.

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <bitset>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,136 @@ TEST_F(Tscen6Test, EachSizeIsCutByItsMouldIntoCleanlyOutlinedPieces)
     }
 }
 
+// A piece's visible pixels, row by row, and their bounds, in the piece's image.
+struct TPieceShape {
+    std::vector<std::bitset<160>> Rows;
+    QRect Bounds;
+};
+
+TPieceShape ShapeOf(const TKVSpriteBitmap& image)
+{
+    TPieceShape shape { std::vector<std::bitset<160>>(size_t(image.Height())), QRect() };
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.GetPixel(x, y) != clTransparentPixel) {
+                shape.Rows[size_t(y)].set(size_t(x));
+                shape.Bounds |= QRect(x, y, 1, 1);
+            }
+    return shape;
+}
+
+// Whether shape A at A's place and shape B at B's place share a pixel.
+bool Overlap(const TPieceShape& a, QPoint atA, const TPieceShape& b, QPoint atB)
+{
+    const QPoint shift = atB - atA;
+    if (std::abs(shift.x()) >= 160 || std::abs(shift.y()) >= int(a.Rows.size()))
+        return false;
+    for (int y = 0; y < int(a.Rows.size()); ++y) {
+        const int by = y - shift.y();
+        if (by < 0 || by >= int(b.Rows.size()))
+            continue;
+        const std::bitset<160> other
+            = shift.x() >= 0 ? b.Rows[size_t(by)] << size_t(shift.x()) : b.Rows[size_t(by)] >> size_t(-shift.x());
+        if ((a.Rows[size_t(y)] & other).any())
+            return true;
+    }
+    return false;
+}
+
+// Whether the shape at Place shows a pixel inside Rect.
+bool Covers(const TPieceShape& shape, QPoint place, const QRect& rect)
+{
+    for (int y = 0; y < int(shape.Rows.size()); ++y)
+        for (int x = 0; x < 160; ++x)
+            if (shape.Rows[size_t(y)].test(size_t(x)) && rect.contains(place + QPoint(x, y)))
+                return true;
+    return false;
+}
+
+TEST_F(Tscen6Test, EveryTrayPlaceKeepsAnyPieceWholeOnTheFormAndOffTheOthers)
+{
+    for (int option = 1; option <= 4; ++option) {
+        SCOPED_TRACE(option);
+        AllowOnly(option);
+        OpenAndPlay();
+        const TPuzzleGeometry& g = form->Geometry();
+        std::vector<TPieceShape> shapes;
+        for (int k = 1; k <= g.Size(); ++k)
+            shapes.push_back(ShapeOf(*TScenPicture::Image(*form->Board().Piece(k))));
+        const QRect keepOff[] = { form->KVFrame1->BoundsRect(), form->hulpknop->BoundsRect(),
+            form->antwoordknop->BoundsRect(), QRect(Tscen6::IndicatorLeft, Tscen6::IndicatorTop, 81, 81),
+            QRect(form->puzzlogo->Sprite()->X(), form->puzzlogo->Sprite()->Y(), form->puzzlogo->Sprite()->Width(),
+                form->puzzlogo->Sprite()->Height()) };
+        // Where a piece's image lies on each tray place.
+        std::vector<QPoint> at;
+        for (int n = 1; n <= g.Size(); ++n)
+            at.push_back(form->Board().Point(form->TrayPlace(n))->PlacementFor(g.W() + 50, g.H() + 50));
+        int touching = 0;
+        for (int n = 1; n <= g.Size(); ++n) {
+            for (const TPieceShape& shape : shapes) {
+                const QPoint place = at[size_t(n - 1)];
+                EXPECT_TRUE(QRect(0, 0, 640, 480).contains(shape.Bounds.translated(place))) << "place " << n;
+                for (const QRect& other : keepOff)
+                    EXPECT_FALSE(Covers(shape, place, other)) << "place " << n;
+            }
+            for (int m = n + 1; m <= g.Size(); ++m) {
+                bool touch = false;
+                for (size_t a = 0; a < shapes.size() && !touch; ++a)
+                    for (size_t b = 0; b < shapes.size() && !touch; ++b)
+                        touch = a != b && Overlap(shapes[a], at[size_t(n - 1)], shapes[b], at[size_t(m - 1)]);
+                touching += touch ? 1 : 0;
+            }
+        }
+        // Whatever piece lands where, the 3x4 pieces never touch; on the
+        // smaller sizes only a few neighbouring places can meet.
+        if (option == 1) {
+            EXPECT_EQ(touching, 0);
+        }
+        EXPECT_LE(touching, 6);
+        form.reset();
+    }
+}
+
+TEST_F(Tscen6Test, TheBoardShowsTheCutLinesOfTheMould)
+{
+    for (int option = 1; option <= 4; ++option) {
+        SCOPED_TRACE(option);
+        AllowOnly(option);
+        OpenAndPlay();
+        RunLoopFor(50);
+        form->Update();
+        const QImage& screen = form->Surface();
+        const TPuzzleGeometry& g = form->Geometry();
+        const QRgb board = qRgb(0x00, 0x2B, 0x00);
+        // Where a piece in its cell shows its picture.
+        const QPoint origin = form->KVFrame1->BoundsRect().topLeft() + QPoint(4, 4);
+        auto shown
+            = [&](int x, int y) { return screen.pixel(form->Presentation().LogicalToDevice(origin + QPoint(x, y))); };
+        auto lineNear = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (shown(x + dx, y + dy) != board)
+                        return true;
+            return false;
+        };
+        // The cuts pass straight through the corners between the cells;
+        // inside a cell the board is plain.
+        for (int c = 1; c < g.Cols; ++c)
+            for (int r = 1; r < g.Rows; ++r) {
+                EXPECT_TRUE(lineNear(c * g.W(), r * g.H())) << c << "," << r;
+                EXPECT_TRUE(lineNear(c * g.W(), r * g.H() + 4)) << c << "," << r;
+                EXPECT_TRUE(lineNear(c * g.W() + 4, r * g.H())) << c << "," << r;
+            }
+        for (int k = 1; k <= g.Size(); ++k) {
+            const QPoint centre = g.CellOrigin(k) + QPoint(g.W() / 2, g.H() / 2);
+            EXPECT_EQ(shown(centre.x(), centre.y()), board) << k;
+        }
+        if (option == 1 || option == 4)
+            SaveScreenshot(QStringLiteral("activity6-board-%1.png").arg(option));
+        form.reset();
+    }
+}
+
 TEST_F(Tscen6Test, PiecesDropOneATimeOntoFreeTrayPlaces)
 {
     AllowOnly(1);
@@ -129,9 +261,25 @@ TEST_F(Tscen6Test, CarryingAPieceDimsTheGridAndADropRestoresIt)
     ClickAt(Centre(*form->Board().Point(3)));
     for (int k = 1; k <= Size(); ++k)
         EXPECT_EQ(form->Board().Piece(k)->Opacity(), 255) << k;
-    // A piece is only taken where it shows: a click beside its shape misses it.
+    // A piece is only taken where it shows: a click beside its shape, on a
+    // point of its image that no piece covers, misses it.
     TKVSprite* piece = form->Board().Piece(5);
-    ClickAt(QPoint(piece->X() + 1, piece->Y() + 1));
+    auto covered = [&](QPoint at) {
+        for (const TKVSprite* other : form->Board().Pieces()) {
+            const TKVSpriteBitmap* image = TScenPicture::Image(*other);
+            if (image && image->GetPixel(at.x() - other->X(), at.y() - other->Y()) != clTransparentPixel
+                && QRect(other->X(), other->Y(), other->Width(), other->Height()).contains(at))
+                return true;
+        }
+        return false;
+    };
+    std::optional<QPoint> beside;
+    for (int y = 1; y < piece->Height() - 1 && !beside; ++y)
+        for (int x = 1; x < piece->Width() - 1 && !beside; ++x)
+            if (!covered(QPoint(piece->X() + x, piece->Y() + y)))
+                beside = QPoint(piece->X() + x, piece->Y() + y);
+    ASSERT_TRUE(beside.has_value());
+    ClickAt(*beside);
     EXPECT_FALSE(form->KVSnapManager1->Dragging());
 }
 
