@@ -155,7 +155,8 @@ void TQuiloProgram::SelectUsersLanguage()
     settings.ReadAll();
     TProgramDictionaries& dictionaries = TProgramDictionaries::Instance();
     dictionaries.Load(TStartup::ExecDirFor(QCoreApplication::applicationFilePath()));
-    dictionaries.SelectLanguage(settings.ProgramLanguage());
+    settings.LinkDictionary(&dictionaries.Program());
+    settings.SelectLanguage(settings.ProgramLanguage());
 }
 
 int TQuiloProgram::Run()
