@@ -7,6 +7,7 @@
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
 #include "data/TQuiloFiles.h"
+#include "data/TUserPictures.h"
 #include "desktop/TKVCursors.h"
 #include "desktop/TKVDisplaySystem.h"
 #include "desktop/TSingleInstance.h"
@@ -27,12 +28,14 @@
 #include "shell/TStartup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +51,26 @@ void ReportError(const QString& text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     MessageDlg(text, TMsgDlgType::mtError, mbOK);
+}
+
+// Earlier versions kept the user's pictures in a folder of their own; they
+// join the program's data folder before the pictures are read. What cannot
+// move stays where it was, and the teacher is told where.
+void MoveEarlierUserPictures(const std::function<void()>& selectUsersLanguage)
+{
+    const TUserPictures pictures;
+    const TUserPictures::TMoveReport report = pictures.MoveInFrom(TUserPictures::EarlierFolder());
+    if (report.Problems.isEmpty())
+        return;
+    selectUsersLanguage();
+    const QString text
+        = TranslateText(QStringLiteral("Some of your pictures could not be moved to %s. Nothing was lost: they are "
+                                       "still where they were."))
+              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(pictures.Folder()))
+        + QStringLiteral("\n\n") + report.Problems.join(u'\n');
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(text, TMsgDlgType::mtWarning, mbOK);
 }
 
 bool ExitAfterFirstPaintAsked() { return qgetenv(ExitAfterFirstPaintVariable) == "1"; }
@@ -233,6 +256,7 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     Application().SetTitle(ProgramTitle);
     RegisterActivityForms();
     TProgramDictionaries::Instance().Load(session->ExecDir);
+    MoveEarlierUserPictures(SelectUsersLanguage);
     host = std::make_unique<TMainForm>(std::move(session));
     new TSetupProgForm(host->Session(), host->Widget());
     host->Session().QuiloFiles().LoadFiles(10);

@@ -1,14 +1,17 @@
 // Runs the real program from a copy of its folder, headless.
 
 #include "../common/EventLoopWait.h"
+#include "data/TUserPictures.h"
 #include "desktop/TSingleInstance.h"
 #include "platform/ProgramVersion.h"
 #include "shell/TStartScreenTimes.h"
 #include "shell/TStartup.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -336,4 +339,41 @@ TEST(TQuiloProgramTest, HelpSpeaksTheSystemsLanguage)
             EXPECT_TRUE(run.Err.startsWith(row.Err)) << run.Err.toStdString();
         }
     }
+}
+
+// Earlier versions kept the user's pictures apart; the first start moves them
+// into the program's data folder, and a clash keeps both and says so.
+TEST(TQuiloProgramTest, TheFirstStartMovesTheUsersPicturesBesideTheOptions)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    const QString data = folder.Path() + QStringLiteral("/data");
+    const QString earlier = data + QStringLiteral("/quilo/Pictures");
+    const QString current = data + QStringLiteral("/kestrova/Quilo/Pictures");
+    QImage drawing(40, 30, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    drawing.save(&buffer, "BMP");
+    for (const char* name : { "cat", "dog" })
+        ASSERT_EQ(TUserPictures(earlier).Save(QString::fromUtf8(name), bitmap, {}), QString());
+    ASSERT_EQ(TUserPictures(current).Save(QStringLiteral("dog"), bitmap + "other", {}), QString());
+
+    QProcess process;
+    folder.Prepare(process, {}, true);
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    process.setProcessEnvironment(environment);
+    const TRun run = RunToEnd(process);
+    ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("first paint"))) << run.Err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(current + QStringLiteral("/cat.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(current + QStringLiteral("/cat.pci.xml")));
+    EXPECT_FALSE(QFileInfo::exists(earlier + QStringLiteral("/cat.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("/dog.bmp"))) << "the clashing picture stays";
+    EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("/dog.pci.xml")));
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Some of your pictures could not be moved to ") + current))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("The picture dog stays in ") + earlier)) << run.Err.toStdString();
 }
