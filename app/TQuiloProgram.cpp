@@ -3,6 +3,7 @@
 #include "activities/ActivityForms.h"
 #include "app/TCommandLine.h"
 #include "app/TProgramIcon.h"
+#include "app/TTransientParents.h"
 #include "audio/TKVSoundLibrary.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
@@ -258,6 +259,8 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     TProgramDictionaries::Instance().Load(session->ExecDir);
     MoveEarlierUserPictures(SelectUsersLanguage);
     host = std::make_unique<TMainForm>(std::move(session));
+    TTransientParents transientParents([&host] { return host ? host->Widget() : nullptr; });
+    qApp->installEventFilter(&transientParents);
     new TSetupProgForm(host->Session(), host->Widget());
     host->Session().QuiloFiles().LoadFiles(10);
     TStartup::WaitForSplash(splash.get());
