@@ -2,7 +2,9 @@
 
 #include "platform/ProgramVersion.h"
 #include "settings/TProgramDictionaries.h"
+#include "settings/TProgramLanguages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -14,9 +16,24 @@ bool IsHelpOption(const QString& argument)
 
 bool IsVersionOption(const QString& argument) { return argument == QLatin1String("--version"); }
 
-// Everything that starts with a dash is an option; the language switches and
-// plain words are the program's own business.
-bool IsOption(const QString& argument) { return argument.startsWith(u'-'); }
+// A dash starts an option, and so does a slash followed by letters only, the
+// form of the language switches ("/LX", "/H"); a path such as "/tmp/a.png"
+// is a plain word.
+bool LooksLikeOption(const QString& argument)
+{
+    if (argument.startsWith(u'-'))
+        return true;
+    return argument.size() > 1 && argument.startsWith(u'/')
+        && std::all_of(argument.begin() + 1, argument.end(), [](QChar c) { return c.isLetter(); });
+}
+
+TCommandLine::TRequest Judge(const QString& argument)
+{
+    if (TProgramLanguages::BySwitch(argument))
+        return TCommandLine::TRequest::Run;
+    return LooksLikeOption(argument) ? TCommandLine::TRequest::UnknownOption
+                                     : TCommandLine::TRequest::UnexpectedArgument;
+}
 
 void Write(FILE* stream, const QString& text)
 {
@@ -34,10 +51,13 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
     } else if (std::any_of(arguments.begin(), arguments.end(), IsVersionOption)) {
         result.m_request = TRequest::Version;
     } else {
-        const auto unknown = std::find_if(arguments.begin(), arguments.end(), IsOption);
-        if (unknown != arguments.end()) {
-            result.m_request = TRequest::UnknownOption;
-            result.m_unknownOption = *unknown;
+        for (const QString& argument : arguments) {
+            const TRequest judged = Judge(argument);
+            if (judged != TRequest::Run) {
+                result.m_request = judged;
+                result.m_refused = argument;
+                break;
+            }
         }
     }
     return result;
@@ -63,10 +83,11 @@ QString TCommandLine::UsageText()
 
 QString TCommandLine::VersionText() { return QStringLiteral("quilo ") + QString::fromLatin1(ProgramVersion) + u'\n'; }
 
-QString TCommandLine::UnknownOptionText(const QString& option)
+QString TCommandLine::RefusalText(TRequest request, const QString& argument)
 {
-    return QStringLiteral("quilo: ")
-        + TranslateText(QStringLiteral("unknown option \"%s\"")).replace(QStringLiteral("%s"), option) + u'\n';
+    const QString text = request == TRequest::UnknownOption ? QStringLiteral("unknown option \"%s\"")
+                                                            : QStringLiteral("unexpected argument \"%s\"");
+    return QStringLiteral("quilo: ") + TranslateText(text).replace(QStringLiteral("%s"), argument) + u'\n';
 }
 
 int TCommandLine::Answer() const
@@ -79,7 +100,8 @@ int TCommandLine::Answer() const
         Write(stdout, VersionText());
         return 0;
     case TRequest::UnknownOption:
-        Write(stderr, UnknownOptionText(m_unknownOption) + u'\n' + UsageText());
+    case TRequest::UnexpectedArgument:
+        Write(stderr, RefusalText(m_request, m_refused) + u'\n' + UsageText());
         return UsageExitCode;
     case TRequest::Run:
         break;

@@ -3,10 +3,12 @@
 #include "activities/ActivityForms.h"
 #include "app/TCommandLine.h"
 #include "app/TProgramIcon.h"
+#include "app/TTransientParents.h"
 #include "audio/TKVSoundLibrary.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
 #include "data/TQuiloFiles.h"
+#include "data/TUserPictures.h"
 #include "desktop/TKVCursors.h"
 #include "desktop/TKVDisplaySystem.h"
 #include "desktop/TSingleInstance.h"
@@ -27,12 +29,14 @@
 #include "shell/TStartup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +52,26 @@ void ReportError(const QString& text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     MessageDlg(text, TMsgDlgType::mtError, mbOK);
+}
+
+// Earlier versions kept the user's pictures in a folder of their own; they
+// join the program's data folder before the pictures are read. What cannot
+// move stays where it was, and the teacher is told where.
+void MoveEarlierUserPictures(const std::function<void()>& selectUsersLanguage)
+{
+    const TUserPictures pictures;
+    const TUserPictures::TMoveReport report = pictures.MoveInFrom(TUserPictures::EarlierFolder());
+    if (report.Problems.isEmpty())
+        return;
+    selectUsersLanguage();
+    const QString text
+        = TranslateText(QStringLiteral("Some of your pictures could not be moved to %s. Nothing was lost: they are "
+                                       "still where they were."))
+              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(pictures.Folder()))
+        + QStringLiteral("\n\n") + report.Problems.join(u'\n');
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(text, TMsgDlgType::mtWarning, mbOK);
 }
 
 bool ExitAfterFirstPaintAsked() { return qgetenv(ExitAfterFirstPaintVariable) == "1"; }
@@ -155,7 +179,8 @@ void TQuiloProgram::SelectUsersLanguage()
     settings.ReadAll();
     TProgramDictionaries& dictionaries = TProgramDictionaries::Instance();
     dictionaries.Load(TStartup::ExecDirFor(QCoreApplication::applicationFilePath()));
-    dictionaries.SelectLanguage(settings.ProgramLanguage());
+    settings.LinkDictionary(&dictionaries.Program());
+    settings.SelectLanguage(settings.ProgramLanguage());
 }
 
 int TQuiloProgram::Run()
@@ -232,7 +257,10 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     Application().SetTitle(ProgramTitle);
     RegisterActivityForms();
     TProgramDictionaries::Instance().Load(session->ExecDir);
+    MoveEarlierUserPictures(SelectUsersLanguage);
     host = std::make_unique<TMainForm>(std::move(session));
+    TTransientParents transientParents([&host] { return host ? host->Widget() : nullptr; });
+    qApp->installEventFilter(&transientParents);
     new TSetupProgForm(host->Session(), host->Widget());
     host->Session().QuiloFiles().LoadFiles(10);
     TStartup::WaitForSplash(splash.get());

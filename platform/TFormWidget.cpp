@@ -211,15 +211,17 @@ void TFormWidget::SendMouse(uint32_t msg, QMouseEvent* event)
         return;
     // A form that captured the mouse gets every mouse message, in its own
     // coordinates, even where the window system delivered it elsewhere.
+    const QPoint global = event->globalPosition().toPoint();
+    const QPoint held = TMouse::HeldPosition(global);
     TForm* capture = TMouse::GetCapture();
     if (capture && capture != m_form && capture->Widget()) {
-        const QPoint client = capture->ScreenToClient(event->globalPosition().toPoint());
+        const QPoint client = capture->ScreenToClient(held);
         if (msg == WM_MOUSEMOVE)
             TMouse::EnforceClip();
         capture->Perform(msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(client.x(), client.y()));
         return;
     }
-    const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint());
+    const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint() + (held - global));
     const bool inside = m_form->ClientRect().contains(logical);
     const bool buttonsHeld = event->buttons() != Qt::NoButton;
     const bool isPress = msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && msg != WM_RBUTTONUP && msg != WM_MBUTTONUP;

@@ -14,6 +14,7 @@ struct PointerState {
     int Count = 0;
     std::optional<QRect> Clip;
     bool OverrideSet = false;
+    std::optional<bool> CanBeMoved;
 };
 
 PointerState& State()
@@ -45,13 +46,36 @@ void TMouse::ReleaseCapture()
 
 TForm* TMouse::GetCapture() { return State().Capture; }
 
-QPoint TMouse::GetCursorPos() { return QCursor::pos(); }
+QPoint TMouse::GetCursorPos() { return HeldPosition(QCursor::pos()); }
 
-void TMouse::SetCursorPos(QPoint screen) { QCursor::setPos(screen); }
+void TMouse::SetCursorPos(QPoint screen)
+{
+    // Where it cannot move, asking only earns a warning each time.
+    if (PointerCanBeMoved())
+        QCursor::setPos(screen);
+}
 
-QPoint TMouse::GetCursorPos(const TForm& form) { return form.ScreenToClient(QCursor::pos()); }
+QPoint TMouse::GetCursorPos(const TForm& form) { return form.ScreenToClient(GetCursorPos()); }
 
-void TMouse::SetCursorPos(const TForm& form, QPoint client) { QCursor::setPos(form.ClientToScreen(client)); }
+void TMouse::SetCursorPos(const TForm& form, QPoint client) { SetCursorPos(form.ClientToScreen(client)); }
+
+bool TMouse::PointerCanBeMoved()
+{
+    if (const std::optional<bool>& canBeMoved = State().CanBeMoved)
+        return *canBeMoved;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void TMouse::OverridePointerCanBeMoved(std::optional<bool> canBeMoved) { State().CanBeMoved = canBeMoved; }
+
+QPoint TMouse::HeldPosition(QPoint screen)
+{
+    const std::optional<QRect>& clip = State().Clip;
+    if (!clip || PointerCanBeMoved())
+        return screen;
+    return QPoint(
+        std::clamp(screen.x(), clip->left(), clip->right()), std::clamp(screen.y(), clip->top(), clip->bottom()));
+}
 
 int TMouse::ShowCursor(bool show)
 {
@@ -76,7 +100,7 @@ std::optional<QRect> TMouse::ClipRect() { return State().Clip; }
 bool TMouse::EnforceClip()
 {
     const std::optional<QRect>& clip = State().Clip;
-    if (!clip)
+    if (!clip || !PointerCanBeMoved())
         return false;
     const QPoint position = QCursor::pos();
     const QPoint inside(

@@ -4,9 +4,11 @@
 // position, a counted hide/show and confinement to a rectangle. Confinement
 // is emulated by putting the pointer back inside the rectangle whenever a form
 // sees it outside, since Qt cannot confine the pointer. Window systems such as
-// Wayland do not let programs move the pointer at all; there confinement and
-// SetCursorPos have no effect. The offscreen platform keeps a virtual pointer
-// that does move.
+// Wayland do not let programs move the pointer at all; there SetCursorPos does
+// nothing and the pointer stays free, but the program sees it held: the
+// positions it reads and its forms' mouse messages stay inside the rectangle,
+// so what follows the pointer stays in the window. The offscreen platform
+// keeps a virtual pointer that does move.
 
 #include <QPoint>
 #include <QRect>
@@ -40,6 +42,14 @@ public:
     // Moves the pointer back inside the clip rectangle if it left it; returns
     // whether it had to. Forms call this on every pointer move.
     static bool EnforceClip();
+    // A screen position as the program is to see it: inside the clip
+    // rectangle where the window system does not let the pointer be held.
+    static QPoint HeldPosition(QPoint screen);
+
+    // Whether the window system lets programs move the pointer (not Wayland).
+    static bool PointerCanBeMoved();
+    // Tests play a window system that does not; nullopt asks the real one.
+    static void OverridePointerCanBeMoved(std::optional<bool> canBeMoved);
 
     // Re-applies the cursor that overrides every window (hidden pointer or
     // the application's screen cursor).

@@ -6,6 +6,8 @@
 #include "settings/TKVMouseSpeed.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
+#include "settings/TProgramLanguages.h"
+#include "settings/TSystemLanguage.h"
 
 #include <QCoreApplication>
 
@@ -115,11 +117,16 @@ void TKVProgramSettings::SelectLanguage(const QString& name)
 {
     if (!m_dictionary)
         return;
+    // Any name that is no language of the dictionary ("System Language", or
+    // the translated text the settings dialog stores for it) means the
+    // language the system speaks.
+    const QStringList languages = m_dictionary->Languages().mid(1);
+    const QString chosen = languages.contains(name) ? name : TSystemLanguage::Current(languages);
     TProgramDictionaries& dictionaries = TProgramDictionaries::Instance();
     if (m_dictionary == &dictionaries.Program())
-        dictionaries.SelectLanguage(name);
+        dictionaries.SelectLanguage(chosen);
     else
-        m_dictionary->SelectLanguage(name);
+        m_dictionary->SelectLanguage(chosen);
 }
 
 void TKVProgramSettings::ReadAll()
@@ -169,15 +176,9 @@ QString TKVProgramSettings::LanguageFromCommandLine(const QString& current) cons
 {
     const QStringList arguments = m_commandLine ? *m_commandLine : QCoreApplication::arguments();
     QString language = current;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString argument = arguments.at(i).toUpper();
-        if (argument == QLatin1String("/LN"))
-            language = QStringLiteral("Nederlands");
-        else if (argument == QLatin1String("/LF"))
-            language = QStringLiteral("fran\u00e7ais");
-        else if (argument == QLatin1String("/LE"))
-            language = QStringLiteral("English");
-    }
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (const TProgramLanguages::TLanguage* chosen = TProgramLanguages::BySwitch(arguments.at(i)))
+            language = chosen->Name;
     return language;
 }
 

@@ -127,9 +127,10 @@ public:
 
     // The dictionary whose language SelectLanguage sets (the program dictionary).
     void LinkDictionary(TKVDictionary* dictionary) { m_dictionary = dictionary; }
-    // Selects the language of that name from index 1 on; no match (also the
-    // system language) leaves no selection. The program dictionary's
-    // dialog companion follows it.
+    // Selects the language of that name from index 1 on; any other name (the
+    // system language) selects the language the locale asks for, English
+    // when it asks for none we ship. The program dictionary's dialog
+    // companion follows it.
     void SelectLanguage(const QString& name);
 
     // The store read and written; by default the process-wide one. Without a

@@ -1,11 +1,11 @@
 #include "settings/TOptionsFolder.h"
 
 #include "data/KVUtils.h"
+#include "data/TUserDataFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -73,10 +73,7 @@ QString TOptionsFolder::Choose(const QString& variableDataPath, const QString& e
     return PrepareUserFolder(QDir(userDataFolder).filePath(FolderName), programFolder, shippedFileName);
 }
 
-QString TOptionsFolder::DefaultUserDataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kestrova/Quilo");
-}
+QString TOptionsFolder::DefaultUserDataFolder() { return TUserDataFolder::Path(); }
 
 bool TOptionsFolder::IsWritable(const QString& folder)
 {

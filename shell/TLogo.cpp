@@ -112,6 +112,10 @@ void TLogo::FormShow()
     HidePointer();
     m_pointerHidden = true;
     TMouse::SetCursorPos(ClientToScreen(QPoint(ClientWidth() / 2, ClientHeight() / 2)));
+    // Confined before the pointer is read: where the window system keeps the
+    // pointer where it is (Wayland), it is read held inside the logo, so the
+    // wait-mouse starts on the logo wherever the pointer rests.
+    ConfineToWaitMouse();
     const QPoint pointer = TMouse::GetCursorPos(*this);
     TKVSprite* mouse = wachtmuis->Sprite();
     {
@@ -119,7 +123,6 @@ void TLogo::FormShow()
         mouse->MoveTo(pointer.x(), pointer.y());
         mouse->BringToFront();
         PickUp(mouse, 0, 0);
-        ConfineToWaitMouse();
     }
     TMouse::SetCursorPos(*this, pointer);
     // Some window systems never activate a window that appears without a

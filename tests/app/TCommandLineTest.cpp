@@ -9,7 +9,7 @@ using TRequest = TCommandLine::TRequest;
 struct TParseCase {
     QStringList Arguments;
     TRequest Request;
-    QString UnknownOption;
+    QString Refused;
 };
 
 }
@@ -18,13 +18,14 @@ TEST(TCommandLineTest, ParseTellsWhatTheCommandLineAsks)
 {
     const TParseCase cases[] = {
         { {}, TRequest::Run, {} },
-        // The program's own switches and plain words run the program.
+        // The program's own switches, in any case, run the program.
         { { "/LN" }, TRequest::Run, {} },
         { { "/lf", "/LE" }, TRequest::Run, {} },
-        { { "two words", "/tmp/file.ksf" }, TRequest::Run, {} },
+        { { "/Ln", "/lN", "/le" }, TRequest::Run, {} },
         { { "--help" }, TRequest::Help, {} },
         { { "-h" }, TRequest::Help, {} },
         { { "/LF", "--help" }, TRequest::Help, {} },
+        { { "foo.png", "--help" }, TRequest::Help, {} },
         { { "--version" }, TRequest::Version, {} },
         { { "--version", "--help" }, TRequest::Help, {} },
         { { "--bogus", "--version" }, TRequest::Version, {} },
@@ -32,13 +33,35 @@ TEST(TCommandLineTest, ParseTellsWhatTheCommandLineAsks)
         { { "/LN", "-x", "--other" }, TRequest::UnknownOption, "-x" },
         { { "--HELP" }, TRequest::UnknownOption, "--HELP" },
         { { "-" }, TRequest::UnknownOption, "-" },
+        // A switch-like word that names no language we ship.
+        { { "/LX" }, TRequest::UnknownOption, "/LX" },
+        { { "/LE", "/lx" }, TRequest::UnknownOption, "/lx" },
+        { { "/L" }, TRequest::UnknownOption, "/L" },
+        { { "/LNX" }, TRequest::UnknownOption, "/LNX" },
+        { { "/H" }, TRequest::UnknownOption, "/H" },
+        // The program opens no files: any other word is refused, the first one named.
+        { { "foo.png" }, TRequest::UnexpectedArgument, "foo.png" },
+        { { "/LN", "foo.png", "--bogus" }, TRequest::UnexpectedArgument, "foo.png" },
+        { { "/tmp/file.ksf" }, TRequest::UnexpectedArgument, "/tmp/file.ksf" },
+        { { "LN" }, TRequest::UnexpectedArgument, "LN" },
+        { { "/" }, TRequest::UnexpectedArgument, "/" },
+        { { "/L1" }, TRequest::UnexpectedArgument, "/L1" },
+        { { "" }, TRequest::UnexpectedArgument, "" },
+        { { "two words" }, TRequest::UnexpectedArgument, "two words" },
     };
     for (const TParseCase& row : cases) {
         SCOPED_TRACE(row.Arguments.join(u' ').toStdString());
         const TCommandLine parsed = TCommandLine::Parse(row.Arguments);
         EXPECT_EQ(parsed.Request(), row.Request);
-        EXPECT_EQ(parsed.UnknownOption(), row.UnknownOption);
+        EXPECT_EQ(parsed.Refused(), row.Refused);
     }
+}
+
+TEST(TCommandLineTest, EachRefusalNamesTheArgument)
+{
+    EXPECT_EQ(TCommandLine::RefusalText(TRequest::UnknownOption, "/LX"), "quilo: unknown option \"/LX\"\n");
+    EXPECT_EQ(
+        TCommandLine::RefusalText(TRequest::UnexpectedArgument, "foo.png"), "quilo: unexpected argument \"foo.png\"\n");
 }
 
 TEST(TCommandLineTest, TheUsageNamesEverySwitchAndOption)

@@ -1,14 +1,17 @@
 // Runs the real program from a copy of its folder, headless.
 
 #include "../common/EventLoopWait.h"
+#include "data/TUserPictures.h"
 #include "desktop/TSingleInstance.h"
 #include "platform/ProgramVersion.h"
 #include "shell/TStartScreenTimes.h"
 #include "shell/TStartup.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -163,17 +166,52 @@ TEST(TQuiloProgramTest, ASecondStartForwardsItsWholeCommandLineAndEnds)
     std::optional<QByteArray> received;
     first.SetReceiver([&](const QByteArray& message) { received = message; });
 
-    const QString longArgument(2000, u'z');
+    // Enough switches to pass the length that is forwarded.
+    QStringList arguments { QStringLiteral("/lf") };
+    while (arguments.join(u' ').size() <= TSingleInstance::MaxTextLength)
+        arguments << QStringLiteral("/LN") << QStringLiteral("/le");
     QProcess second;
-    folder.Prepare(second, { QStringLiteral("/LF"), QStringLiteral("two words"), longArgument });
+    folder.Prepare(second, arguments);
     second.start();
     ASSERT_TRUE(WaitUntil([&] { return received.has_value(); }, 30000)) << second.readAllStandardError().toStdString();
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    const QString text = folder.Executable() + QStringLiteral(" /LF two words ") + longArgument;
+    const QString text = folder.Executable() + u' ' + arguments.join(u' ');
     EXPECT_EQ(*received, text.left(TSingleInstance::MaxTextLength).toUtf8() + '\0');
     EXPECT_FALSE(QString::fromLocal8Bit(second.readAllStandardOutput()).contains(QStringLiteral("first paint")));
+}
+
+// A second start with an argument the program refuses says so and forwards
+// nothing: the running copy is not brought forward for a typing error.
+TEST(TQuiloProgramTest, ARefusedSecondStartForwardsNothing)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    TSingleInstance first(QStringLiteral("quilo"), folder.RuntimeFolder());
+    ASSERT_TRUE(first.IsFirstInstance());
+    bool received = false;
+    first.SetReceiver([&](const QByteArray&) { received = true; });
+    for (const char* refused : { "/LX", "foo.png" }) {
+        QProcess second;
+        folder.Prepare(second, { QStringLiteral("/LN"), QString::fromUtf8(refused) });
+        const TRun run = RunToEnd(second);
+        ASSERT_TRUE(run.Finished) << refused;
+        EXPECT_EQ(run.ExitCode, 2) << refused;
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(refused))) << run.Err.toStdString();
+    }
+    // Whatever was sent has arrived by the time a valid start is answered.
+    QProcess valid;
+    folder.Prepare(valid, { QStringLiteral("/LE") });
+    valid.start();
+    ASSERT_TRUE(WaitUntil([&] { return received; }, 30000));
+    valid.waitForFinished(30000);
+    received = false;
+    QProcess again;
+    folder.Prepare(again, { QStringLiteral("--bogus") });
+    EXPECT_EQ(RunToEnd(again).ExitCode, 2);
+    RunLoopFor(300);
+    EXPECT_FALSE(received);
 }
 
 TEST(TQuiloProgramTest, TwoRealStartsLeaveOneRunningCopy)
@@ -221,6 +259,10 @@ TEST(TQuiloProgramTest, TheCommandLineOptionsAnswerAndEnd)
         { { "--version" }, 0, version, "" },
         { { "--bogus" }, 2, "", "quilo: unknown option \"--bogus\"\n\nUsage: quilo [/LN | /LF | /LE]\n" },
         { { "/LN", "-x" }, 2, "", "quilo: onbekende optie \"-x\"\n\nGebruik: quilo" },
+        { { "/LX" }, 2, "", "quilo: unknown option \"/LX\"\n\nUsage: quilo [/LN | /LF | /LE]\n" },
+        { { "foo.png" }, 2, "", "quilo: unexpected argument \"foo.png\"\n\nUsage: quilo" },
+        { { "/LF", "foo.png" }, 2, "", "quilo: argument inattendu \u00ab foo.png \u00bb\n\nUtilisation : quilo" },
+        { { "/LN", "/tmp/a.ksf" }, 2, "", "quilo: onverwacht argument \"/tmp/a.ksf\"\n" },
     };
     TProgramFolder folder;
     REQUIRE_PROGRAM_FOLDER(folder);
@@ -259,4 +301,79 @@ TEST(TQuiloProgramTest, HelpNeedsNoDisplay)
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.startsWith(QStringLiteral("Usage: quilo"))) << run.Out.toStdString();
+}
+
+// Without a chosen language the command line speaks the system's.
+TEST(TQuiloProgramTest, HelpSpeaksTheSystemsLanguage)
+{
+    struct TCase {
+        const char* Variable;
+        const char* Value;
+        QStringList Arguments;
+        QString Out;
+        QString Err;
+    };
+    const TCase cases[] = {
+        { "LANG", "nl_NL.UTF-8", { "--help" }, "Gebruik: quilo [/LN | /LF | /LE]\n", "" },
+        { "LC_ALL", "fr_CA.UTF-8", { "--help" }, "Utilisation : quilo [/LN | /LF | /LE]\n", "" },
+        { "LANGUAGE", "de:nl", { "--help" }, "  --help          show this help and end\n", "" },
+        { "LANG", "nl_BE.UTF-8", { "/LE", "--help" }, "Usage: quilo", "" },
+        { "LANG", "fr_FR.UTF-8", { "/LX" }, "", "quilo: option inconnue \u00ab /LX \u00bb\n" },
+    };
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Value);
+        QProcess process;
+        folder.Prepare(process, row.Arguments);
+        QProcessEnvironment environment = process.processEnvironment();
+        for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" })
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.insert(QLatin1String(row.Variable), QLatin1String(row.Value));
+        process.setProcessEnvironment(environment);
+        const TRun run = RunToEnd(process);
+        ASSERT_TRUE(run.Finished);
+        EXPECT_TRUE(run.Out.contains(row.Out)) << run.Out.toStdString();
+        if (!row.Err.isEmpty()) {
+            EXPECT_TRUE(run.Err.startsWith(row.Err)) << run.Err.toStdString();
+        }
+    }
+}
+
+// Earlier versions kept the user's pictures apart; the first start moves them
+// into the program's data folder, and a clash keeps both and says so.
+TEST(TQuiloProgramTest, TheFirstStartMovesTheUsersPicturesBesideTheOptions)
+{
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    const QString data = folder.Path() + QStringLiteral("/data");
+    const QString earlier = data + QStringLiteral("/quilo/Pictures");
+    const QString current = data + QStringLiteral("/kestrova/Quilo/Pictures");
+    QImage drawing(40, 30, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    drawing.save(&buffer, "BMP");
+    for (const char* name : { "cat", "dog" })
+        ASSERT_EQ(TUserPictures(earlier).Save(QString::fromUtf8(name), bitmap, {}), QString());
+    ASSERT_EQ(TUserPictures(current).Save(QStringLiteral("dog"), bitmap + "other", {}), QString());
+
+    QProcess process;
+    folder.Prepare(process, {}, true);
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    process.setProcessEnvironment(environment);
+    const TRun run = RunToEnd(process);
+    ASSERT_TRUE(run.Finished) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("first paint"))) << run.Err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(current + QStringLiteral("/cat.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(current + QStringLiteral("/cat.pci.xml")));
+    EXPECT_FALSE(QFileInfo::exists(earlier + QStringLiteral("/cat.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("/dog.bmp"))) << "the clashing picture stays";
+    EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("/dog.pci.xml")));
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Some of your pictures could not be moved to ") + current))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("The picture dog stays in ") + earlier)) << run.Err.toStdString();
 }

@@ -11,6 +11,14 @@ int main(int argc, char** argv)
     // run, so a test never passes or fails by the luck of a draw.
     if (qEnvironmentVariableIsEmpty("QUILO_RANDOM_SEED"))
         qputenv("QUILO_RANDOM_SEED", "20261216");
+    // The program speaks the system's language when none is chosen; the
+    // tests read its texts in English, whatever the machine speaks. The
+    // character set and collation stay the machine's.
+    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
+        qputenv("LANG", qgetenv("LC_ALL"));
+    qunsetenv("LC_ALL");
+    qunsetenv("LANGUAGE");
+    qputenv("LC_MESSAGES", "C");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -149,9 +149,10 @@ TEST_F(TKVSetupDialogTest, OkKeepsTheNewLanguageAndSpeed)
     EXPECT_FALSE(StoredMouseSpeed());
 }
 
-// Item 0 is the system language: choosing it leaves the program without a
-// language, and it is stored under its shown name, which no language has.
-TEST_F(TKVSetupDialogTest, SystemLanguageItemDeselectsTheLanguage)
+// Item 0 is the system language: choosing it gives the language the system
+// speaks (English under the tests' locale), and it is stored under its shown
+// name, which no language has.
+TEST_F(TKVSetupDialogTest, SystemLanguageItemSelectsTheSystemsLanguage)
 {
     Store.Settings.SetProgramLanguage("NEDERLANDS");
     TProgramDictionaries::Instance().SelectLanguage("Nederlands");
@@ -162,7 +163,7 @@ TEST_F(TKVSetupDialogTest, SystemLanguageItemDeselectsTheLanguage)
         EXPECT_EQ(form.ComboBoxLanguage->itemText(0), "System language");
         QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
     });
-    EXPECT_EQ(TProgramDictionaries::Instance().LanguageName(), QString());
+    EXPECT_EQ(TProgramDictionaries::Instance().LanguageName(), "English");
     EXPECT_EQ(Store.Settings.ProgramLanguage(), "System language");
 }
 

@@ -124,3 +124,48 @@ TEST(MouseTest, FormCoordinatesRoundTripThroughTheScreen)
 }
 
 }
+
+namespace {
+
+// A window system that does not let programs move the pointer (Wayland): the
+// pointer stays where the user puts it, but the program sees it held inside
+// the clip rectangle, so what follows it stays in the window.
+TEST(MouseTest, WhereThePointerCannotBeHeldTheProgramSeesItHeld)
+{
+    TMouse::SetCursorPos(QPoint(10, 10));
+    if (TMouse::GetCursorPos() != QPoint(10, 10))
+        GTEST_SKIP() << "this window system does not let the test place the pointer";
+    TForm capturing;
+    capturing.SetBounds(0, 0, 640, 480);
+    capturing.Show();
+    TForm other;
+    other.SetBounds(700, 0, 640, 480);
+    other.Show();
+    std::vector<QPoint> moves;
+    capturing.OnMouseMove = [&](TForm*, TShiftState, int x, int y) { moves.push_back({ x, y }); };
+
+    TMouse::OverridePointerCanBeMoved(false);
+    const QRect clip(capturing.ClientToScreen(QPoint(100, 100)), capturing.ClientToScreen(QPoint(200, 150)));
+    TMouse::ClipCursor(clip);
+    EXPECT_EQ(QCursor::pos(), QPoint(10, 10)) << "confining does not move the pointer";
+    EXPECT_EQ(TMouse::GetCursorPos(), clip.topLeft()) << "but it is read inside";
+    TMouse::SetCursorPos(QPoint(300, 300));
+    EXPECT_EQ(QCursor::pos(), QPoint(10, 10)) << "the program cannot move it";
+    EXPECT_FALSE(TMouse::EnforceClip());
+    EXPECT_EQ(QCursor::pos(), QPoint(10, 10));
+
+    // Moves inside the capturing form and over another window arrive held.
+    TMouse::SetCapture(&capturing);
+    Move(capturing, capturing.Presentation().LogicalToDevice(QPoint(150, 120)));
+    Move(capturing, capturing.Presentation().LogicalToDevice(QPoint(600, 20)));
+    Move(other, QPoint(10, 400));
+    TMouse::ReleaseCapture();
+    const std::vector<QPoint> expected = { { 150, 120 }, { 200, 100 }, { 200, 150 } };
+    EXPECT_EQ(moves, expected);
+
+    TMouse::ClipCursor(std::nullopt);
+    EXPECT_EQ(TMouse::GetCursorPos(), QPoint(10, 10)) << "released, the real position counts again";
+    TMouse::OverridePointerCanBeMoved(std::nullopt);
+}
+
+}

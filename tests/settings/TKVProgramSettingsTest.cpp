@@ -277,7 +277,9 @@ TEST_F(TKVProgramSettingsTest, InstallationAttributesComeFromTheMachineStore)
     EXPECT_FALSE(m_registry.IsGroupOpen());
 }
 
-TEST_F(TKVProgramSettingsTest, SelectLanguageByNameOrNoSelection)
+// A dictionary language is selected by its name; any other name means the
+// system's language, which the tests' locale (C) makes English.
+TEST_F(TKVProgramSettingsTest, SelectLanguageByNameOrTheSystems)
 {
     const QString fileName = QDir(m_folder.path()).filePath("test.mld");
     QFile out(fileName);
@@ -295,8 +297,15 @@ TEST_F(TKVProgramSettingsTest, SelectLanguageByNameOrNoSelection)
     settings->SelectLanguage(Francais);
     EXPECT_EQ(dictionary.LanguageIndex(), 2);
     settings->SelectLanguage("Source");
-    EXPECT_EQ(dictionary.LanguageIndex(), TKVDictionary::NoLanguage);
-    settings->SelectLanguage("English");
+    EXPECT_EQ(dictionary.LanguageIndex(), 3) << "the source column is never chosen";
+    settings->SelectLanguage("Nederlands");
     settings->SelectLanguage("System Language");
-    EXPECT_EQ(dictionary.LanguageIndex(), TKVDictionary::NoLanguage);
+    EXPECT_EQ(dictionary.LanguageIndex(), 3);
+
+    // The system's language is read at each selection.
+    const QByteArray previous = qgetenv("LC_MESSAGES");
+    qputenv("LC_MESSAGES", "nl_BE.UTF-8");
+    settings->SelectLanguage("Systeemtaal");
+    EXPECT_EQ(dictionary.LanguageIndex(), 1);
+    qputenv("LC_MESSAGES", previous);
 }

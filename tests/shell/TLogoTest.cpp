@@ -10,6 +10,7 @@
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -157,6 +158,38 @@ TEST_F(TLogoTest, TheWaitMouseFollowsThePointerAndNeverLeavesTheLogo)
     EXPECT_TRUE(QRect(0, 0, logo.ClientWidth(), logo.ClientHeight()).contains(spriteAfterMove))
         << spriteAfterMove.x() << "," << spriteAfterMove.y();
     EXPECT_GT(spriteAfterMove.x(), logo.ClientWidth() / 2) << "the pointer really went to the edge";
+    EXPECT_TRUE(PointerFree());
+}
+
+// Where the window system lets no program move the pointer (Wayland), the
+// pointer rests far outside the logo when it appears; the wait-mouse starts
+// on the logo all the same and follows the pointer without leaving it.
+TEST_F(TLogoTest, WhereThePointerCannotBeMovedTheWaitMouseStillStaysOnTheLogo)
+{
+    TLogo logo(*Session);
+    const QPoint outside = logo.ClientToScreen(QPoint(-500, -400));
+    QCursor::setPos(outside);
+    if (QCursor::pos() != outside)
+        GTEST_SKIP() << "this window system does not let the test place the pointer";
+    TMouse::OverridePointerCanBeMoved(false);
+    QRect atStart;
+    QRect afterMove;
+    bool pointerStayed = false;
+    ShowModal(logo, [&] {
+        const TKVSprite& mouse = *logo.wachtmuis->Sprite();
+        atStart = QRect(mouse.X(), mouse.Y(), mouse.Width(), mouse.Height());
+        pointerStayed = QCursor::pos() == outside;
+        Move(logo, logo.Presentation().LogicalToDevice(QPoint(logo.ClientWidth() + 200, 150)));
+        afterMove = QRect(mouse.X(), mouse.Y(), mouse.Width(), mouse.Height());
+        logo.Close();
+    });
+    TMouse::OverridePointerCanBeMoved(std::nullopt);
+    const QRect client(0, 0, logo.ClientWidth(), logo.ClientHeight());
+    EXPECT_TRUE(pointerStayed) << "the program does not move the pointer";
+    EXPECT_TRUE(client.contains(atStart)) << atStart.x() << "," << atStart.y();
+    EXPECT_TRUE(client.contains(afterMove)) << afterMove.x() << "," << afterMove.y();
+    EXPECT_GE(afterMove.right(), client.right() - 1) << "it follows the pointer to the edge";
+    EXPECT_EQ(afterMove.y(), 150);
     EXPECT_TRUE(PointerFree());
 }
 

@@ -1,0 +1,10 @@
+#include "data/TUserDataFolder.h"
+
+#include <QStandardPaths>
+
+QString TUserDataFolder::Path()
+{
+    // Beside the settings' folder name (kestrova/Quilo), whatever the
+    // executable is called.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kestrova/Quilo");
+}

@@ -1,0 +1,35 @@
+#include "settings/TProgramLanguages.h"
+
+#include <algorithm>
+
+const std::array<TProgramLanguages::TLanguage, 3>& TProgramLanguages::All()
+{
+    static const std::array<TLanguage, 3> languages { {
+        { QStringLiteral("Nederlands"), QStringLiteral("nl"), QStringLiteral("/LN") },
+        { QStringLiteral("fran\u00e7ais"), QStringLiteral("fr"), QStringLiteral("/LF") },
+        { QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("/LE") },
+    } };
+    return languages;
+}
+
+const TProgramLanguages::TLanguage& TProgramLanguages::English() { return All()[2]; }
+
+const TProgramLanguages::TLanguage* TProgramLanguages::BySwitch(const QString& argument)
+{
+    const QString upper = argument.toUpper();
+    const auto found
+        = std::find_if(All().begin(), All().end(), [&](const TLanguage& language) { return language.Switch == upper; });
+    return found == All().end() ? nullptr : &*found;
+}
+
+const TProgramLanguages::TLanguage* TProgramLanguages::ByLocale(const QString& locale)
+{
+    // language[_territory][.codeset][@modifier]: only the language counts.
+    qsizetype end = 0;
+    while (end < locale.size() && locale.at(end).isLetter())
+        ++end;
+    const QString code = locale.left(end).toLower();
+    const auto found
+        = std::find_if(All().begin(), All().end(), [&](const TLanguage& language) { return language.Code == code; });
+    return found == All().end() ? nullptr : &*found;
+}
