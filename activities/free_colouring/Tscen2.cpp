@@ -358,6 +358,7 @@ void Tscen2::ButtonPrintClick()
     image->DrawToBitmap(snapshot, 0, 0, false);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Session().ActionParams ? Session().ActionParams->CurrPictureName : QStringLiteral("Quilo"));
+    TPicturePrinter::ChooseOrientation(printer, snapshot.Image().size());
     if (!TPicturePrinter::ExecuteDialog(printer, Widget()))
         return;
     if (!TPicturePrinter::Print(snapshot.Image(), printer))
