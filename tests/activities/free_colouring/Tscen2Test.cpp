@@ -479,9 +479,11 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
         printer.setOutputFileName(pdf);
         return true;
     });
+    const QString title = host->Caption();
     ClickButton(form->ButtonPrint);
     EXPECT_TRUE(shown.isEmpty());
     ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(host->Caption(), title);
 
     // Read back at four page pixels to a picture pixel, on the page turned
     // the way the picture fits best.
