@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -548,6 +549,20 @@ TEST_F(Tscen2Test, TheHostOpensFreeColouringAndTheEditorInThisForm)
     EXPECT_TRUE(form->prentnummerlabel->Caption().contains(PictureName()));
 }
 
+// The contrast of two colours as readers of text see it: 1 for the same
+// colour, 21 for black on white.
+double ContrastRatio(TColor a, TColor b)
+{
+    const auto luminance = [](TColor color) {
+        const QColor rgb = ColorToQColor(color);
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // In each language the editor's texts are translated and fit their controls.
 TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
 {
@@ -559,7 +574,9 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
     const struct {
         const char* language;
         const char* reset;
-    } rows[] = { { "Nederlands", "Terug" }, { "français", "Retour" }, { "English", "Reset" } };
+        const char* picture;
+    } rows[] = { { "Nederlands", "Terug", "Tekening: " }, { "français", "Retour", "Dessin : " },
+        { "English", "Reset", "Picture: " } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
@@ -571,9 +588,21 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
         TCanvas canvas(&scratch.Image());
         canvas.Font = form->ButtonReset->Font();
         EXPECT_LE(canvas.TextWidth(form->ButtonReset->Caption()) + 6, form->ButtonReset->Width());
-        canvas.Font = form->prentnummerlabel->Font();
-        EXPECT_LE(canvas.TextWidth(form->prentnummerlabel->Caption()) + 6, form->prentnummerlabel->Width());
-        EXPECT_LE(canvas.TextHeight(form->prentnummerlabel->Caption()), form->prentnummerlabel->Height() + 2);
+        // The picture label's line, descenders included, fits inside its
+        // bevel, follows the language's typography and reads dark on light;
+        // a long name gives way to keep the count.
+        const TKVLabel& label = *form->prentnummerlabel;
+        const int edge = int(label.ControlString().size());
+        const QRect inside = label.ClientRect().adjusted(edge, edge, -edge, -edge);
+        canvas.Font = label.Font();
+        for (const QString& caption : { label.Caption(), Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label) }) {
+            EXPECT_LE(canvas.TextWidth(caption), inside.width()) << caption.toStdString();
+            EXPECT_LE(canvas.TextHeight(caption), inside.height()) << caption.toStdString();
+            EXPECT_TRUE(caption.startsWith(QString::fromUtf8(row.picture))) << caption.toStdString();
+        }
+        EXPECT_TRUE(label.Caption().contains(TranslateText(PictureName())));
+        EXPECT_TRUE(Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label).endsWith(QStringLiteral(" (18)")));
+        EXPECT_GE(ContrastRatio(label.Font().Color, label.ColorFrame()), 7.0);
         for (const char* text : { "The picture could not be printed.", "Your colours could not be saved.",
                  "Your colours could not be removed.", "Print the picture", "Make the whole picture white" }) {
             if (QString::fromUtf8(row.language) != QStringLiteral("English")) {
