@@ -288,7 +288,7 @@ void Tscen2::UpdateLabels()
 
 QString Tscen2::PictureLabelCaption(const QString& name, int points, const TKVLabel& label)
 {
-    const QString text = TranslateText(QStringLiteral("picture : %s"));
+    const QString text = TranslateText(QStringLiteral("Picture: %s"));
     const QString count = QStringLiteral(" (") + QString::number(points) + QStringLiteral(")");
     const QFontMetrics metrics(label.Font().ToQFont());
     // A long name of the user's own drawing gives way, never the count.
