@@ -1,10 +1,12 @@
 #include "platform/TPicturePrinter.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,12 +16,14 @@ TPicturePrinter::TDialogResponder& Responder()
     return responder;
 }
 
-// The largest size of Picture's shape inside Room; nothing when either is empty.
-QSize FitInside(QSize picture, QSize room)
+// The picture's area on Printer's page when turned to Orientation.
+qint64 PrintedArea(const QPrinter& printer, QSize picture, QPageLayout::Orientation orientation)
 {
-    if (picture.isEmpty() || room.isEmpty())
-        return QSize();
-    return picture.scaled(room, Qt::KeepAspectRatio);
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(orientation);
+    const QRect placed = TPicturePrinter::Placement(
+        picture, layout.paintRectPixels(printer.resolution()).size(), printer.resolution());
+    return qint64(placed.width()) * placed.height();
 }
 
 }
@@ -31,6 +35,15 @@ TPicturePrinter::TDialogResponder TPicturePrinter::SetDialogResponder(TDialogRes
     return previous;
 }
 
+void TPicturePrinter::ChooseOrientation(QPrinter& printer, QSize picture)
+{
+    const QPageLayout::Orientation current = printer.pageLayout().orientation();
+    const QPageLayout::Orientation other
+        = current == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (PrintedArea(printer, picture, other) > PrintedArea(printer, picture, current))
+        printer.setPageOrientation(other);
+}
+
 bool TPicturePrinter::ExecuteDialog(QPrinter& printer, QWidget* parent)
 {
     if (Responder())
@@ -39,21 +52,17 @@ bool TPicturePrinter::ExecuteDialog(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QRect TPicturePrinter::Placement(QSize picture, QSize page)
+QRect TPicturePrinter::Placement(QSize picture, QSize printable, int resolution)
 {
-    if (picture.isEmpty() || page.isEmpty())
+    if (picture.isEmpty() || printable.isEmpty() || resolution <= 0)
         return QRect();
-    const QSize enlarged = picture * Enlargement;
-    const QSize room(page.width() - Origin.x(), page.height() - Origin.y());
-    if (enlarged.width() <= room.width() && enlarged.height() <= room.height())
-        return QRect(Origin, enlarged);
-    // Below the origin there is room for a fair picture only on large pages;
-    // on a small page the whole page is used instead of a stamp-sized copy.
-    const QSize fromOrigin = FitInside(enlarged, room);
-    const QSize wholePage = FitInside(enlarged, page);
-    if (!fromOrigin.isEmpty() && fromOrigin.width() * 2 >= wholePage.width())
-        return QRect(Origin, fromOrigin);
-    return QRect(QPoint(0, 0), wholePage);
+    const int margin = int(std::lround(MarginMm / 25.4 * resolution));
+    const QSize room = printable - QSize(2 * margin, 2 * margin);
+    if (room.isEmpty())
+        return QRect();
+    const int factor = std::min(room.width() / picture.width(), room.height() / picture.height());
+    const QSize size = factor >= 1 ? picture * factor : picture.scaled(room, Qt::KeepAspectRatio);
+    return QRect(QPoint((printable.width() - size.width()) / 2, (printable.height() - size.height()) / 2), size);
 }
 
 bool TPicturePrinter::Print(const QImage& picture, QPrinter& printer)
@@ -64,13 +73,16 @@ bool TPicturePrinter::Print(const QImage& picture, QPrinter& printer)
     if (!painter.begin(&printer))
         return false;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect target = Placement(picture.size(), page.size());
+    const QRect target = Placement(picture.size(), page.size(), printer.resolution());
     if (target.isEmpty()) {
         painter.end();
         return false;
     }
-    // Every picture pixel becomes a sharp block, as on the screen.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Enlarged, every picture pixel stays a sharp block; only a picture that
+    // must shrink is smoothed, so that no thin line drops out. A PDF would
+    // otherwise hold the picture as a JPEG, blurring the lines.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < picture.width());
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.drawImage(target, picture);
     // The edge as four filled strips of one printer pixel: a drawn line would
     // straddle two pixel rows on a page that is not rastered like a screen.

@@ -1,12 +1,11 @@
 #pragma once
 
 // Printing a picture on paper or into a PDF file: the platform's print
-// dialog, then the picture enlarged ten times with a thin black edge, placed
-// at a fixed point of the page. A picture that would run off the page at the
-// printer's resolution is scaled down to fit, keeping its shape, so the child
-// never gets a picture cut off at the edge.
+// dialog, then the picture as large as the printable area allows with a
+// margin, centred, on a page turned the way it fits best. Each picture pixel
+// becomes a whole square of printer pixels and is drawn without smoothing or
+// lossy compression, so a colouring sheet's black lines stay crisp.
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -17,10 +16,8 @@ class QWidget;
 
 class TPicturePrinter {
 public:
-    static constexpr int Enlargement = 10;
-    // Where the picture's top-left corner goes, in printer pixels from the
-    // corner of the printable area.
-    static constexpr QPoint Origin = QPoint(900, 500);
+    // The white room kept round the picture inside the printable area.
+    static constexpr double MarginMm = 5.0;
 
     // Stands in for the print dialog (tests, unattended runs): it may set up
     // the printer (a PDF file, for instance) and returns whether to print.
@@ -28,13 +25,18 @@ public:
     // Installs a responder and returns the previous one (empty: the real dialog).
     static TDialogResponder SetDialogResponder(TDialogResponder responder);
 
+    // Turns the printer's page to the orientation in which Picture prints
+    // largest (the current one on a tie). Done before the dialog, so the user
+    // sees it there and may still turn the page.
+    static void ChooseOrientation(QPrinter& printer, QSize picture);
     // Shows the print dialog for Printer; true when the user confirms.
     static bool ExecuteDialog(QPrinter& printer, QWidget* parent);
-    // The rectangle the picture takes on a printable area of Page size: the
-    // enlarged picture at Origin, or, when that does not fit, the largest
-    // copy of the same shape that does (moved to the area's corner when even
-    // the origin lies off it). Empty for an empty picture or page.
-    static QRect Placement(QSize picture, QSize page);
+    // The rectangle the picture takes on a printable area of Printable size
+    // (printer pixels, Resolution to the inch): centred, as large as fits
+    // inside the margin while each picture pixel is a whole number of printer
+    // pixels; a picture too large even at one printer pixel a pixel is scaled
+    // down to fit. Empty for an empty picture or an area without room.
+    static QRect Placement(QSize picture, QSize printable, int resolution);
     // Prints Picture as one document; false when the printer cannot be
     // opened (no printer, a file that cannot be written).
     static bool Print(const QImage& picture, QPrinter& printer);

@@ -176,7 +176,12 @@ void TMainForm::FormActivate()
 {
     m_settings->SelectLanguage(m_settings->ProgramLanguage());
     const QString title = TranslateText(ProgramTitle);
-    SetCaption(title);
+    // Activation comes back after every dialog (printing, a question): the
+    // title that names the open activity and its picture stays.
+    if (m_activity)
+        UpdateCaption();
+    else
+        SetCaption(title);
     Application().SetTitle(title);
     if (m_firstActivation)
         FirstActivation();

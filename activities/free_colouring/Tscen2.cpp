@@ -30,6 +30,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPrinter>
 #include <algorithm>
 
@@ -41,6 +42,7 @@ constexpr TPotLayout FreePots { 5, 70, 83, 330, 410 };
 // The two paint regions of the pot image that the hatch fills on the grey pot.
 constexpr QPoint PotPaintRegions[] = { QPoint(26, 7), QPoint(26, 19) };
 constexpr TColor KeepColoursFaceDown = TColor(0x8F8F8F);
+constexpr TColor PictureLabelFace = TColor(0xF0F0F0);
 
 }
 
@@ -178,8 +180,11 @@ void Tscen2::CreateComponents()
 
     prentnummerlabel = new TKVLabel(this);
     prentnummerlabel->SetName(QStringLiteral("prentnummerlabel"));
-    prentnummerlabel->SetBounds(167, 297, 306, 18);
-    prentnummerlabel->SetColorFrame(clGray);
+    // Tall enough for the 17-pixel line with its descenders inside the
+    // bevel, and black on a light face so that it reads at a glance.
+    prentnummerlabel->SetBounds(167, 297, 306, 26);
+    prentnummerlabel->SetColorFrame(PictureLabelFace);
+    prentnummerlabel->SetAlignment(TAlignment::taCenter);
     TFont labelFont;
     labelFont.Name = QStringLiteral("Arial");
     labelFont.Size = 13;
@@ -278,8 +283,19 @@ void Tscen2::UpdateLabels()
     aantalkleurpunten_label->SetCaption(QString::number(ColorPointCount));
     aantal_gekleurd_label->SetCaption(QString::number(ColoredCount));
     const QString name = Session().ActionParams ? Session().ActionParams->CurrPictureName : QString();
-    prentnummerlabel->SetCaption(TranslateText(QStringLiteral("picture : ")) + TranslateText(name)
-        + QStringLiteral(" (") + QString::number(ColorPointCount) + QStringLiteral(")"));
+    prentnummerlabel->SetCaption(PictureLabelCaption(TranslateText(name), ColorPointCount, *prentnummerlabel));
+}
+
+QString Tscen2::PictureLabelCaption(const QString& name, int points, const TKVLabel& label)
+{
+    const QString text = TranslateText(QStringLiteral("Picture: %s"));
+    const QString count = QStringLiteral(" (") + QString::number(points) + QStringLiteral(")");
+    const QFontMetrics metrics(label.Font().ToQFont());
+    // A long name of the user's own drawing gives way, never the count.
+    const int room = label.Width() - 2 * int(label.ControlString().size()) - 2
+        - metrics.horizontalAdvance(QString(text).replace(QStringLiteral("%s"), QString()) + count);
+    return QString(text).replace(QStringLiteral("%s"), metrics.elidedText(name, Qt::ElideRight, std::max(0, room)))
+        + count;
 }
 
 void Tscen2::ExerciseSucceeded()
@@ -358,6 +374,7 @@ void Tscen2::ButtonPrintClick()
     image->DrawToBitmap(snapshot, 0, 0, false);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Session().ActionParams ? Session().ActionParams->CurrPictureName : QStringLiteral("Quilo"));
+    TPicturePrinter::ChooseOrientation(printer, snapshot.Image().size());
     if (!TPicturePrinter::ExecuteDialog(printer, Widget()))
         return;
     if (!TPicturePrinter::Print(snapshot.Image(), printer))

@@ -68,6 +68,9 @@ public:
     // The 8 x 8 hatch grey is painted with.
     const TKVSpriteBitmap& HatchPattern() const { return *m_hatch; }
     static std::unique_ptr<TKVSpriteBitmap> MakeHatchPattern();
+    // The picture label's line for a picture Name with Points colour points,
+    // the name shortened where it would not fit inside Label.
+    static QString PictureLabelCaption(const QString& name, int points, const TKVLabel& label);
 
     // Event handlers.
     void werksprite1MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);

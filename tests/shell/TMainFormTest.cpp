@@ -153,6 +153,23 @@ TEST_F(TMainFormTest, StartingASessionReplacesTheMenuByTheDrawnActivity)
     EXPECT_EQ(m_host->Caption(), QStringLiteral("Quilo : activity 3, picture : 100% %1 cat"));
 }
 
+// A dialog over an activity (printing, a question) takes the activation
+// away and the window system gives it back when it closes; the title still
+// names the activity and its picture.
+TEST_F(TMainFormTest, ADialogOverAnActivityKeepsItsTitle)
+{
+    Session().ActionParams->CurrPictureName = QStringLiteral("cat");
+    ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
+    const QString title = m_host->Caption();
+    ASSERT_EQ(title, QStringLiteral("Quilo : activity 3, picture : cat"));
+    for (const QEvent::Type type : { QEvent::WindowDeactivate, QEvent::WindowActivate }) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(m_host->Widget(), &event);
+    }
+    EXPECT_EQ(m_host->Caption(), title);
+    EXPECT_EQ(m_host->Widget()->windowTitle(), title);
+}
+
 struct CaptionCase {
     const char* Language;
     const char* Caption;

@@ -21,14 +21,15 @@
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
+#include "tests/platform/PdfPageSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -453,23 +454,6 @@ TEST_F(Tscen2Test, SaveIntoAnUnwritableFolderShowsWhyAndKeepsThePicture)
     EXPECT_EQ(Files().FileByName(PictureName())->Tag, TQuiloFiles::ArchiveSource);
 }
 
-// The PDF's first page as an image at Dpi, or only the part Crop of it.
-QImage PdfPage(const QString& pdf, int dpi, QRect crop = QRect())
-{
-    const QString stem = pdf + QStringLiteral("-page");
-    QStringList arguments { QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-        QStringLiteral("-singlefile") };
-    if (!crop.isNull())
-        arguments << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y")
-                  << QString::number(crop.y()) << QStringLiteral("-W") << QString::number(crop.width())
-                  << QStringLiteral("-H") << QString::number(crop.height());
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), arguments << pdf << stem);
-    if (!pdftoppm.waitForFinished(30000) || pdftoppm.exitCode() != 0)
-        return QImage();
-    return QImage(stem + QStringLiteral(".png"));
-}
-
 // Printing into a PDF file: the page shows the enlarged picture at its place
 // with its regions in their colours and a black edge. A cancelled dialog
 // prints nothing; a file that cannot be written gives a message.
@@ -496,42 +480,43 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
         printer.setOutputFileName(pdf);
         return true;
     });
+    const QString title = host->Caption();
     ClickButton(form->ButtonPrint);
     EXPECT_TRUE(shown.isEmpty());
     ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(host->Caption(), title);
 
-    // At 1200 printer pixels to the inch the picture is 3000 pixels wide, 2.5
-    // inches; at 120 dots to the inch one picture pixel is one page pixel.
+    // Read back at four page pixels to a picture pixel, on the page turned
+    // the way the picture fits best.
     QPrinter layout(QPrinter::HighResolution);
     layout.setOutputFormat(QPrinter::PdfFormat);
-    const QRect printable = layout.pageLayout().paintRectPixels(layout.resolution());
-    const QRect full = layout.pageLayout().fullRectPixels(layout.resolution());
-    const int dpi = layout.resolution() / TPicturePrinter::Enlargement;
-    const QImage page = PdfPage(pdf, dpi);
-    ASSERT_FALSE(page.isNull());
-    const QPoint corner
-        = (printable.topLeft() - full.topLeft() + TPicturePrinter::Origin) / TPicturePrinter::Enlargement;
     const QImage picture = PictureImage();
+    TPicturePrinter::ChooseOrientation(layout, picture.size());
+    const int resolution = layout.resolution();
+    const QRect printable = layout.pageLayout().paintRectPixels(resolution);
+    const QRect placed = TPicturePrinter::Placement(picture.size(), printable.size(), resolution);
+    const int factor = placed.width() / picture.width();
+    ASSERT_GE(factor, 20);
+    const QImage page = PdfPage(pdf, 4.0 * resolution / factor);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()) << "a wide picture on a turned page";
+    const QPointF corner = QPointF(printable.topLeft() + placed.topLeft()) * 4 / factor;
     int matched = 0;
     for (int i = 0; i < form->ColorPointCount; ++i) {
         const TQuiloPoint point = Point(i);
         const QRgb wanted = picture.pixel(point.X, point.Y) & 0xFFFFFF;
         if (wanted == 0xFFFFFF || wanted == 0xFFFFFE || wanted == 0x404040)
             continue;
-        // Compare inside the region, a little away from its point's edges.
-        const QRgb printed = page.pixel(corner + QPoint(point.X, point.Y)) & 0xFFFFFF;
-        auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
-        EXPECT_TRUE(near(qRed(printed), qRed(wanted)) && near(qGreen(printed), qGreen(wanted))
-            && near(qBlue(printed), qBlue(wanted)))
-            << i << ": " << std::hex << printed << " for " << wanted;
+        const QRgb printed = page.pixel((corner + QPointF(4 * point.X + 2, 4 * point.Y + 2)).toPoint()) & 0xFFFFFF;
+        EXPECT_EQ(printed, wanted) << i;
         ++matched;
     }
     EXPECT_GT(matched, 0);
     // The black edge is one printer pixel wide: seen at the printer's own
     // resolution, the rows just above the picture's top edge are white and
     // the edge row is black all along.
-    const QPoint topEdge = printable.topLeft() - full.topLeft() + TPicturePrinter::Origin + QPoint(0, 0);
-    const QImage edge = PdfPage(pdf, layout.resolution(), QRect(topEdge - QPoint(0, 4), QSize(600, 8)));
+    const QPoint topEdge = printable.topLeft() + placed.topLeft();
+    const QImage edge = PdfPage(pdf, resolution, QRect(topEdge - QPoint(0, 4), QSize(600, 8)));
     ASSERT_EQ(edge.size(), QSize(600, 8));
     for (int x = 10; x < edge.width(); x += 37) {
         EXPECT_GT(qGray(edge.pixel(x, 2)), 200) << x;
@@ -564,6 +549,20 @@ TEST_F(Tscen2Test, TheHostOpensFreeColouringAndTheEditorInThisForm)
     EXPECT_TRUE(form->prentnummerlabel->Caption().contains(PictureName()));
 }
 
+// The contrast of two colours as readers of text see it: 1 for the same
+// colour, 21 for black on white.
+double ContrastRatio(TColor a, TColor b)
+{
+    const auto luminance = [](TColor color) {
+        const QColor rgb = ColorToQColor(color);
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // In each language the editor's texts are translated and fit their controls.
 TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
 {
@@ -575,7 +574,9 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
     const struct {
         const char* language;
         const char* reset;
-    } rows[] = { { "Nederlands", "Terug" }, { "français", "Retour" }, { "English", "Reset" } };
+        const char* picture;
+    } rows[] = { { "Nederlands", "Terug", "Tekening: " }, { "français", "Retour", "Dessin : " },
+        { "English", "Reset", "Picture: " } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
@@ -587,9 +588,21 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
         TCanvas canvas(&scratch.Image());
         canvas.Font = form->ButtonReset->Font();
         EXPECT_LE(canvas.TextWidth(form->ButtonReset->Caption()) + 6, form->ButtonReset->Width());
-        canvas.Font = form->prentnummerlabel->Font();
-        EXPECT_LE(canvas.TextWidth(form->prentnummerlabel->Caption()) + 6, form->prentnummerlabel->Width());
-        EXPECT_LE(canvas.TextHeight(form->prentnummerlabel->Caption()), form->prentnummerlabel->Height() + 2);
+        // The picture label's line, descenders included, fits inside its
+        // bevel, follows the language's typography and reads dark on light;
+        // a long name gives way to keep the count.
+        const TKVLabel& label = *form->prentnummerlabel;
+        const int edge = int(label.ControlString().size());
+        const QRect inside = label.ClientRect().adjusted(edge, edge, -edge, -edge);
+        canvas.Font = label.Font();
+        for (const QString& caption : { label.Caption(), Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label) }) {
+            EXPECT_LE(canvas.TextWidth(caption), inside.width()) << caption.toStdString();
+            EXPECT_LE(canvas.TextHeight(caption), inside.height()) << caption.toStdString();
+            EXPECT_TRUE(caption.startsWith(QString::fromUtf8(row.picture))) << caption.toStdString();
+        }
+        EXPECT_TRUE(label.Caption().contains(TranslateText(PictureName())));
+        EXPECT_TRUE(Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label).endsWith(QStringLiteral(" (18)")));
+        EXPECT_GE(ContrastRatio(label.Font().Color, label.ColorFrame()), 7.0);
         for (const char* text : { "The picture could not be printed.", "Your colours could not be saved.",
                  "Your colours could not be removed.", "Print the picture", "Make the whole picture white" }) {
             if (QString::fromUtf8(row.language) != QStringLiteral("English")) {
