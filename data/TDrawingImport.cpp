@@ -343,7 +343,7 @@ TDrawingImport::TResult Analyse(const TDecoded& decoded)
     const TGreyPicture grey = CentreOnPaper(decoded.Fitted);
     const std::optional<int> threshold = ChooseThreshold(grey);
     if (!threshold) {
-        result.Error = TDrawingImport::TError::NoRegion;
+        result.Error = TDrawingImport::TError::LooksLikePhoto;
         return result;
     }
     TMask line(grey.Levels.size());

@@ -230,6 +230,10 @@ QString ImportErrorText(TDrawingImport::TError error)
     case TDrawingImport::TError::NoRegion:
         return TranslateText(
             QStringLiteral("The drawing %s has no closed area to colour. Draw its lines closed and try again."));
+    case TDrawingImport::TError::LooksLikePhoto:
+        return TranslateText(
+            QStringLiteral("The picture %s looks like a photo, not a drawing. Choose a drawing of black "
+                           "lines on white paper, such as a colouring page or a scanned drawing."));
     case TDrawingImport::TError::TooManyRegions:
         return TranslateText(QStringLiteral(
             "The drawing %s has more than 256 areas to colour. Choose a drawing with fewer, larger areas."));

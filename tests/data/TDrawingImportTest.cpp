@@ -358,7 +358,7 @@ TEST(TDrawingImportTest, RefusesWhatIsNoDrawingWithItsReason)
                                  <circle cx="4500" cy="4500" r="3000" fill="none" stroke="#000"/></svg>)"),
             TError::TooLarge },
         // A photo has no paper to colour on.
-        { "photo", Png(PhotoLike()), TError::NoRegion },
+        { "photo", Png(PhotoLike()), TError::LooksLikePhoto },
         { "blank paper", Png(Blank()), TError::NoRegion },
         { "only background", Png(LineAcross()), TError::NoRegion },
         { "289 cells", Png(FineGrid()), TError::TooManyRegions },
