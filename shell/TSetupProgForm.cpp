@@ -522,6 +522,7 @@ void TSetupProgForm::FormActivate()
         m_workingOptions->SetDefaults();
     }
     OptionsToControls();
+    m_lastAddedDrawing.clear();
     FillDrawingList();
     ApplyCursors();
     m_pages->setCurrentIndex(0);
@@ -720,6 +721,7 @@ void TSetupProgForm::AddDrawingButtonClick()
             TMsgDlgType::mtError, mbOK);
         return;
     }
+    m_lastAddedDrawing = name;
     FillDrawingList(name);
     MessageDlg(
         TranslateText(
