@@ -13,6 +13,7 @@
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TSession.h"
+#include "shell/TTypedPathFileDialog.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -803,7 +804,7 @@ QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& 
     const QString title = saving ? QStringLiteral("Save as")
         : drawing                ? QStringLiteral("Add a drawing…")
                                  : QStringLiteral("Open");
-    QFileDialog dialog(const_cast<TSetupProgForm*>(this), TranslateText(title), folder);
+    TTypedPathFileDialog dialog(const_cast<TSetupProgForm*>(this), TranslateText(title), folder);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The form asks its own overwrite question once the extension is settled.
@@ -813,7 +814,7 @@ QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& 
         dialog.setDefaultSuffix(QStringLiteral("ksf"));
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog.ChosenFile();
 }
