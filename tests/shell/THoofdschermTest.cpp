@@ -147,6 +147,18 @@ protected:
 
     TColor PreviewPixel(int x, int y) const { return Menu->werksprite_hfdm->Sprite()->GetPixel(x, y); }
 
+    // An imported drawing: the first picture's bitmap and colour points.
+    TDrawingImport::TResult DrawingOfFirstPicture() const
+    {
+        TQuiloFiles& files = Session->QuiloFiles();
+        const QString model = files.ItemName(0);
+        int count = 0;
+        TQuiloFile::TPoints points {};
+        files.GetPicturePoints(model, count, points);
+        return { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
+            std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    }
+
     std::unique_ptr<TKVProgramSettings> Settings;
     std::unique_ptr<RecordingHost> Host;
     std::unique_ptr<TSession> Session;
@@ -492,12 +504,8 @@ TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
     QTemporaryDir dir;
     TQuiloFiles& files = Session->QuiloFiles();
     files.LoadUserPictures(dir.filePath(QStringLiteral("Pictures")));
-    const QString model = files.ItemName(0);
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    files.GetPicturePoints(model, count, points);
-    const TDrawingImport::TResult drawing { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
-        std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    const TDrawingImport::TResult drawing = DrawingOfFirstPicture();
+    const int count = int(drawing.Points.size());
     ASSERT_EQ(files.AddUserPicture(QStringLiteral("castle"), drawing.Bitmap, drawing.Points), QString());
     Session->ActionParams->CurrPictureName = QStringLiteral("castle");
     THoofdscherm& menu = CreateMenu();
@@ -528,6 +536,7 @@ TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
     EXPECT_FALSE(selected.isEmpty());
     EXPECT_NE(selected, QStringLiteral("castle"));
     int selectedCount = 0;
+    TQuiloFile::TPoints points {};
     files.GetPicturePoints(selected, selectedCount, points);
     EXPECT_EQ(menu.ColorPointCount(), selectedCount) << "the preview shows the selected picture";
     RunLoopFor(50);
@@ -541,12 +550,8 @@ TEST_F(THoofdschermTest, AnAddedDrawingIsSelectedAndScrolledIntoView)
     QTemporaryDir dir;
     TQuiloFiles& files = Session->QuiloFiles();
     files.LoadUserPictures(dir.filePath(QStringLiteral("Pictures")));
-    const QString model = files.ItemName(0);
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    files.GetPicturePoints(model, count, points);
-    const TDrawingImport::TResult drawing { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
-        std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    const TDrawingImport::TResult drawing = DrawingOfFirstPicture();
+    const int count = int(drawing.Points.size());
     THoofdscherm& menu = CreateMenu();
     THoofdschermPictureList& list = *menu.CheckListPictures;
     list.SelectLine(0);
