@@ -37,6 +37,13 @@ constexpr int MinContrast = 32;
 // photo or a painting spreads its pixels over many levels and is refused.
 constexpr double MinPaperShare = 0.5;
 constexpr int PaperSpread = 32;
+// A line drawing has few pixels between its ink (at most InkLevel) and its
+// paper.
+constexpr int InkLevel = 64;
+constexpr double MaxMiddleToneShare = 0.15;
+// Paper, even a greyish scan of it, is light; a darker common level is the
+// even part of a photo.
+constexpr int MinPaperLevel = 160;
 // Black islands of at most this many pixels (8-connected) are dirt or scanner
 // noise, not lines.
 constexpr int MaxSpeckPixels = 6;
@@ -199,6 +206,27 @@ std::optional<int> ChooseThreshold(const TGreyPicture& grey)
     return threshold;
 }
 
+// A drawing refused for want of a closed area is a photo when a good share of
+// it is neither line nor paper: the many middle tones of a photo, where a
+// drawing has only the soft edges of its lines.
+bool LooksLikePhoto(const TGreyPicture& grey, int threshold)
+{
+    std::array<qint64, 256> histogram {};
+    for (int y = grey.Drawing.top(); y <= grey.Drawing.bottom(); ++y)
+        for (int x = grey.Drawing.left(); x <= grey.Drawing.right(); ++x)
+            ++histogram[grey.Levels[At(x, y)]];
+    int paperLevel = std::min(255, threshold + 1);
+    for (int level = paperLevel; level < 256; ++level)
+        if (histogram[size_t(level)] > histogram[size_t(paperLevel)])
+            paperLevel = level;
+    qint64 middle = 0;
+    for (int level = InkLevel + 1; level < 256; ++level)
+        if (std::abs(level - paperLevel) > PaperSpread)
+            middle += histogram[size_t(level)];
+    const double total = double(grey.Drawing.width()) * double(grey.Drawing.height());
+    return paperLevel < MinPaperLevel || double(middle) > MaxMiddleToneShare * total;
+}
+
 // Makes paper of every 8-connected black island of at most MaxSpeckPixels.
 void RemoveSpecks(TMask& line)
 {
@@ -343,7 +371,7 @@ TDrawingImport::TResult Analyse(const TDecoded& decoded)
     const TGreyPicture grey = CentreOnPaper(decoded.Fitted);
     const std::optional<int> threshold = ChooseThreshold(grey);
     if (!threshold) {
-        result.Error = TDrawingImport::TError::NoRegion;
+        result.Error = TDrawingImport::TError::LooksLikePhoto;
         return result;
     }
     TMask line(grey.Levels.size());
@@ -370,7 +398,8 @@ TDrawingImport::TResult Analyse(const TDecoded& decoded)
             backgroundLabel = region.Label;
     }
     if (!closedRegion) {
-        result.Error = TDrawingImport::TError::NoRegion;
+        result.Error = LooksLikePhoto(grey, *threshold) ? TDrawingImport::TError::LooksLikePhoto
+                                                        : TDrawingImport::TError::NoRegion;
         return result;
     }
     if (int(keptLabels.size()) > TQuiloFile::MaxPoints) {

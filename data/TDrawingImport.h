@@ -18,7 +18,8 @@ public:
         None,
         NotAnImage, // unreadable, not a supported image, or the file is missing
         TooLarge, // more than MaxSourcePixels, refused before decoding
-        NoRegion, // no closed region large enough to colour (also a photo: no paper to colour on)
+        NoRegion, // no closed region large enough to colour: lines with gaps, or blank paper
+        LooksLikePhoto, // no paper to colour on: a photo or a painting, not a line drawing
         TooManyRegions, // more than TQuiloFile::MaxPoints regions after merging
     };
 

@@ -425,17 +425,6 @@ QString PictureLineText(const QString& name, int pointCount)
     return TranslateText(name) + QStringLiteral(" (") + QString::number(pointCount) + QLatin1Char(')');
 }
 
-// The order in which names are looked up in a list: letters without their
-// accents and case, so that "Éléphant" stands among the other E's.
-QString SortKey(const QString& text)
-{
-    QString key;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            key += c;
-    return key.toCaseFolded();
-}
-
 }
 
 void THoofdscherm::AddPictureLines()
@@ -450,7 +439,7 @@ void THoofdscherm::AddPictureLines()
     for (int i = 0; i < files.ItemCount(); ++i)
         if (const TQuiloFile* file = files.FileByIndex(i)) {
             const QString text = PictureLineText(files.ItemName(i), file->ItemCount());
-            lines.push_back({ text, SortKey(text), i });
+            lines.push_back({ text, THoofdschermPictureList::LookupKey(text), i });
         }
     // A teacher looks a picture up by the name the list shows, in the
     // language the list shows it in.
@@ -682,11 +671,14 @@ void THoofdscherm::SettingsButtonClick()
     if (m_session.SessionParams->DataSettings)
         files.ApplySettings(*m_session.SessionParams->DataSettings);
     // The teacher may have added or removed drawings: the list shows the
-    // pictures as they are now, and a removed picture that was selected makes
-    // way for another one.
+    // pictures as they are now. A drawing just added is selected and shown,
+    // so the teacher sees it at once; a removed picture that was selected
+    // makes way for another one.
     FillPictureList();
+    const QString added = SetupProgForm ? SetupProgForm->LastAddedDrawing() : QString();
+    const QString shown = files.IndexOfName(added) >= 0 ? added : remembered;
     if (m_session.ActionParams)
-        m_session.ActionParams->CurrPictureName = files.IndexOfName(remembered) >= 0 ? remembered : QString();
+        m_session.ActionParams->CurrPictureName = files.IndexOfName(shown) >= 0 ? shown : QString();
     SelectCurrentPicture();
 }
 
@@ -775,6 +767,13 @@ void THoofdscherm::NextPointerCursor()
 
 void THoofdscherm::WndProc(TMessage& message)
 {
+    // A held key repeats only where repeating makes sense, moving through the
+    // picture list; any other key acts once however long it is held.
+    const bool keyMessage = message.Msg == WM_KEYDOWN || message.Msg == WM_CHAR;
+    if (keyMessage && (message.LParam & KF_REPEAT) && !(message.Msg == WM_KEYDOWN && IsListKey(int(message.WParam)))) {
+        message.Result = 0;
+        return;
+    }
     if (message.Msg == WM_MOUSEWHEEL) {
         // The picture list scrolls under the wheel; three lines a notch.
         const QPoint point(LParamX(message.LParam), LParamY(message.LParam));
@@ -821,18 +820,50 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
             if (m_session.ProgramSettings->ActionSoundsEnabled())
                 PlayMenuSound(msSoundOn);
         }
-    } else if (key == 'A') {
-        SelectAllScenarios();
-    } else if (key == 'X') {
-        SelectNoScenarios();
+    } else if ((key == 'A' || key == 'X') && !CheckListPictures->TypingAhead()) {
+        // Within a picture name being typed the letter belongs to the name.
+        m_letterTaken = true;
+        if (key == 'A')
+            SelectAllScenarios();
+        else
+            SelectNoScenarios();
     } else if (key == VK_RETURN && none) {
         if (StartButton->Enabled())
             PressButton(StartButton, 150);
-    } else if (key == VK_UP || key == VK_DOWN) {
-        // The picture list has no keyboard focus of its own; the arrows move its selection.
-        CheckListPictures->MoveSelection(key == VK_UP ? -1 : 1);
-    } else if (key == VK_SPACE && none) {
-        CheckListPictures->ToggleSelected();
+    } else if (IsListKey(key)) {
+        // The picture list has no keyboard focus of its own; these keys move
+        // its selection as in any list.
+        switch (key) {
+        case VK_UP:
+        case VK_DOWN:
+            CheckListPictures->MoveSelection(key == VK_UP ? -1 : 1);
+            break;
+        case VK_PRIOR:
+        case VK_NEXT:
+            CheckListPictures->MovePages(key == VK_PRIOR ? -1 : 1);
+            break;
+        case VK_HOME:
+            CheckListPictures->SelectLine(0);
+            break;
+        case VK_END:
+            CheckListPictures->SelectLine(CheckListPictures->Count() - 1);
+            break;
+        }
     }
     TKVSpriteForm::KeyDown(key, shift);
+}
+
+void THoofdscherm::KeyPress(QChar& key)
+{
+    const bool taken = std::exchange(m_letterTaken, false);
+    // The first letters of a picture name select it, as in any list; Space
+    // has no action on the menu.
+    if (!taken && key.isLetterOrNumber())
+        CheckListPictures->TypeAhead(key);
+    TKVSpriteForm::KeyPress(key);
+}
+
+bool THoofdscherm::IsListKey(int key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
 }

@@ -132,6 +132,7 @@ public:
 
 protected:
     void KeyDown(int& key, TShiftState shift) override;
+    void KeyPress(QChar& key) override;
     void DoClose(TCloseAction& action) override;
 
 private:
@@ -146,6 +147,8 @@ private:
     void ChooseStartPicture();
     void ShowProgramSettings();
     void NextPointerCursor();
+    // The keys that move through the picture list.
+    static bool IsListKey(int key);
 
     TSession& m_session;
     TForm* m_host = nullptr;
@@ -154,6 +157,8 @@ private:
     int m_colorPointCount = 0;
     TQuiloFile::TPoints m_colorPoints {};
     bool m_previewTimerWanted = false;
+    // The letter key just pressed had a menu action: its character is no name.
+    bool m_letterTaken = false;
     TKVRandom m_random;
     int m_languageListener = 0;
     // Holds the connection to the event loop's idle signal while the menu exists.

@@ -212,14 +212,65 @@ void THoofdschermPictureList::ScrollTo(int index)
         SetTopIndex(index - VisibleLines() + 1);
 }
 
+void THoofdschermPictureList::SelectLine(int index)
+{
+    if (!ValidIndex(index))
+        return;
+    SetItemIndex(index);
+    if (OnSelect)
+        OnSelect(this);
+}
+
 void THoofdschermPictureList::MoveSelection(int lines)
 {
     if (Count() == 0)
         return;
     const int from = m_itemIndex < 0 ? (lines > 0 ? -1 : Count()) : m_itemIndex;
-    SetItemIndex(std::clamp(from + lines, 0, Count() - 1));
-    if (OnSelect)
-        OnSelect(this);
+    SelectLine(std::clamp(from + lines, 0, Count() - 1));
+}
+
+void THoofdschermPictureList::MovePages(int pages)
+{
+    // A page keeps one line of the last one in view, as lists do.
+    MoveSelection(pages * std::max(1, VisibleLines() - 1));
+}
+
+QString THoofdschermPictureList::LookupKey(const QString& text)
+{
+    QString key;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            key += c;
+    return key.toCaseFolded();
+}
+
+bool THoofdschermPictureList::TypingAhead() const
+{
+    return !m_typed.isEmpty() && m_lastTyped.isValid() && m_lastTyped.elapsed() < TypeAheadMilliseconds;
+}
+
+bool THoofdschermPictureList::TypeAhead(QChar letter)
+{
+    if (!TypingAhead())
+        m_typed.clear();
+    m_typed += LookupKey(QString(letter));
+    m_lastTyped.start();
+    if (Count() == 0 || m_typed.isEmpty())
+        return false;
+    // One letter, or the same letter again and again, steps through the lines
+    // that start with it; a longer name stays on the line while it matches.
+    const bool stepping = m_typed.count(m_typed.front()) == m_typed.size();
+    const QString prefix = stepping ? m_typed.left(1) : m_typed;
+    const int current = std::max(0, m_itemIndex);
+    const int first = stepping && m_itemIndex >= 0 ? current + 1 : current;
+    for (int i = 0; i < Count(); ++i) {
+        const int index = (first + i) % Count();
+        if (LookupKey(m_items[size_t(index)].Text).startsWith(prefix)) {
+            SelectLine(index);
+            return true;
+        }
+    }
+    return false;
 }
 
 void THoofdschermPictureList::ToggleSelected()

@@ -8,6 +8,7 @@
 
 #include "platform/TGraphicControl.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -50,14 +51,31 @@ public:
     bool HasScrollBar() const { return Count() > VisibleLines(); }
     // The line under a client point, or -1.
     int ItemAtPos(int x, int y) const;
+    // Whether the line is wholly in view.
+    bool LineVisible(int index) const { return index >= m_topIndex && index < m_topIndex + VisibleLines(); }
     // The client rectangle of a line's check box (also when scrolled out of view).
     QRect CheckBoxRect(int index) const;
     QRect ItemRect(int index) const;
 
     // Scrolls by whole lines (the mouse wheel and the scroll bar's arrows).
     void ScrollBy(int lines);
-    // Moves the selection by Lines and reports it as a click.
+    // Selects a line and reports it as a click, as the keys do.
+    void SelectLine(int index);
+    // Moves the selection by Lines (clamped to the list) and reports it.
     void MoveSelection(int lines);
+    // Moves the selection by whole pages of visible lines (Page Up, Page Down).
+    void MovePages(int pages);
+    // Type-ahead: Letter extends the name being typed and selects the first
+    // line from the selected one on that starts with it; the same letter
+    // again goes on to the next such line. A pause of TypeAheadMilliseconds
+    // starts a new name. Returns whether a line matched.
+    bool TypeAhead(QChar letter);
+    // Whether a name is being typed (a letter came within the pause).
+    bool TypingAhead() const;
+    static constexpr int TypeAheadMilliseconds = 1000;
+    // The form in which lines are compared when sorted and looked up: without
+    // accents and case, so that "Éléphant" stands among the other E's.
+    static QString LookupKey(const QString& text);
     // Toggles the selected line's check mark as the user would.
     void ToggleSelected();
 
@@ -95,6 +113,9 @@ private:
     int m_itemIndex = -1;
     int m_topIndex = 0;
     int m_itemHeight = DefaultItemHeight;
+    // The name typed so far, in LookupKey form, and the time of its last letter.
+    QString m_typed;
+    QElapsedTimer m_lastTyped;
     // Thumb dragging: the pointer's offset into the thumb while held.
     bool m_thumbDragging = false;
     int m_thumbGrab = 0;

@@ -13,6 +13,7 @@
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TSession.h"
+#include "shell/TTypedPathFileDialog.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
@@ -230,6 +231,10 @@ QString ImportErrorText(TDrawingImport::TError error)
     case TDrawingImport::TError::NoRegion:
         return TranslateText(
             QStringLiteral("The drawing %s has no closed area to colour. Draw its lines closed and try again."));
+    case TDrawingImport::TError::LooksLikePhoto:
+        return TranslateText(
+            QStringLiteral("The picture %s looks like a photo, not a drawing. Choose a drawing of black "
+                           "lines on white paper, such as a colouring page or a scanned drawing."));
     case TDrawingImport::TError::TooManyRegions:
         return TranslateText(QStringLiteral(
             "The drawing %s has more than 256 areas to colour. Choose a drawing with fewer, larger areas."));
@@ -518,6 +523,7 @@ void TSetupProgForm::FormActivate()
         m_workingOptions->SetDefaults();
     }
     OptionsToControls();
+    m_lastAddedDrawing.clear();
     FillDrawingList();
     ApplyCursors();
     m_pages->setCurrentIndex(0);
@@ -716,6 +722,7 @@ void TSetupProgForm::AddDrawingButtonClick()
             TMsgDlgType::mtError, mbOK);
         return;
     }
+    m_lastAddedDrawing = name;
     FillDrawingList(name);
     MessageDlg(
         TranslateText(
@@ -797,7 +804,7 @@ QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& 
     const QString title = saving ? QStringLiteral("Save as")
         : drawing                ? QStringLiteral("Add a drawing…")
                                  : QStringLiteral("Open");
-    QFileDialog dialog(const_cast<TSetupProgForm*>(this), TranslateText(title), folder);
+    TTypedPathFileDialog dialog(const_cast<TSetupProgForm*>(this), TranslateText(title), folder);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The form asks its own overwrite question once the extension is settled.
@@ -807,7 +814,7 @@ QString TSetupProgForm::DefaultFileChooser(TFileDialogKind kind, const QString& 
         dialog.setDefaultSuffix(QStringLiteral("ksf"));
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog.ChosenFile();
 }

@@ -79,6 +79,9 @@ public:
     void AddDrawingButtonClick();
     // Removes the drawing selected in the list, after asking.
     void RemoveDrawingButtonClick();
+    // The picture name of the drawing added last while the form was shown
+    // this time; empty when none was added.
+    QString LastAddedDrawing() const { return m_lastAddedDrawing; }
 
     // Save's work on given options: the picture selection goes into them, the
     // session takes them and they are written to OptionsDir + OptionsFileName.
@@ -130,6 +133,7 @@ private:
     TDrawingImporter m_drawingImporter;
     // Where the drawing dialog starts: the folder of the last drawing chosen.
     QString m_drawingFolder;
+    QString m_lastAddedDrawing;
     int m_languageListener = 0;
     bool m_idleConnected = false;
 

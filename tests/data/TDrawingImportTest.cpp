@@ -311,6 +311,32 @@ QImage PhotoLike()
     return image;
 }
 
+// A photo with a wide even sky over a landscape: the sky passes for paper.
+QImage SkyPhoto()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = y < 170 ? 205 + random.bounded(-6, 7) : std::clamp((x + y) * 255 / 700, 0, 255);
+            image.setPixel(x, y, qRgb(level, level, std::clamp(level + 30, 0, 255)));
+        }
+    return image;
+}
+
+// A dim, even photo (an overcast day) whose greys lie close together.
+QImage DimPhoto()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = (x - 200) * (x - 200) + (y - 150) * (y - 150) < 60 * 60 ? 40 : 125;
+            image.setPixel(x, y, qRgb(level + random.bounded(-15, 16), level, level + 10));
+        }
+    return image;
+}
+
 QImage Blank() // only paper: no lines at all
 {
     QImage image(300, 200, QImage::Format_RGB32);
@@ -358,7 +384,9 @@ TEST(TDrawingImportTest, RefusesWhatIsNoDrawingWithItsReason)
                                  <circle cx="4500" cy="4500" r="3000" fill="none" stroke="#000"/></svg>)"),
             TError::TooLarge },
         // A photo has no paper to colour on.
-        { "photo", Png(PhotoLike()), TError::NoRegion },
+        { "photo", Png(PhotoLike()), TError::LooksLikePhoto },
+        { "photo with a wide sky", Png(SkyPhoto()), TError::LooksLikePhoto },
+        { "dim photo", Png(DimPhoto()), TError::LooksLikePhoto },
         { "blank paper", Png(Blank()), TError::NoRegion },
         { "only background", Png(LineAcross()), TError::NoRegion },
         { "289 cells", Png(FineGrid()), TError::TooManyRegions },

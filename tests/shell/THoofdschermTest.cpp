@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QSet>
@@ -145,6 +146,18 @@ protected:
     }
 
     TColor PreviewPixel(int x, int y) const { return Menu->werksprite_hfdm->Sprite()->GetPixel(x, y); }
+
+    // An imported drawing: the first picture's bitmap and colour points.
+    TDrawingImport::TResult DrawingOfFirstPicture() const
+    {
+        TQuiloFiles& files = Session->QuiloFiles();
+        const QString model = files.ItemName(0);
+        int count = 0;
+        TQuiloFile::TPoints points {};
+        files.GetPicturePoints(model, count, points);
+        return { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
+            std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    }
 
     std::unique_ptr<TKVProgramSettings> Settings;
     std::unique_ptr<RecordingHost> Host;
@@ -491,12 +504,8 @@ TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
     QTemporaryDir dir;
     TQuiloFiles& files = Session->QuiloFiles();
     files.LoadUserPictures(dir.filePath(QStringLiteral("Pictures")));
-    const QString model = files.ItemName(0);
-    int count = 0;
-    TQuiloFile::TPoints points {};
-    files.GetPicturePoints(model, count, points);
-    const TDrawingImport::TResult drawing { TDrawingImport::TError::None, files.FileByName(model)->BitmapBytes(),
-        std::vector<TQuiloPoint>(points.begin(), points.begin() + count) };
+    const TDrawingImport::TResult drawing = DrawingOfFirstPicture();
+    const int count = int(drawing.Points.size());
     ASSERT_EQ(files.AddUserPicture(QStringLiteral("castle"), drawing.Bitmap, drawing.Points), QString());
     Session->ActionParams->CurrPictureName = QStringLiteral("castle");
     THoofdscherm& menu = CreateMenu();
@@ -527,9 +536,159 @@ TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
     EXPECT_FALSE(selected.isEmpty());
     EXPECT_NE(selected, QStringLiteral("castle"));
     int selectedCount = 0;
+    TQuiloFile::TPoints points {};
     files.GetPicturePoints(selected, selectedCount, points);
     EXPECT_EQ(menu.ColorPointCount(), selectedCount) << "the preview shows the selected picture";
     RunLoopFor(50);
+}
+
+// A drawing the teacher adds is selected in the menu's list when the options
+// close, scrolled into view and shown in the preview, however far down the
+// list its name sorts.
+TEST_F(THoofdschermTest, AnAddedDrawingIsSelectedAndScrolledIntoView)
+{
+    QTemporaryDir dir;
+    TQuiloFiles& files = Session->QuiloFiles();
+    files.LoadUserPictures(dir.filePath(QStringLiteral("Pictures")));
+    const TDrawingImport::TResult drawing = DrawingOfFirstPicture();
+    const int count = int(drawing.Points.size());
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    list.SelectLine(0);
+    ASSERT_GT(list.Count(), list.VisibleLines() * 2) << "the new line must lie out of view";
+
+    TSetupProgForm options(*Session);
+    options.SetFileChooser([](auto...) { return QStringLiteral("/home/teacher/zoo.png"); });
+    options.SetDrawingImporter([&](const QString&) { return drawing; });
+    const auto previous = SetMessageDlgResponder([](auto...) { return mrOk; });
+    QTimer::singleShot(0, &options, [&] {
+        options.AddDrawingButtonClick();
+        options.reject();
+    });
+    menu.SettingsButtonClick();
+    SetMessageDlgResponder(previous);
+
+    EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("zoo"));
+    const int line = list.IndexOfObject(files.IndexOfName(QStringLiteral("zoo")));
+    EXPECT_EQ(list.ItemIndex(), line);
+    EXPECT_EQ(line, list.Count() - 1) << "the name sorts last";
+    EXPECT_TRUE(list.LineVisible(line)) << "top line " << list.TopIndex();
+    EXPECT_EQ(menu.ColorPointCount(), count) << "the preview shows the drawing";
+}
+
+// The picture list answers the keys of any list: Home, End, Page Up and Page
+// Down, and the first letters of a name (accents and case aside). A and X
+// keep their menu meaning, except as a later letter of a name being typed.
+TEST_F(THoofdschermTest, ListKeysAndTypeAheadMoveTheSelection)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
+    std::vector<std::pair<QString, std::vector<TQuiloPoint>>> pictures;
+    for (const char* name : { "anker", "appel", "bal", "beer", "boot", "cirkel", "citroen", "Éclair", "eend", "olifant",
+             "vis", "zaag", "zon" })
+        pictures.push_back({ QString::fromUtf8(name), { { 50, 50, 3 } } });
+    WritePictureArchive(archive, pictures);
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    Session->ActionParams->CurrPictureName = QStringLiteral("bal");
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    ASSERT_EQ(list.Count(), 13);
+    const int page = list.VisibleLines() - 1;
+    ASSERT_GT(page, 1);
+    const auto selected = [&] { return menu.SelectedPictureName(); };
+    const auto type = [&](const char* letters) {
+        for (const char* c = letters; *c; ++c)
+            Key(Qt::Key_A + (*c - 'a'), Qt::NoModifier, QString(QLatin1Char(*c)));
+    };
+
+    Key(Qt::Key_End);
+    EXPECT_EQ(selected(), QStringLiteral("zon"));
+    EXPECT_TRUE(list.LineVisible(list.Count() - 1));
+    Key(Qt::Key_Home);
+    EXPECT_EQ(selected(), QStringLiteral("anker"));
+    EXPECT_EQ(list.TopIndex(), 0);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(list.ItemIndex(), page);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(list.ItemIndex(), 2 * page);
+    EXPECT_TRUE(list.LineVisible(2 * page));
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(list.ItemIndex(), page);
+    EXPECT_EQ(menu.ColorPointCount(), 1) << "the preview follows the keys";
+
+    Key(Qt::Key_Home);
+    RunLoopFor(THoofdschermPictureList::TypeAheadMilliseconds + 100);
+    type("b");
+    EXPECT_EQ(selected(), QStringLiteral("bal"));
+    type("b");
+    EXPECT_EQ(selected(), QStringLiteral("beer")) << "the same letter again goes on";
+    type("b");
+    EXPECT_EQ(selected(), QStringLiteral("boot"));
+
+    const struct {
+        const char* Letters;
+        const char* Selected;
+    } names[] = {
+        { "cit", "citroen" },
+        { "e", "Éclair" },
+        { "een", "eend" },
+        { "ba", "bal" },
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.Letters);
+        RunLoopFor(THoofdschermPictureList::TypeAheadMilliseconds + 100);
+        type(name.Letters);
+        EXPECT_EQ(selected(), QString::fromUtf8(name.Selected));
+        EXPECT_TRUE(list.LineVisible(list.ItemIndex()));
+    }
+    EXPECT_EQ(menu.SessionCopy().Scenarios, 0u) << "the a of \"ba\" belonged to the name";
+
+    RunLoopFor(THoofdschermPictureList::TypeAheadMilliseconds + 100);
+    type("a");
+    EXPECT_EQ(menu.SessionCopy().CountAllowed(), 8) << "A on its own selects every activity";
+    EXPECT_EQ(selected(), QStringLiteral("bal"));
+}
+
+// The menu gives Space no action, and a held key acts once, except the keys
+// that move through the list: holding Space changes neither the preview nor
+// a check mark.
+TEST_F(THoofdschermTest, HeldKeysWithoutActionChangeNothing)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
+    WritePictureArchive(archive,
+        { { QStringLiteral("auto"), { { 50, 50, 3 }, { 210, 120, 11 } } }, { QStringLiteral("bal"), {} },
+            { QStringLiteral("boot"), {} }, { QStringLiteral("huis"), {} }, { QStringLiteral("zon"), {} } });
+    Session->QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures, archive, TDataSecrets::Current().PicturePassword());
+    Session->ActionParams->CurrPictureName = QStringLiteral("auto");
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    const auto hold = [&](int key, const QString& text, int repeats) {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, i > 0);
+            QCoreApplication::sendEvent(Menu->Widget(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Menu->Widget(), &release);
+    };
+    const QImage before = menu.werksprite_hfdm->Sprite()->ToBitmap()->Image();
+
+    // A second of Space at the usual 25 repeats a second.
+    hold(Qt::Key_Space, QStringLiteral(" "), 25);
+    EXPECT_EQ(menu.werksprite_hfdm->Sprite()->ToBitmap()->Image(), before) << "the preview keeps its colours";
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 0);
+    hold(Qt::Key_Space, QStringLiteral(" "), 0);
+    EXPECT_TRUE(list.Checked(0)) << "a single Space does nothing either";
+
+    hold(Qt::Key_X, QStringLiteral("x"), 0);
+    hold(Qt::Key_A, QStringLiteral("a"), 10);
+    EXPECT_EQ(menu.SessionCopy().CountAllowed(), 8);
+    EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("auto")) << "a held A is no name typed";
+
+    hold(Qt::Key_Down, QString(), 2);
+    EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("huis")) << "a held arrow moves on, a line a repeat";
+    EXPECT_EQ(menu.werksprite_hfdm->Sprite()->ToBitmap()->Image().size(), before.size());
 }
 
 // In the hidden-desktop mode the menu keeps its size, centred on the host;

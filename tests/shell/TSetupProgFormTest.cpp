@@ -363,19 +363,33 @@ TEST_F(TSetupProgFormDrawingsTest, ImportFaultsShowTheirMessageAndStoreNothing)
     EXPECT_TRUE(m_imported.empty());
     EXPECT_TRUE(m_messages.empty());
 
+    // Each fault with words the message must hold, and advice it must not give.
+    const struct {
+        TDrawingImport::TError Error;
+        const char* Says;
+        const char* NotSays;
+    } faults[] = {
+        { TDrawingImport::TError::NotAnImage, "PNG", "photo" },
+        { TDrawingImport::TError::TooLarge, "megapixels", "closed" },
+        { TDrawingImport::TError::NoRegion, "lines closed", "photo" },
+        { TDrawingImport::TError::LooksLikePhoto, "looks like a photo", "closed" },
+        { TDrawingImport::TError::TooManyRegions, "256", "photo" },
+    };
     QStringList texts;
-    for (const TDrawingImport::TError error : { TDrawingImport::TError::NotAnImage, TDrawingImport::TError::TooLarge,
-             TDrawingImport::TError::NoRegion, TDrawingImport::TError::TooManyRegions }) {
+    for (const auto& fault : faults) {
         m_messages.clear();
-        m_result.Error = error;
+        m_result.Error = fault.Error;
         AddDrawing(QStringLiteral("/home/teacher/scan.jpg"));
-        ASSERT_EQ(m_messages.size(), 1u) << int(error);
+        ASSERT_EQ(m_messages.size(), 1u) << int(fault.Error);
+        const QString& text = m_messages[0].text;
         EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
-        EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("scan.jpg"))) << m_messages[0].text.toStdString();
-        texts << m_messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("scan.jpg"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(fault.Says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(fault.NotSays))) << text.toStdString();
+        texts << text;
     }
     texts.removeDuplicates();
-    EXPECT_EQ(texts.size(), 4) << "each fault is told in its own words";
+    EXPECT_EQ(texts.size(), int(std::size(faults))) << "each fault is told in its own words";
     EXPECT_EQ(m_session->QuiloFiles().ItemCount(), pictures);
     EXPECT_TRUE(UserFiles().isEmpty());
     EXPECT_TRUE(Listed().isEmpty());
