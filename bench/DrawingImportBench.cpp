@@ -82,14 +82,12 @@ void BM_ImportScannedDrawing(benchmark::State& state)
         });
     if (error != TDrawingImport::TError::None)
         state.SkipWithError("the drawing was refused");
-    state.counters["decode_ms"] = medians.BaselineNs / 1e6;
-    state.counters["import_ms"] = medians.WorkNs / 1e6;
-    state.counters["x_decode"] = medians.WorkNs / medians.BaselineNs;
+    BenchSupport::ReportAgainst(state, medians, "decode", "import");
     state.counters["points"] = points;
 }
 
 }
 
-BENCHMARK(BM_ImportScannedDrawing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportScannedDrawing)->MeasureProcessCPUTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

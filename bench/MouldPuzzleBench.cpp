@@ -4,8 +4,9 @@
 // rim, images set), which must stay under 20 ms so the cutting never shows a
 // pause, and one step of dragging a shaped 5x5 piece over the others, which
 // must stay under 1/20 of the whole composition. The drag step is measured
-// through the pointer messages and, as the engine's bench does, as the
-// sprite's move alone.
+// from the pointer message, as the window system delivers it, to the change
+// on the window and, as the engine's bench does, from the sprite's move.
+// Each is given in wall and in CPU time.
 
 #include "activities/common/TScenPicture.h"
 #include "activities/mould_puzzle/TMouldCutter.h"
@@ -70,7 +71,7 @@ struct Activity {
         TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
         background->AddDirty(background->Rect());
         background->Changed();
-        QCoreApplication::sendPostedEvents();
+        BenchSupport::ProcessPending();
     }
     // What the activity does when it hands the exercise over.
     void CutAllPieces()
@@ -80,11 +81,6 @@ struct Activity {
         const TMouldCutter cutter(*mould, form->Geometry());
         for (int k = 1; k <= form->Geometry().Size(); ++k)
             TScenPicture::SetImage(*form->Board().Piece(k), cutter.Cut(*picture, k));
-    }
-    void MoveTo(QPoint point)
-    {
-        SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(point.x(), point.y()));
-        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -96,15 +92,17 @@ void BM_CutMouldPuzzle(benchmark::State& state)
         return;
     }
     const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
-        state, [&] { activity.ComposeWholeForm(); }, [&] { activity.CutAllPieces(); });
-    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
-    state.counters["cut_25_pieces_us"] = medians.WorkNs / 1000;
-    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
+        state, [&] { activity.ComposeWholeForm(); },
+        [&] {
+            activity.CutAllPieces();
+            BenchSupport::ProcessPending();
+        });
+    BenchSupport::ReportAgainst(state, medians, "compose_form", "cut_25_pieces");
 }
 
-// One drag step of a shaped piece: through the form's pointer routing
-// (ThroughPointer) or as the engine's own drag step measures it, the piece
-// moved and the change shown.
+// One drag step of a shaped piece: from a pointer move on the window
+// (ThroughPointer) or, as the engine's own drag step measures it, from the
+// piece's move, to the change shown.
 void DragShapedPiece(benchmark::State& state, bool throughPointer)
 {
     Activity activity;
@@ -116,45 +114,40 @@ void DragShapedPiece(benchmark::State& state, bool throughPointer)
     // others on the tray's right side, where they lie closest.
     TKVSprite* piece = activity.form->Board().Piece(1);
     const QPoint grip(piece->X() + 25 + 30, piece->Y() + 25 + 28);
-    SendMessage(activity.form.get(), WM_MOUSEMOVE, 0, MakeLParam(grip.x(), grip.y()));
-    SendMessage(activity.form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(grip.x(), grip.y()));
-    SendMessage(activity.form.get(), WM_LBUTTONUP, 0, MakeLParam(grip.x(), grip.y()));
+    BenchSupport::MovePointer(*activity.form, grip);
+    BenchSupport::ClickPointer(*activity.form, grip);
     if (!activity.form->KVSnapManager1->Dragging()) {
         state.SkipWithError("the piece was not lifted");
         return;
     }
     // A drag is a run of pointer moves (some 60 to 120 a second, a few
-    // pixels each), so a sample is a stroke of 50 of them: they find the
-    // caches as a real drag leaves them, not as the baseline left them.
+    // pixels each), so a sample is a stroke of 50 of them.
     constexpr int StrokeSteps = 50;
     int step = 0;
     const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
         state, [&] { activity.ComposeWholeForm(); },
         [&] {
-            for (int i = 0; i < StrokeSteps; ++i, ++step) {
-                const int along = step % 100 < 50 ? step % 50 : 50 - step % 50;
-                const QPoint to(400 + 3 * along, 120 + (step / 7) % 2);
-                if (throughPointer) {
-                    activity.MoveTo(to);
-                } else {
-                    piece->MoveTo(to.x() - piece->Width() / 2, to.y() - piece->Height() / 2);
-                    QCoreApplication::sendPostedEvents();
-                }
+            const int along = step % 100 < 50 ? step % 50 : 50 - step % 50;
+            const QPoint to(400 + 3 * along, 120 + (step / 7) % 2);
+            ++step;
+            if (throughPointer) {
+                BenchSupport::MovePointer(*activity.form, to);
+            } else {
+                piece->MoveTo(to.x() - piece->Width() / 2, to.y() - piece->Height() / 2);
+                BenchSupport::ProcessPending();
             }
         },
         StrokeSteps);
-    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
-    state.counters["drag_step_us"] = medians.WorkNs / 1000;
-    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
+    BenchSupport::ReportAgainst(state, medians, "compose_form", "drag_step");
 }
 
 }
 
-BENCHMARK(BM_CutMouldPuzzle)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutMouldPuzzle)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 void BM_DragShapedPiece(benchmark::State& state) { DragShapedPiece(state, true); }
 void BM_MoveShapedPiece(benchmark::State& state) { DragShapedPiece(state, false); }
 
-BENCHMARK(BM_DragShapedPiece)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MoveShapedPiece)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragShapedPiece)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveShapedPiece)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

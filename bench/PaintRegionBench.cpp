@@ -1,7 +1,8 @@
 // Painting one region of activity 1: from the click on the work picture to
 // the changed area on the window, on the program's real 300 x 280 pictures,
 // reported with its ratio to composing the whole activity form once in the
-// same run. A child must see a region fill within 10 ms of the click.
+// same run, in wall and in CPU time. The click is delivered as the window
+// system delivers it. A child must see a region fill within 10 ms of the click.
 
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TScenPicture.h"
@@ -57,18 +58,13 @@ struct Activity {
         }
     }
     ~Activity() { form.reset(); }
-    void Click()
-    {
-        SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(region.x(), region.y()));
-        SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(region.x(), region.y()));
-        QCoreApplication::sendPostedEvents();
-    }
+    void Click() { BenchSupport::ClickPointer(*form, region); }
     void ComposeWholeForm()
     {
         TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
         background->AddDirty(background->Rect());
         background->Changed();
-        QCoreApplication::sendPostedEvents();
+        BenchSupport::ProcessPending();
     }
 };
 
@@ -82,13 +78,11 @@ void BM_PaintRegion(benchmark::State& state)
     // Each click fills the region: in the pot's colour, then white again.
     const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
         state, [&] { activity.ComposeWholeForm(); }, [&] { activity.Click(); });
-    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
-    state.counters["paint_region_us"] = medians.WorkNs / 1000;
-    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
+    BenchSupport::ReportAgainst(state, medians, "compose_form", "paint_region");
 }
 
 }
 
-BENCHMARK(BM_PaintRegion)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintRegion)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

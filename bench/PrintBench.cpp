@@ -1,6 +1,7 @@
 // One print job of the colouring editor: from the print button to the PDF
 // file written, on a real 300 x 280 picture in its own colours, reported with
-// its ratio to composing the whole editor form once in the same run. A print
+// its ratio to composing the whole editor form once in the same run, in wall
+// and in CPU time. A print
 // must be done well within a second.
 
 #include "activities/free_colouring/Tscen2.h"
@@ -63,7 +64,7 @@ struct Editor {
         TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
         background->AddDirty(background->Rect());
         background->Changed();
-        QCoreApplication::sendPostedEvents();
+        BenchSupport::ProcessPending();
     }
 };
 
@@ -75,18 +76,20 @@ void BM_PrintPicture(benchmark::State& state)
         return;
     }
     const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
-        state, [&] { editor.ComposeWholeForm(); }, [&] { editor.form->ButtonPrintClick(); });
+        state, [&] { editor.ComposeWholeForm(); },
+        [&] {
+            editor.form->ButtonPrintClick();
+            BenchSupport::ProcessPending();
+        });
     if (QFileInfo(editor.pdf).size() == 0) {
         state.SkipWithError("no PDF file was written");
         return;
     }
-    state.counters["compose_form_us"] = medians.BaselineNs / 1000;
-    state.counters["print_pdf_us"] = medians.WorkNs / 1000;
-    state.counters["x_compose_form"] = medians.WorkNs / medians.BaselineNs;
+    BenchSupport::ReportAgainst(state, medians, "compose_form", "print_pdf");
 }
 
 }
 
-BENCHMARK(BM_PrintPicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintPicture)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

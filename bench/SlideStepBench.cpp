@@ -1,5 +1,6 @@
-// One step of a sliding tile (the tile moved and the changed area shown on
-// the window) against composing and showing the whole form, in the same run.
+// One step of a sliding tile (the tile moved, the changed area shown on the
+// window and the events it left processed) against composing and showing the
+// whole form, in the same run, in wall and in CPU time.
 // A slide waits 10 ms between steps, so a step must stay well under that
 // wait's share of a frame: the target is under a tenth of the whole
 // composition. The form is laid out as the sliding puzzle's: a full-size
@@ -65,8 +66,6 @@ struct SlidingForm {
     }
 };
 
-void ShowPending() { QCoreApplication::sendPostedEvents(); }
-
 void BM_SlideStep(benchmark::State& state)
 {
     SlidingForm sliding;
@@ -74,31 +73,36 @@ void BM_SlideStep(benchmark::State& state)
     const auto composeWholeForm = [&] {
         background->AddDirty(background->Rect());
         background->Changed();
-        ShowPending();
+        BenchSupport::ProcessPending();
     };
     // Back and forth between cells 11 and 12, one whole slide per sample, as
     // the tile really goes.
-    const std::vector<QPoint> there = TSlidePath::Points(CellPlace(11), CellPlace(12));
+    std::vector<QPoint> path = TSlidePath::Points(CellPlace(11), CellPlace(12));
     const std::vector<QPoint> back = TSlidePath::Points(CellPlace(12), CellPlace(11));
-    bool forth = true;
+    const int slideSteps = int(path.size());
+    path.insert(path.end(), back.begin(), back.end());
+    size_t next = 0;
     TKVSpriteSurface* surface = sliding.control->Surface(1);
-    const auto slide = [&] {
-        for (const QPoint& step : forth ? there : back) {
+    const auto slideStep = [&] {
+        const QPoint place = path[next];
+        next = (next + 1) % path.size();
+        {
             TKVUpdateScope update(*surface);
-            sliding.tile->MoveTo(step.x(), step.y());
+            sliding.tile->MoveTo(place.x(), place.y());
         }
-        ShowPending();
-        forth = !forth;
+        BenchSupport::ProcessPending();
     };
-    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(state, composeWholeForm, slide, int(there.size()));
-    state.counters["baseline_us"] = medians.BaselineNs / 1000;
-    state.counters["x_baseline"] = medians.WorkNs / medians.BaselineNs;
-    // 1 when a step stays under a tenth of the whole composition.
-    state.counters["under_tenth"] = medians.WorkNs < medians.BaselineNs / 10 ? 1 : 0;
+    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(state, composeWholeForm, slideStep, slideSteps);
+    BenchSupport::ReportAgainst(state, medians, "compose_form", "slide_step");
+    // 1 when a step stays under a tenth of the whole composition, in wall
+    // and in CPU time.
+    state.counters["under_tenth"]
+        = medians.Step.WallNs < medians.Baseline.WallNs / 10 && medians.Step.CpuNs < medians.Baseline.CpuNs / 10 ? 1
+                                                                                                                 : 0;
 }
 
 }
 
-BENCHMARK(BM_SlideStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlideStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

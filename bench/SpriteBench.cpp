@@ -1,5 +1,5 @@
-// Speed of the sprite engine's hot paths, each printed with its ratio to a
-// baseline measured in the same run: composing a whole form against copying
+// Speed of the sprite engine's hot paths, each printed in wall and in CPU
+// time with its ratio to a baseline measured in the same run: composing a whole form against copying
 // one 640 x 480 frame, one drag step against composing the whole form, and
 // the colouring and puzzle work on a 300 x 280 picture against copying that
 // picture once. Composing and dragging run once with four-pixel and once
@@ -104,19 +104,18 @@ void BM_FrameCopyBaseline(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(frameCopy.from.size() * 4));
 }
 
-// Times Work against Baseline (see BenchSupport::RunAgainst) and reports the
-// baseline and the ratio of the medians.
-template <typename Baseline, typename Work>
-void RunAgainst(benchmark::State& state, Baseline baseline, Work work, int repeats = 1)
+// Times Step against Baseline (see BenchSupport::RunAgainst) and reports
+// both and the ratio of the medians.
+template <typename Baseline, typename Step>
+void RunAgainst(benchmark::State& state, Baseline baseline, Step step, int strokeSteps = 1)
 {
-    const BenchSupport::TMedians medians = BenchSupport::RunAgainst(state, baseline, work, repeats);
-    state.counters["baseline_us"] = medians.BaselineNs / 1000;
-    state.counters["x_baseline"] = medians.WorkNs / medians.BaselineNs;
+    BenchSupport::ReportAgainst(
+        state, BenchSupport::RunAgainst(state, baseline, step, strokeSteps), "baseline", "step");
 }
 
 // Lets the window paint what the form asked to show: the composition is
-// only done once it is on the window's backing store.
-void ShowPending() { QCoreApplication::sendPostedEvents(); }
+// only done once it is on the window.
+void ShowPending() { BenchSupport::ProcessPending(); }
 
 // Runs the row operations at one loop width for the scope, so that one run
 // shows what each width gains; a width this processor lacks skips the case.
@@ -212,11 +211,9 @@ void BM_DragStep(benchmark::State& state, KVPixelSpans::TWidth width)
     RunAgainst(
         state, composeWholeForm,
         [&] {
-            for (int i = 0; i < StrokeSteps; ++i) {
-                const int dx = (step++ / 20) % 2 ? -1 : 1;
-                puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
-                ShowPending();
-            }
+            const int dx = (step++ / 20) % 2 ? -1 : 1;
+            puzzle.piece->MoveBy(dx, 1 - 2 * ((step / 40) % 2));
+            ShowPending();
         },
         StrokeSteps);
 }
@@ -286,19 +283,23 @@ void BM_BlurSigma2(benchmark::State& state)
 
 BENCHMARK(BM_FrameCopyBaseline);
 BENCHMARK_CAPTURE(BM_ComposeWholeForm, sse2, KVPixelSpans::TWidth::Sse2)
-    ->UseManualTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ComposeWholeForm, avx2, KVPixelSpans::TWidth::Avx2)
-    ->UseManualTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ComposeBlendedForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShowWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RepaintWholeForm)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DragStep, sse2, KVPixelSpans::TWidth::Sse2)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DragStep, avx2, KVPixelSpans::TWidth::Avx2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeBlendedForm)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowWholeForm)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintWholeForm)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, sse2, KVPixelSpans::TWidth::Sse2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DragStep, avx2, KVPixelSpans::TWidth::Avx2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PictureCopyBaseline);
-BENCHMARK(BM_FloodFillPicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CutTwentyFivePieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodFillPicture)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutTwentyFivePieces)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlurSigma2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return BenchSupport::RunWithApplication(argc, argv); }

@@ -2,7 +2,9 @@
 // program folder and the splash and logo at their full length: from process
 // start to the first splash frame on screen (counter splash_frame_ms), and to
 // the main menu painted after the logo was dismissed with a key as soon as it
-// showed (the measured time), with the peak memory of the process then.
+// showed (the measured time), with the peak memory of the process then and
+// the CPU time of its whole run (counter program_cpu_ms): the CPU column is
+// this benchmark's own, which only waits.
 
 #include "bench/BenchSupport.h"
 
@@ -28,6 +30,7 @@ struct TStartResult {
     double SplashSeconds = -1;
     double Seconds = 0;
     long PeakKilobytes = 0;
+    double CpuSeconds = 0;
 };
 
 TStartResult StartOnce(const std::string& program, const std::vector<std::string>& environment)
@@ -75,6 +78,8 @@ TStartResult StartOnce(const std::string& program, const std::vector<std::string
     rusage usage {};
     wait4(pid, &status, 0, &usage);
     result.PeakKilobytes = usage.ru_maxrss;
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    result.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.Ok = marked && result.SplashSeconds >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
 }
@@ -96,6 +101,7 @@ void BM_StartupToMenuAfterLogo(benchmark::State& state)
 
     long peak = 0;
     double splash = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const TStartResult result = StartOnce(program.string(), environment);
         if (!result.Ok) {
@@ -105,9 +111,11 @@ void BM_StartupToMenuAfterLogo(benchmark::State& state)
         state.SetIterationTime(result.Seconds);
         splash = std::max(splash, result.SplashSeconds);
         peak = std::max(peak, result.PeakKilobytes);
+        cpu = std::max(cpu, result.CpuSeconds);
     }
     state.counters["splash_frame_ms"] = splash * 1000.0;
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
+    state.counters["program_cpu_ms"] = cpu * 1000.0;
     std::filesystem::remove_all(scratch);
 }
 

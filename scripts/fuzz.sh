@@ -13,6 +13,8 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
     -DQUILO_FUZZ=ON -DQUILO_BUILD_TESTS=OFF -DQUILO_BUILD_BENCH=OFF -DQUILO_BUILD_DATA=OFF
 fi
 cmake --build "$dir" --target fuzz_all --parallel "$(nproc)"
+# A run goes on only where undefined behaviour ends it with a report.
+cmake -DPROGRAM="$dir/bin/ub_canary" -P cmake/ExpectFatalUndefinedBehaviour.cmake
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 shopt -s nullglob
