@@ -1,6 +1,7 @@
 // Entry point of the program.
 #include "app/TCommandLine.h"
 #include "app/TQuiloProgram.h"
+#include "platform/TGuardedApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return TQuiloProgram::AnswerCommandLine().value_or(0);
     }
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     if (const std::optional<int> answered = TQuiloProgram::AnswerCommandLine())
         return *answered;
     return TQuiloProgram::Run();
