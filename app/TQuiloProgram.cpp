@@ -43,13 +43,6 @@ const QString ProgramTitle = QStringLiteral("Quilo");
 // start-up benchmark measures the time to those points.
 constexpr const char* ExitAfterFirstPaintVariable = "QUILO_EXIT_AFTER_FIRST_PAINT";
 
-void ReportError(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    MessageDlg(text, TMsgDlgType::mtError, mbOK);
-}
-
 bool ExitAfterFirstPaintAsked() { return qgetenv(ExitAfterFirstPaintVariable) == "1"; }
 
 void PrintMarker(const char* text)
@@ -178,11 +171,8 @@ int TQuiloProgram::Run()
             exitCode = RunFirstInstance(std::move(session));
         else
             TMouse::ClipCursor(std::nullopt);
-    } catch (const Exception& error) {
-        ReportError(error.ClassName() + u' ' + error.Message());
-        exitCode = ErrorExitCode;
-    } catch (const std::exception& error) {
-        ReportError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        TStartup::ReportStartupError(std::current_exception());
         exitCode = ErrorExitCode;
     }
     FreeProcessWideObjects();
@@ -234,7 +224,7 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     TProgramDictionaries::Instance().Load(session->ExecDir);
     host = std::make_unique<TMainForm>(std::move(session));
     new TSetupProgForm(host->Session(), host->Widget());
-    host->Session().QuiloFiles().LoadFiles(10);
+    TStartup::LoadPictures(host->Session().QuiloFiles(), 10);
     TStartup::WaitForSplash(splash.get());
     if (splash) {
         splash->Hide();
