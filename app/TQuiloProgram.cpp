@@ -157,6 +157,8 @@ int TQuiloProgram::Run()
     QGuiApplication::setDesktopFileName(DesktopFileName);
     QApplication::setWindowIcon(TProgramIcon::Make());
     AnswerMessageBoxesWhenHeadless();
+    // A data file that the start-up finds damaged is named in the user's language.
+    SelectUsersLanguage();
     // The lock is taken before anything else, so that a second start does as
     // little as possible.
     TSingleInstance instance(QCoreApplication::applicationName());

@@ -53,3 +53,17 @@ TEST(TProgramDictionariesTest, MissingFilesLeaveTextsUntranslated)
     dictionaries.SelectLanguage("Nederlands");
     EXPECT_EQ(TranslateText("Quilo"), "Quilo");
 }
+
+TEST(TProgramDictionariesTest, LoadingAgainKeepsTheLanguage)
+{
+    QTemporaryDir folder;
+    WriteDictionary(QDir(folder.path()).filePath("Quilo.MLD"), "Quilo\tQuilo NL\tQuilo EN\n");
+    WriteDictionary(QDir(folder.path()).filePath("Rizeve.mld"), "Cancel\tAnnuleren\tCancel\n");
+    auto& dictionaries = TProgramDictionaries::Instance();
+    ASSERT_TRUE(dictionaries.Load(folder.path()));
+    dictionaries.SelectLanguage("Nederlands");
+    ASSERT_TRUE(dictionaries.Load(folder.path()));
+    EXPECT_EQ(TranslateText("Quilo"), "Quilo NL");
+    EXPECT_EQ(TranslateDialogText("Cancel"), "Annuleren");
+    dictionaries.SelectLanguage("System Language");
+}
