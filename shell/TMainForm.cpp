@@ -8,7 +8,6 @@
 #include "desktop/TKVCursors.h"
 #include "desktop/TKVDisplaySystem.h"
 #include "dialogs/TKVExitDialog.h"
-#include "platform/Exception.h"
 #include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"

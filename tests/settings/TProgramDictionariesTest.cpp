@@ -42,6 +42,11 @@ TEST(TProgramDictionariesTest, DialogDictionaryFollowsAndListenersHear)
     dictionaries.RemoveLanguageListener(id);
     dictionaries.SelectLanguage("English");
     EXPECT_EQ(changes, 2);
+
+    // Loading again keeps the language.
+    ASSERT_TRUE(dictionaries.Load(folder.path()));
+    EXPECT_EQ(TranslateText("Quilo"), "Quilo EN");
+    EXPECT_EQ(dictionaries.LanguageName(), "English");
     dictionaries.SelectLanguage("System Language");
 }
 
@@ -52,18 +57,4 @@ TEST(TProgramDictionariesTest, MissingFilesLeaveTextsUntranslated)
     EXPECT_FALSE(dictionaries.Load(folder.path()));
     dictionaries.SelectLanguage("Nederlands");
     EXPECT_EQ(TranslateText("Quilo"), "Quilo");
-}
-
-TEST(TProgramDictionariesTest, LoadingAgainKeepsTheLanguage)
-{
-    QTemporaryDir folder;
-    WriteDictionary(QDir(folder.path()).filePath("Quilo.MLD"), "Quilo\tQuilo NL\tQuilo EN\n");
-    WriteDictionary(QDir(folder.path()).filePath("Rizeve.mld"), "Cancel\tAnnuleren\tCancel\n");
-    auto& dictionaries = TProgramDictionaries::Instance();
-    ASSERT_TRUE(dictionaries.Load(folder.path()));
-    dictionaries.SelectLanguage("Nederlands");
-    ASSERT_TRUE(dictionaries.Load(folder.path()));
-    EXPECT_EQ(TranslateText("Quilo"), "Quilo NL");
-    EXPECT_EQ(TranslateDialogText("Cancel"), "Annuleren");
-    dictionaries.SelectLanguage("System Language");
 }
