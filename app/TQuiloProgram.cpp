@@ -47,13 +47,6 @@ const QString ProgramTitle = QStringLiteral("Quilo");
 // start-up benchmark measures the time to those points.
 constexpr const char* ExitAfterFirstPaintVariable = "QUILO_EXIT_AFTER_FIRST_PAINT";
 
-void ReportError(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    MessageDlg(text, TMsgDlgType::mtError, mbOK);
-}
-
 // Earlier versions kept the user's pictures in a folder of their own; they
 // join the program's data folder before the pictures are read. What cannot
 // move stays where it was, and the teacher is told where.
@@ -189,6 +182,8 @@ int TQuiloProgram::Run()
     QGuiApplication::setDesktopFileName(DesktopFileName);
     QApplication::setWindowIcon(TProgramIcon::Make());
     AnswerMessageBoxesWhenHeadless();
+    // A data file that the start-up finds damaged is named in the user's language.
+    SelectUsersLanguage();
     // The lock is taken before anything else, so that a second start does as
     // little as possible.
     TSingleInstance instance(QCoreApplication::applicationName());
@@ -203,11 +198,8 @@ int TQuiloProgram::Run()
             exitCode = RunFirstInstance(std::move(session));
         else
             TMouse::ClipCursor(std::nullopt);
-    } catch (const Exception& error) {
-        ReportError(error.ClassName() + u' ' + error.Message());
-        exitCode = ErrorExitCode;
-    } catch (const std::exception& error) {
-        ReportError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        TStartup::ReportStartupError(std::current_exception());
         exitCode = ErrorExitCode;
     }
     FreeProcessWideObjects();
@@ -262,7 +254,7 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     TTransientParents transientParents([&host] { return host ? host->Widget() : nullptr; });
     qApp->installEventFilter(&transientParents);
     new TSetupProgForm(host->Session(), host->Widget());
-    host->Session().QuiloFiles().LoadFiles(10);
+    TStartup::LoadPictures(host->Session().QuiloFiles(), 10);
     TStartup::WaitForSplash(splash.get());
     if (splash) {
         splash->Hide();

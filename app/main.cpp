@@ -2,6 +2,7 @@
 #include "app/TCommandLine.h"
 #include "app/TQuiloProgram.h"
 #include "app/TWindowSystemChoice.h"
+#include "platform/TGuardedApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
         return TQuiloProgram::AnswerCommandLine().value_or(0);
     }
     TWindowSystemChoice::Apply(argc, argv);
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     if (const std::optional<int> answered = TQuiloProgram::AnswerCommandLine())
         return *answered;
     return TQuiloProgram::Run();

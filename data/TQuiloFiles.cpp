@@ -1,5 +1,6 @@
 #include "data/TQuiloFiles.h"
 
+#include "data/DataErrors.h"
 #include "data/KVUtils.h"
 #include "data/PersistentClasses.h"
 #include "data/TDataSecrets.h"
@@ -240,16 +241,19 @@ bool TQuiloFiles::LoadFromArchive(int flags, const QString& fileName, const QByt
     m_pictureStream.reset();
     m_archive.reset();
     m_loadErrors.clear();
+    m_damagedArchive.clear();
     try {
         m_archive = std::make_unique<TKVZipDirectory>(fileName, password);
         m_archive->GetFiles();
     } catch (const Exception& e) {
-        throw EFOpenError(kLoadFilesPrefix + e.Message());
+        throw EDamagedFile(kLoadFilesPrefix + e.Message(), fileName);
     }
     if (!(flags & lfPictures))
         return true;
 
     LoadPictures(*m_archive, ArchiveSource);
+    if (!m_loadErrors.isEmpty())
+        m_damagedArchive = fileName;
     return true;
 }
 

@@ -103,7 +103,8 @@ public:
     // file is missing or whose bitmap does not match is left out silently; a
     // picture that cannot be read (damaged entry, wrong password, bad colour
     // file, points outside the bitmap) is left out and its message kept in
-    // LoadErrors. An archive that cannot be opened raises.
+    // LoadErrors, and the archive counts as damaged. An archive that cannot be
+    // opened raises EDamagedFile.
     bool LoadFromArchive(int flags, const QString& fileName, const QByteArray& password);
     // Reads the user's colourings from Folder: each picture found there
     // replaces the archive's picture of that name (or joins the list) with the
@@ -137,6 +138,9 @@ public:
 
     // Messages of the pictures the last load left out for an error.
     const QStringList& LoadErrors() const { return m_loadErrors; }
+    // The archive the last load read when a picture of it could not be read;
+    // empty when all were read. The user's own pictures do not count.
+    const QString& DamagedArchive() const { return m_damagedArchive; }
     // The program's picture archive, its name matched without regard to case.
     static QString DefaultArchiveFileName();
 
@@ -186,4 +190,5 @@ private:
     std::unique_ptr<TUserPictures> m_userPictures;
     std::unique_ptr<TStream> m_pictureStream;
     QStringList m_loadErrors;
+    QString m_damagedArchive;
 };

@@ -1,5 +1,6 @@
 #include "platform/TApplication.h"
 
+#include "platform/Exception.h"
 #include "platform/TForm.h"
 #include "platform/TFormWidget.h"
 #include "platform/TFreedMemory.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <cstdio>
 
 TApplication& TApplication::Instance()
 {
@@ -83,6 +85,37 @@ void TApplication::FormDestroyed(TForm* form)
         m_mainForm = nullptr;
     // A form takes its bitmaps with it: an activity ending frees megabytes.
     TFreedMemory::GiveBackSoon();
+}
+
+QString TApplication::ErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.ClassName() + u' ' + e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    const QString text = ErrorText(error);
+    std::fprintf(stderr, "quilo: an error reached the message loop: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (!OnException)
+        return;
+    // The handler must not fail in turn: nothing is left to catch it.
+    try {
+        TExceptionEvent handler = OnException;
+        handler(text);
+    } catch (...) {
+        std::fprintf(stderr, "quilo: the error could not be reported: %s\n",
+            ErrorText(std::current_exception()).toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
 }
 
 void TApplication::Idle()

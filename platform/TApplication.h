@@ -10,6 +10,7 @@
 #include "platform/TMessages.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class TForm;
@@ -17,6 +18,8 @@ class TForm;
 class TApplication {
 public:
     using TIdleEvent = std::function<void(bool& done)>;
+    // Told the technical text of an error that a handler let out.
+    using TExceptionEvent = std::function<void(const QString& text)>;
 
     static TApplication& Instance();
 
@@ -51,6 +54,14 @@ public:
     // Called when the loop has nothing left to do; a handler that leaves
     // Done false is called again before the loop sleeps.
     TIdleEvent OnIdle;
+
+    // An error that a handler let out into the message loop: its technical
+    // text goes to standard error, then to OnException, which tells the user
+    // and puts the program back on its feet. The loop goes on.
+    void HandleException(std::exception_ptr error);
+    // The technical text of an error: class name and message.
+    static QString ErrorText(std::exception_ptr error);
+    TExceptionEvent OnException;
 
     // The form that is being deleted must not stay main form.
     void FormDestroyed(TForm* form);

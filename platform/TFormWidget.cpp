@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -101,12 +102,15 @@ intptr_t TFormWidget::Send(uint32_t msg, intptr_t wparam, intptr_t lparam)
     if (!m_form)
         return 0;
     ++m_handling;
-    const intptr_t result = m_form->Perform(msg, wparam, lparam);
-    if (--m_handling == 0 && m_releaseWaiting) {
-        m_releaseWaiting = false;
-        QCoreApplication::postEvent(this, new QEvent(ReleaseRequestType()));
-    }
-    return result;
+    // Also when the handler lets an error out: a form released meanwhile
+    // must still go once the error has been caught.
+    const auto handled = qScopeGuard([this] {
+        if (--m_handling == 0 && m_releaseWaiting) {
+            m_releaseWaiting = false;
+            QCoreApplication::postEvent(this, new QEvent(ReleaseRequestType()));
+        }
+    });
+    return m_form->Perform(msg, wparam, lparam);
 }
 
 bool TFormWidget::event(QEvent* event)

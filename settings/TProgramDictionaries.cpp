@@ -22,8 +22,13 @@ bool TProgramDictionaries::Load(const QString& folder)
         dictionary.Clear();
         return false;
     };
+    // Loading again keeps the language: what the start-up says before and
+    // after it speaks the same language.
+    const QString language = LanguageName();
     const bool program = load(m_program, ProgramFileName);
     const bool dialogs = load(m_dialogs, DialogFileName);
+    if (!language.isEmpty())
+        SelectLanguage(language);
     return program && dialogs;
 }
 

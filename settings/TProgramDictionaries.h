@@ -24,7 +24,8 @@ public:
 
     // Loads both dictionaries from Folder (file names matched without regard
     // to case). A missing or damaged file leaves that dictionary empty, so its
-    // texts show untranslated; returns whether both loaded.
+    // texts show untranslated; returns whether both loaded. The selected
+    // language stays selected.
     bool Load(const QString& folder);
     // Selects the program language by name (index 0, the source column, is
     // never chosen; an unknown name selects nothing). The dialog dictionary

@@ -8,7 +8,6 @@
 #include "desktop/TKVCursors.h"
 #include "desktop/TKVDisplaySystem.h"
 #include "dialogs/TKVExitDialog.h"
-#include "platform/Exception.h"
 #include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
@@ -29,10 +28,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Quilo");
+
+// What the user is told when an activity fails; the details go to standard error.
+QString ActivityErrorText()
+{
+    return TranslateText(QStringLiteral("Something went wrong in this activity. Quilo goes back to the menu."));
+}
 
 QRect ScreenArea(const QWidget* window)
 {
@@ -59,6 +66,8 @@ TMainForm::TMainForm(std::unique_ptr<TSession> session, TComponent* owner)
     if (!m_session->ActionParams)
         m_session->ActionParams = TKVPersistent::Create<TActionParams>();
     Application().SetMainForm(this);
+    m_previousOnException
+        = std::exchange(Application().OnException, [this](const QString& text) { ApplicationException(text); });
 
     MenuFactory = [](TMainForm& host) -> TForm* { return new THoofdscherm(host.Session()); };
     ExitQuestion = [this] {
@@ -87,6 +96,7 @@ TMainForm::~TMainForm()
     m_session->ApplyHostScreenMode = nullptr;
     if (Application().MainForm() == this)
         Application().SetMainForm(nullptr);
+    Application().OnException = std::move(m_previousOnException);
     DestroyComponents();
 }
 
@@ -255,10 +265,8 @@ void TMainForm::WndProc(TMessage& message)
                 KiesScenario(message.LParam);
             else
                 SluitScenario();
-        } catch (const Exception& error) {
-            ShowActivityError(error.ClassName() + u' ' + error.Message());
-        } catch (const std::exception& error) {
-            ShowActivityError(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            ShowActivityError(TApplication::ErrorText(std::current_exception()));
         }
         return;
     case CM_DIALOGKEY:
@@ -274,14 +282,46 @@ void TMainForm::WndProc(TMessage& message)
 void TMainForm::ShowActivityError(const QString& text)
 {
     // An activity that cannot be built must not leave the child with an empty
-    // window: say why and go back to the menu.
-    MessageDlg(text, TMsgDlgType::mtError, mbOK);
+    // window: say so and go back to the menu.
+    std::fprintf(stderr, "quilo: an activity could not be opened: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(ActivityErrorText(), TMsgDlgType::mtError, mbOK);
     try {
         if (!m_activity && !m_menu)
             ReturnToMenu();
     } catch (const std::exception& error) {
-        MessageDlg(QString::fromLocal8Bit(error.what()), TMsgDlgType::mtError, mbOK);
+        std::fprintf(stderr, "quilo: the menu could not be opened: %s\n", error.what());
+        std::fflush(stderr);
     }
+}
+
+void TMainForm::ApplicationException(const QString&)
+{
+    // The technical text is already on standard error. An activity that
+    // failed once may fail at every tick until it is gone: one message is
+    // enough for them all.
+    if (m_errorPending)
+        return;
+    m_errorPending = true;
+    if (m_activity) {
+        PostMessage(this, WM_SLUITSCENARIO);
+        ShowErrorSoon(ActivityErrorText());
+    } else {
+        ShowErrorSoon(TranslateText(QStringLiteral("Something went wrong. Quilo goes on.")));
+    }
+}
+
+void TMainForm::ShowErrorSoon(const QString& plainText)
+{
+    // Not from inside the handler that failed (a paint, a drag): from the
+    // loop, after the close posted before it.
+    QMetaObject::invokeMethod(
+        Widget(),
+        [this, plainText] {
+            MessageDlg(plainText, TMsgDlgType::mtError, mbOK);
+            m_errorPending = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::Resize()

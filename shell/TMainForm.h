@@ -92,7 +92,15 @@ private:
     void CloseScenForm();
     void RefreshMenu();
     void UpdateCaption();
+    // An activity that cannot be built: the technical text to standard error,
+    // a plain message for the user, and back to the menu.
     void ShowActivityError(const QString& text);
+    // An error that a handler let out into the message loop: the activity
+    // is closed and the user told in plain words once it is gone.
+    void ApplicationException(const QString& text);
+    // Tells the user a plain message once the messages posted before it
+    // (the activity's close) have been handled.
+    void ShowErrorSoon(const QString& plainText);
     // Limits the session's draw to the activities that have a form.
     void LimitDrawToActivityForms();
     void ReturnToMenu();
@@ -107,4 +115,9 @@ private:
     bool m_firstShow = true;
     int m_savedMouseSpeed = 0;
     int m_languageListener = 0;
+    // The handler of the loop's errors that was there before the host's.
+    std::function<void(const QString&)> m_previousOnException;
+    // Set while a message about an error waits to be seen: the errors that
+    // follow it in a burst are only written to standard error.
+    bool m_errorPending = false;
 };

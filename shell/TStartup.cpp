@@ -1,12 +1,16 @@
 #include "shell/TStartup.h"
 
+#include "data/DataErrors.h"
 #include "data/KVUtils.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVZipArchive.h"
+#include "data/TQuiloFiles.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -50,21 +54,92 @@ QString TStartup::MissingFileMessage(const QString& fullPath)
     return QStringLiteral("Program error \r\rMessage : File ") + fullPath + QStringLiteral("  not found");
 }
 
+namespace {
+
+// The archive of the menu's and the logo's pictures.
+const QString MenuArchiveName = QStringLiteral("P1Scenall.KRF");
+
+// Beeps, writes the technical text to standard error and shows the message.
+void ReportDataError(const QString& message, const QString& technicalText)
+{
+    Application().Beep();
+    std::fprintf(stderr, "%s\n", technicalText.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(message, TMsgDlgType::mtError, mbOK);
+}
+
+}
+
 bool TStartup::CheckRequiredFiles(const QString& execDir)
 {
     const QString missing = FirstMissingFile(execDir);
-    if (missing.isEmpty())
+    if (!missing.isEmpty()) {
+        const QString message = MissingFileMessage(missing);
+        // A terminal would let the carriage returns overwrite the first
+        // words, so the copy on standard error breaks the line instead.
+        QString line = message;
+        line.replace(QStringLiteral("\r\r"), QStringLiteral("\n"));
+        ReportDataError(message, line);
+        return false;
+    }
+    const QString menuArchive = FindFileIgnoringCase(execDir + MenuArchiveName);
+    const QString damage = ArchiveDamage(menuArchive);
+    if (damage.isEmpty())
         return true;
-    const QString message = MissingFileMessage(missing);
-    Application().Beep();
-    // A terminal would let the carriage returns overwrite the first words, so
-    // the copy on standard error breaks the line instead.
-    QString line = message;
-    line.replace(QStringLiteral("\r\r"), QStringLiteral("\n"));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-    MessageDlg(message, TMsgDlgType::mtError, mbOK);
+    ReportDataError(DamagedFileMessage(menuArchive), damage);
     return false;
+}
+
+QString TStartup::ArchiveDamage(const QString& fullPath)
+{
+    try {
+        TKVZipArchive archive;
+        archive.Open(fullPath);
+        if (archive.Count() == 0)
+            return QStringLiteral("The archive \"%1\" holds no entries").arg(fullPath);
+        for (int i = 0; i < archive.Count(); ++i)
+            if (!archive.Entry(i).IsDirectory())
+                archive.ExtractToBytes(i);
+    } catch (const Exception& error) {
+        return error.ClassName() + u' ' + error.Message();
+    }
+    return {};
+}
+
+QString TStartup::DamagedFileMessage(const QString& fullPath)
+{
+    return TranslateText(
+        QStringLiteral("Quilo cannot read the file %1: it is damaged or missing. Reinstalling the program mends it."))
+        .arg(QDir::toNativeSeparators(fullPath));
+}
+
+QString TStartup::DamagedPicturesMessage(const QString& fullPath)
+{
+    return TranslateText(QStringLiteral("Some pictures in the file %1 cannot be read: the file is damaged. "
+                                        "Reinstalling the program mends it."))
+        .arg(QDir::toNativeSeparators(fullPath));
+}
+
+void TStartup::LoadPictures(TQuiloFiles& files, int flags)
+{
+    files.LoadFiles(flags);
+    if (!files.DamagedArchive().isEmpty())
+        ReportDataError(DamagedPicturesMessage(files.DamagedArchive()), files.LoadErrors().join(u'\n'));
+}
+
+void TStartup::ReportStartupError(std::exception_ptr error)
+{
+    const QString technical = TApplication::ErrorText(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EDamagedFile& damaged) {
+        ReportDataError(DamagedFileMessage(damaged.FileName()), technical);
+        return;
+    } catch (...) {
+    }
+    std::fprintf(stderr, "%s\n", technical.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MessageDlg(technical, TMsgDlgType::mtError, mbOK);
 }
 
 QString TStartup::DecryptSoundPassphrase(const TDataSecrets& secrets)

@@ -7,9 +7,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 class TDataSecrets;
 class TForm;
+class TQuiloFiles;
 
 // A splash form that plays an animation while the program starts tells the
 // start-up whether its animation is still running.
@@ -36,8 +38,27 @@ public:
     static QString MissingFileMessage(const QString& fullPath);
     // Checks the required files. On the first missing one it beeps, writes
     // the message to standard error and shows it in a message box; the result
-    // is then false.
+    // is then false. The menu's archive must also read through (the menu
+    // shows nothing but blank buttons without it); a damaged one is reported
+    // in plain words and the result is false as well.
     static bool CheckRequiredFiles(const QString& execDir);
+
+    // Why the archive cannot be read through, every entry inflated and its
+    // checksum compared: the technical text, empty when it can.
+    static QString ArchiveDamage(const QString& fullPath);
+    // The plain texts that tell the user that a data file of the program,
+    // or some pictures of the picture archive, cannot be read, and how to
+    // mend it.
+    static QString DamagedFileMessage(const QString& fullPath);
+    static QString DamagedPicturesMessage(const QString& fullPath);
+    // Loads the pictures (TQuiloFiles::LoadFiles). When some pictures of the
+    // archive cannot be read the user is told and the program goes on with
+    // the others; an archive that cannot be opened raises EDamagedFile.
+    static void LoadPictures(TQuiloFiles& files, int flags);
+    // Reports an error that ended the start-up: a damaged data file in plain
+    // words, anything else with its technical text. The technical text
+    // always goes to standard error.
+    static void ReportStartupError(std::exception_ptr error);
 
     // The passphrase of the enciphered sound entries: the stored enciphered
     // text deciphered with the key derived from the stored start-up passphrase.

@@ -180,7 +180,8 @@ void TKVAnimationSprite::DecodeFrame(int element, const QString& name)
     std::unique_ptr<TBitmap> bitmap = ReadFrameBitmap(name, DecryptBitmapFiles);
     if (bitmap && !bitmap->Empty())
         m_frameBitmap = std::move(*bitmap);
-    Sprite()->Element(element)->LoadFromBitmap(m_frameBitmap, Sprite()->AutoTransparent());
+    if (TKVSpriteElement* frame = Sprite()->Element(element))
+        frame->LoadFromBitmap(m_frameBitmap, Sprite()->AutoTransparent());
 }
 
 void TKVAnimationSprite::DecodePendingUpTo(int last)
@@ -318,7 +319,7 @@ bool TKVAnimationSprite::ResumeAnimation()
     return true;
 }
 
-void TKVAnimationSprite::ShowElement(int index) { Sprite()->Element(index)->ShowOnly(); }
+void TKVAnimationSprite::ShowElement(int index) { Sprite()->ShowOnlyElement(index); }
 
 void TKVAnimationSprite::Fire(const TAnimationNotifyEvent& event)
 {

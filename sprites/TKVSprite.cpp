@@ -77,6 +77,20 @@ void TKVSprite::MoveBy(int32_t dx, int32_t dy)
     m_y = y;
 }
 
+TKVSpriteElement* TKVSprite::Element(int index) const
+{
+    return index >= 0 && index < ElementCount() ? m_elements[size_t(index)] : nullptr;
+}
+
+void TKVSprite::ShowOnlyElement(int index)
+{
+    TKVUpdateScope update(*this);
+    for (TKVSpriteElement* element : m_elements)
+        element->Hide();
+    if (TKVSpriteElement* element = Element(index))
+        element->Show();
+}
+
 void TKVSprite::ClearElements()
 {
     TKVUpdateScope update(*this);

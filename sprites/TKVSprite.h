@@ -59,7 +59,12 @@ public:
     void MoveBy(int32_t dx, int32_t dy) override;
 
     int ElementCount() const { return int(m_elements.size()); }
-    TKVSpriteElement* Element(int index) const { return m_elements.at(size_t(index)); }
+    // Nothing (null) for an index beyond the elements: a frame whose picture
+    // was missing from its archive was never loaded.
+    TKVSpriteElement* Element(int index) const;
+    // Shows element Index alone; when it was never loaded the sprite shows
+    // nothing, so a damaged archive leaves a blank where the frame would be.
+    void ShowOnlyElement(int index);
     void ClearElements();
     void CopyElements(const TKVSprite& source, bool clear, double angle, double blur,
         const std::optional<TKVRect>& rect = std::nullopt);

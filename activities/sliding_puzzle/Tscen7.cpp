@@ -345,7 +345,7 @@ void Tscen7::stukmousemovein(TKVSprite* sender)
     if (m_direction == TSlideBoard::sdNone)
         return;
     TKVSprite* arrow = direction_sprite->Sprite();
-    arrow->Element(int(m_direction))->ShowOnly();
+    arrow->ShowOnlyElement(int(m_direction));
     arrow->SetVisible(true);
     arrow->BringToFront();
     PlayActionSound(QStringLiteral("single.wav"));

@@ -4,7 +4,10 @@
 // noise, empty, a folder, or made unreadable. Each start must end normally, after one clear
 // message or after playing with what remains for a while (the monkey plays
 // it), never by a signal and never by hanging, and the damaged file must be
-// left exactly as it was.
+// left exactly as it was. On a damaged activity archive the monkey plays
+// inside the activities that read it: the program must go on and never show
+// a programmer's message. A damaged picture or menu archive is named to the
+// teacher in plain words.
 
 #include "data/TSessionParams.h"
 #include "data/TUserPictures.h"
@@ -19,10 +22,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -193,6 +201,99 @@ bool Damage(const QString& path, const TDamage& damage, const QByteArray& good)
     return file.open(QIODevice::WriteOnly) && file.write(damage.Make(good)) >= 0;
 }
 
+QByteArray FlipThreeBytes(const QByteArray& good)
+{
+    QByteArray damaged = good;
+    for (int quarter : { 1, 2, 3 })
+        damaged[qsizetype(damaged.size() * quarter / 4)] ^= char(0x5A);
+    return damaged;
+}
+
+// How an archive is most often damaged: a download that stopped early, a
+// copy cut by its last byte, a few bytes changed on a worn stick.
+const TDamage ArchiveDamages[] = {
+    { "empty", [](const QByteArray&) { return QByteArray(); } },
+    { "last byte missing", [](const QByteArray& good) { return good.left(good.size() - 1); } },
+    { "three bytes flipped", FlipThreeBytes },
+};
+
+// One start of the monkey on a damaged copy of the program folder, with what
+// it printed on each channel.
+struct TMonkeyRun {
+    QString Case;
+    QString Activities;
+    std::unique_ptr<QTemporaryDir> Work;
+    std::unique_ptr<QProcess> Process;
+    bool Ended = false;
+    QString Out;
+    QString Errors;
+};
+
+// Prepares the program folder and home of a run with File damaged and starts
+// the monkey there with Arguments (the home is added).
+void StartDamaged(TMonkeyRun& run, const QString& file, const TDamage& damage, QStringList arguments)
+{
+    run.Work = std::make_unique<QTemporaryDir>(QStringLiteral(QUILO_BUILD_DIR "/damaged-XXXXXX"));
+    ASSERT_TRUE(run.Work->isValid());
+    const QString program = run.Work->filePath(QStringLiteral("program"));
+    const QString home = run.Work->filePath(QStringLiteral("home"));
+    ASSERT_TRUE(MakeProgramFolder(program));
+    ASSERT_TRUE(PrepareHome(home));
+    const QString path = program + u'/' + file;
+    const QByteArray good = ReadAll(path);
+    ASSERT_FALSE(good.isEmpty()) << "the good file is there first";
+    ASSERT_TRUE(Damage(path, damage, good));
+    run.Process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The messages are judged in English.
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" })
+        environment.remove(QString::fromLatin1(name));
+    run.Process->setProcessEnvironment(environment);
+    arguments << QStringLiteral("--home") << home;
+    run.Process->start(program + QStringLiteral("/quilo_monkey"), arguments);
+}
+
+// Runs every case, a few at a time, and waits for each to end.
+void RunAll(std::vector<TMonkeyRun>& runs, const std::function<void(TMonkeyRun&)>& start)
+{
+    constexpr size_t AtOnce = 4;
+    for (size_t first = 0; first < runs.size(); first += AtOnce) {
+        const size_t end = std::min(runs.size(), first + AtOnce);
+        for (size_t i = first; i < end; ++i)
+            start(runs[i]);
+        for (size_t i = first; i < end; ++i) {
+            TMonkeyRun& run = runs[i];
+            if (!run.Process)
+                continue;
+            run.Ended = run.Process->waitForFinished(HangLimitMs);
+            if (!run.Ended)
+                run.Process->kill();
+            run.Out = QString::fromLocal8Bit(run.Process->readAllStandardOutput());
+            run.Errors = QString::fromLocal8Bit(run.Process->readAllStandardError());
+        }
+    }
+}
+
+// The message boxes the monkey saw, one text a line.
+QStringList ShownMessages(const QString& out)
+{
+    QStringList shown;
+    const QString marker = QStringLiteral("monkey: message: ");
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(marker))
+            shown << line.mid(marker.size());
+    return shown;
+}
+
+// A message written for the programmer: an exception's class, a function or
+// library name, a standard library's check.
+bool SpeaksToTheProgrammer(const QString& text)
+{
+    static const QRegularExpression technical(QStringLiteral(
+        R"(\bE[A-Z][A-Za-z]*(Error|Exception|Overflow|File)\b|::|_M_|\bFunction T[A-Z]|Not a zip|\bstd\b|failed)"));
+    return technical.match(text).hasMatch();
+}
+
 class DamagedDataTest : public ::testing::TestWithParam<TDamagedFile> { };
 
 TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
@@ -278,5 +379,116 @@ TEST_P(DamagedDataTest, EndsNormallyAndLeavesTheFileAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedDataTest, ::testing::ValuesIn(DamagedFiles),
     [](const ::testing::TestParamInfo<TDamagedFile>& info) { return std::string(info.param.Name); });
+
+}
+
+namespace {
+
+struct TActivityArchive {
+    const char* Path;
+    // The activities that read it (9: the colouring editor).
+    const char* Activities;
+};
+
+const TActivityArchive ActivityArchives[] = {
+    { "P1Scen1.KRF", "1" },
+    { "P1Scen2.KRF", "2,9" },
+    { "P1Scen3.KRF", "3" },
+    { "P1Scen4.KRF", "4" },
+    { "P1Scen5.KRF", "5" },
+    { "P1Scen6.KRF", "6" },
+    { "P1Scen7.KRF", "7" },
+    { "P1Scen8.KRF", "8" },
+};
+
+// A damaged activity archive costs the child the pictures it held, never
+// the program: a tile over which the pointer moved once asked the sliding
+// puzzle's arrow for a frame the archive never gave, and the error ended
+// the program with "vector::_M_range_check".
+TEST(DamagedActivityArchiveTest, TheMonkeyPlaysInsideTheActivitiesAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(QFileInfo::exists(BuildBin() + QStringLiteral("/quilo_monkey"))) << "the monkey is built";
+    std::vector<TMonkeyRun> runs;
+    std::vector<std::pair<const TActivityArchive*, const TDamage*>> cases;
+    for (const TActivityArchive& archive : ActivityArchives)
+        for (const TDamage& damage : ArchiveDamages) {
+            cases.emplace_back(&archive, &damage);
+            TMonkeyRun& run = runs.emplace_back();
+            run.Case = QStringLiteral("%1, %2").arg(QLatin1String(archive.Path), QLatin1String(damage.Name));
+            run.Activities = QLatin1String(archive.Activities);
+        }
+    size_t next = 0;
+    RunAll(runs, [&](TMonkeyRun& run) {
+        const auto [archive, damage] = cases[next++];
+        StartDamaged(run, QLatin1String(archive->Path), *damage,
+            { QStringLiteral("--seconds"), QStringLiteral("3"), QStringLiteral("--seed"), QStringLiteral("7"),
+                QStringLiteral("--activities"), run.Activities });
+    });
+    for (const TMonkeyRun& run : runs) {
+        SCOPED_TRACE(run.Case.toStdString());
+        const std::string output = (run.Out + run.Errors).toStdString();
+        ASSERT_TRUE(run.Process && run.Ended) << "the program hung\n" << output;
+        EXPECT_EQ(run.Process->exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << output;
+        EXPECT_EQ(run.Process->exitCode(), 0) << "the program ended\n" << output;
+        EXPECT_TRUE(run.Out.contains(QStringLiteral("monkey: ok"))) << output;
+        EXPECT_FALSE(run.Errors.contains(QStringLiteral("an error reached the message loop"))) << output;
+        const QStringList shown = ShownMessages(run.Out);
+        for (const QString& message : shown)
+            EXPECT_FALSE(SpeaksToTheProgrammer(message)) << message.toStdString();
+        // It played inside each activity (the editor is the free colouring
+        // form), unless the activity took the child back to the menu with a
+        // plain message.
+        for (const QString& activity : run.Activities.split(u',')) {
+            const QString form = QStringLiteral("  Tscen%1\n").arg(activity == u'9' ? QStringLiteral("2") : activity);
+            EXPECT_TRUE(run.Out.contains(form) || !shown.isEmpty())
+                << "never inside activity " << activity.toStdString() << "\n"
+                << output;
+        }
+    }
+}
+
+struct TDamagedStart {
+    const char* Path;
+    const TDamage& Damage;
+    // Part of the technical text on standard error.
+    const char* Technical;
+};
+
+// The teacher is told which file cannot be read and that reinstalling the
+// program mends it; the programmer finds the reason on standard error.
+TEST(DamagedActivityArchiveTest, ADamagedPictureOrMenuArchiveIsNamedInPlainWords)
+{
+    const TDamagedStart starts[] = {
+        { "Data/Pictures.zip", ArchiveDamages[0], "Function TQuiloFiles.LoadFiles failed" },
+        { "Data/Pictures.zip", ArchiveDamages[1], "Function TQuiloFiles.LoadFiles failed" },
+        { "Data/Pictures.zip", ArchiveDamages[2], "Function TQuiloFiles.LoadFiles failed" },
+        { "P1Scenall.KRF", ArchiveDamages[0], "EZipError" },
+        { "P1Scenall.KRF", ArchiveDamages[1], "EZipError" },
+        { "P1Scenall.KRF", ArchiveDamages[2], "EZipError" },
+    };
+    std::vector<TMonkeyRun> runs(std::size(starts));
+    size_t next = 0;
+    RunAll(runs, [&](TMonkeyRun& run) {
+        const TDamagedStart& start = starts[next++];
+        run.Case = QStringLiteral("%1, %2").arg(QLatin1String(start.Path), QLatin1String(start.Damage.Name));
+        StartDamaged(run, QLatin1String(start.Path), start.Damage,
+            { QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("7") });
+    });
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TMonkeyRun& run = runs[i];
+        SCOPED_TRACE(run.Case.toStdString());
+        const std::string output = (run.Out + run.Errors).toStdString();
+        ASSERT_TRUE(run.Process && run.Ended) << "the program hung\n" << output;
+        EXPECT_EQ(run.Process->exitStatus(), QProcess::NormalExit) << output;
+        const QString file = QFileInfo(QLatin1String(starts[i].Path)).fileName();
+        const QStringList shown = ShownMessages(run.Out);
+        const auto named = std::find_if(shown.begin(), shown.end(), [&](const QString& message) {
+            return message.contains(file) && message.contains(QStringLiteral("Reinstalling the program mends it"));
+        });
+        ASSERT_NE(named, shown.end()) << "no plain message names " << file.toStdString() << "\n" << output;
+        EXPECT_FALSE(SpeaksToTheProgrammer(*named)) << named->toStdString();
+        EXPECT_TRUE(run.Errors.contains(QLatin1String(starts[i].Technical))) << output;
+    }
+}
 
 }

@@ -1,6 +1,9 @@
 // Runs GoogleTest inside a QApplication, so that tests can create widgets,
 // timers and posted messages on the real event loop (offscreen when headless).
-#include <QApplication>
+// An error that a handler lets out into the loop fails the running test.
+#include "platform/TApplication.h"
+#include "platform/TGuardedApplication.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -19,7 +22,9 @@ int main(int argc, char** argv)
     qunsetenv("LC_ALL");
     qunsetenv("LANGUAGE");
     qputenv("LC_MESSAGES", "C");
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
+    Application().OnException
+        = [](const QString& text) { ADD_FAILURE() << "an error reached the message loop: " << text.toStdString(); };
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -235,22 +235,27 @@ TEST(TQuiloFilesTest, ArchiveFailures)
     auto files = Load(archive);
     EXPECT_EQ(files->ItemCount(), 0);
     EXPECT_FALSE(files->LoadErrors().isEmpty());
+    EXPECT_EQ(files->DamagedArchive(), archive) << "pictures it could not read make the archive count as damaged";
 
     auto reloaded = Load(archive, "other");
     EXPECT_EQ(Names(*reloaded), QStringList { "cat" });
-    try {
-        reloaded->LoadFromArchive(10, dir.filePath(QStringLiteral("none.zip")), Password());
-        ADD_FAILURE() << "a missing archive loaded";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n")));
-    }
-    EXPECT_EQ(reloaded->ItemCount(), 0);
-
+    EXPECT_TRUE(reloaded->DamagedArchive().isEmpty());
     QFile damaged(dir.filePath(QStringLiteral("damaged.zip")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("PK\x03\x04garbage");
     damaged.close();
-    EXPECT_THROW(reloaded->LoadFromArchive(10, damaged.fileName(), "other"), Exception);
+    // An archive that cannot be opened is named, so that the user can be
+    // told which file to mend.
+    for (const QString& unreadable : { dir.filePath(QStringLiteral("none.zip")), damaged.fileName() }) {
+        try {
+            reloaded->LoadFromArchive(10, unreadable, Password());
+            ADD_FAILURE() << "an archive that cannot be opened loaded";
+        } catch (const EDamagedFile& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Function TQuiloFiles.LoadFiles failed\r\n")));
+            EXPECT_EQ(e.FileName(), unreadable);
+        }
+        EXPECT_EQ(reloaded->ItemCount(), 0);
+    }
 
     // Without the pictures flag only the archive is opened.
     auto archiveOnly = TKVPersistent::Create<TQuiloFiles>();

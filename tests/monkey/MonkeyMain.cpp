@@ -4,6 +4,7 @@
 // repeated with --seed.
 //
 // Usage: quilo_monkey [--seconds N] [--seed S] [--home DIR] [--keep-running]
+//                     [--activities N,N,...]
 //
 // The program's data files are read from this executable's folder; all that
 // the program writes (settings, the teacher's options, the user's pictures)
@@ -11,12 +12,17 @@
 // --home the caller gives that folder (and may have put files there first).
 // With --keep-running the exit question is always cancelled, so one program
 // run lasts the whole time, as through a classroom morning.
+// With --activities it plays inside those activities only, in turn.
+// Headless, every message box the program shows is written as
+// "monkey: message: TEXT".
 // The exit code is 0 after a clean run, the program's own code when it ended
 // on an error it reported, and 3 on a hang.
 
 #include "TInputLog.h"
 #include "TMonkey.h"
 #include "app/TQuiloProgram.h"
+#include "platform/TDialogs.h"
+#include "platform/TGuardedApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +35,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>
@@ -56,6 +63,34 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// Without a screen, answers every message box as the program's own headless
+// answer does and writes its text on one line, so that a caller can judge
+// what the user would have read. On a screen the monkey answers the boxes.
+void LogMessageBoxes()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return;
+    SetMessageDlgResponder([](const QString& text, TMsgDlgType, TMsgDlgButtons buttons) -> TModalResult {
+        QString line = text;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" / ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        std::printf("monkey: message: %s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+        if (buttons & mbCancel)
+            return mrCancel;
+        if (buttons & mbNo)
+            return mrNo;
+        return mrOk;
+    });
+}
+
+std::vector<int> ActivityList(const char* text)
+{
+    std::vector<int> activities;
+    for (const QString& number : QString::fromLatin1(text).split(u',', Qt::SkipEmptyParts))
+        activities.push_back(number.toInt());
+    return activities;
 }
 
 #ifdef QUILO_MONKEY_SANITIZED
@@ -92,6 +127,7 @@ int main(int argc, char** argv)
     unsigned seed = std::random_device {}();
     QString givenHome;
     bool keepRunning = false;
+    std::vector<int> activities;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -103,8 +139,11 @@ int main(int argc, char** argv)
             givenHome = QString::fromLocal8Bit(argv[++i]);
         else if (option == "--keep-running")
             keepRunning = true;
+        else if (option == "--activities" && hasValue)
+            activities = ActivityList(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--seed S] [--home DIR] [--keep-running]\n", argv[0]);
+            std::fprintf(stderr,
+                "usage: %s [--seconds N] [--seed S] [--home DIR] [--keep-running] [--activities N,N,...]\n", argv[0]);
             return 2;
         }
     }
@@ -137,7 +176,7 @@ int main(int argc, char** argv)
         qputenv("SDL_AUDIODRIVER", "dummy");
 
     qInstallMessageHandler(QuietMessages);
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     if (!PrepareOptionsFolder(home, QCoreApplication::applicationDirPath())) {
         std::fprintf(stderr, "monkey: cannot prepare the temporary options folder\n");
         return 1;
@@ -156,6 +195,8 @@ int main(int argc, char** argv)
     TMonkey monkey(seed, seconds);
     if (keepRunning)
         monkey.KeepProgramRunning();
+    monkey.PlayActivities(activities);
+    LogMessageBoxes();
     std::atomic<bool> finished { false };
     std::thread watchdog([&] {
         while (!finished.load()) {

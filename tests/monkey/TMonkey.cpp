@@ -2,6 +2,7 @@
 
 #include "TInputLog.h"
 #include "controls/TKVSpeedButton.h"
+#include "data/TActionParams.h"
 #include "dialogs/TKVExitDialogForm.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
@@ -11,6 +12,7 @@
 #include "platform/TPresentation.h"
 #include "shell/THoofdscherm.h"
 #include "shell/TMainForm.h"
+#include "shell/TSession.h"
 #include "sprites/TKVBaseSpriteForm.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
@@ -25,6 +27,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cxxabi.h>
@@ -129,7 +132,7 @@ void TMonkey::Step()
         return;
     }
     TMainForm* host = Host();
-    if (!host)
+    if (!host || OpenDueActivity(*host))
         return;
     if (TForm* activity = host->CurrentScenForm())
         PlayForm(*activity);
@@ -153,6 +156,20 @@ void TMonkey::EndProgram()
         Record(QStringLiteral("end: terminate"));
         Application().Terminate();
     }
+}
+
+bool TMonkey::OpenDueActivity(TMainForm& host)
+{
+    if (m_activities.empty())
+        return false;
+    const qint64 share = std::max<qint64>(1, qint64(m_seconds) * 1000 / qint64(m_activities.size()));
+    const int due = m_activities[std::min(size_t(m_clock.elapsed() / share), m_activities.size() - 1)];
+    const TActionParams* action = host.Session().ActionParams.get();
+    if (host.CurrentScenForm() && action && action->Scenario == due)
+        return false;
+    Record(QStringLiteral("open activity %1").arg(due));
+    host.OpenScenario(due);
+    return true;
 }
 
 void TMonkey::PlayDialog(QWidget& dialog)

@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <map>
 #include <random>
+#include <vector>
 
 class QWidget;
 class TForm;
+class TMainForm;
 
 class TMonkey : public QObject {
 public:
@@ -27,6 +29,10 @@ public:
     // Answers the exit question with Cancel, so that the program runs on as
     // it does through a classroom morning (for memory measurements).
     void KeepProgramRunning() { m_keepRunning = true; }
+    // Plays inside these activities only (9 is the colouring editor), each
+    // for an equal share of the time, in the order given: whenever another
+    // form shows, the one due is opened.
+    void PlayActivities(std::vector<int> activities) { m_activities = std::move(activities); }
     bool TimeIsUp() const { return m_clock.elapsed() >= qint64(m_seconds) * 1000; }
     int InputCount() const { return m_inputs; }
     // How many inputs each kind of form or dialog received.
@@ -38,6 +44,8 @@ public:
 private:
     void Step();
     void EndProgram();
+    // Opens the activity due now when another form shows; true when it did.
+    bool OpenDueActivity(TMainForm& host);
     void PlayDialog(QWidget& dialog);
     void PlayForm(TForm& form);
     bool PlayMenu(TForm& form);
@@ -58,5 +66,6 @@ private:
     QElapsedTimer m_lastStep;
     int m_inputs = 0;
     bool m_keepRunning = false;
+    std::vector<int> m_activities;
     std::map<QString, int> m_visited;
 };

@@ -42,6 +42,11 @@ TEST(TProgramDictionariesTest, DialogDictionaryFollowsAndListenersHear)
     dictionaries.RemoveLanguageListener(id);
     dictionaries.SelectLanguage("English");
     EXPECT_EQ(changes, 2);
+
+    // Loading again keeps the language.
+    ASSERT_TRUE(dictionaries.Load(folder.path()));
+    EXPECT_EQ(TranslateText("Quilo"), "Quilo EN");
+    EXPECT_EQ(dictionaries.LanguageName(), "English");
     dictionaries.SelectLanguage("System Language");
 }
 

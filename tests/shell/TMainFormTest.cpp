@@ -11,6 +11,7 @@
 #include "tests/shell/TestSession.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +53,22 @@ int Number(TForm* form)
     auto* standIn = dynamic_cast<TStandInForm*>(form);
     return standIn ? standIn->Number : -1;
 }
+
+// The message boxes shown while it lives, answered with OK.
+struct TShownMessages {
+    TShownMessages()
+        : Previous(SetMessageDlgResponder([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            Texts.append(text);
+            return mrOk;
+        }))
+    {
+    }
+    ~TShownMessages() { SetMessageDlgResponder(Previous); }
+    QStringList Texts;
+    TMessageDlgResponder Previous;
+};
+
+const QString ActivityErrorText = QStringLiteral("Something went wrong in this activity. Quilo goes back to the menu.");
 
 class TMainFormTest : public ::testing::Test {
 protected:
@@ -310,19 +328,61 @@ TEST_F(TMainFormTest, AnActivityThatFailsToBuildIsReportedAndTheMenuComesBack)
 {
     TFormFactories::Register(TFormFactories::Activity(3),
         [](TSession&, TComponent*) -> TForm* { throw std::runtime_error("the activity's pictures are damaged"); });
-    QStringList shown;
-    const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
-        shown.append(text);
-        return mrOk;
-    });
+    TShownMessages shown;
+    testing::internal::CaptureStderr();
     PostMessage(m_host.get(), WM_KIESSCENARIO, 0, ksStartSession);
-    const bool reported = WaitUntil([&] { return !shown.isEmpty(); });
-    SetMessageDlgResponder(previous);
+    const bool reported = WaitUntil([&] { return !shown.Texts.isEmpty(); });
+    const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(reported);
     ASSERT_TRUE(WaitUntil([this] { return Menu() && TStandInForm::Alive().size() == 1; }));
     EXPECT_EQ(Activity(), nullptr);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.front().contains(QStringLiteral("the activity's pictures are damaged")));
+    EXPECT_EQ(shown.Texts, QStringList { ActivityErrorText });
+    EXPECT_NE(errors.find("the activity's pictures are damaged"), std::string::npos) << errors;
+}
+
+// An error that an activity's handler lets out (a mouse move over a tile
+// asked a sprite for a frame its damaged archive never held) must not end
+// the program: the child is told in plain words and taken back to the menu,
+// once however often the activity fails before it is gone.
+TEST_F(TMainFormTest, AnErrorThatAnActivityLetsOutIsReportedOnceAndTheMenuComesBack)
+{
+    ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
+    Activity()->OnMouseMove = [](TForm*, TShiftState, int, int) {
+        throw std::out_of_range("vector::_M_range_check: __n (which is 1) >= this->size() (which is 0)");
+    };
+    TShownMessages shown;
+    testing::internal::CaptureStderr();
+    for (int move = 0; move < 3; ++move)
+        QCoreApplication::postEvent(Activity()->Widget(),
+            new QMouseEvent(QEvent::MouseMove, QPointF(10 + move, 10), QPointF(10 + move, 10), Qt::NoButton,
+                Qt::NoButton, Qt::NoModifier));
+    const bool back = WaitUntil([&] { return !shown.Texts.isEmpty() && Menu() && !Activity(); });
+    RunLoopFor(50);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(back) << errors;
+    EXPECT_EQ(shown.Texts, QStringList { ActivityErrorText });
+    EXPECT_EQ(m_questions, 0) << "going back to the menu does not ask to end the program";
+    EXPECT_NE(errors.find("vector::_M_range_check"), std::string::npos) << errors;
+    // The program goes on: the next session starts as usual.
+    EXPECT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3));
+}
+
+TEST_F(TMainFormTest, AnErrorOnTheMenuIsReportedAndTheMenuStays)
+{
+    TForm* menu = Menu();
+    menu->OnMouseMove = [](TForm*, TShiftState, int, int) { throw std::runtime_error("the menu failed"); };
+    TShownMessages shown;
+    testing::internal::CaptureStderr();
+    QCoreApplication::postEvent(menu->Widget(),
+        new QMouseEvent(
+            QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+    const bool reported = WaitUntil([&] { return !shown.Texts.isEmpty(); });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(shown.Texts, QStringList { QStringLiteral("Something went wrong. Quilo goes on.") });
+    EXPECT_EQ(Menu(), menu);
+    EXPECT_EQ(m_questions, 0);
+    EXPECT_NE(errors.find("the menu failed"), std::string::npos) << errors;
 }
 
 TEST_F(TMainFormTest, ScreenModeIsAppliedOnlyWhenItChanges)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,11 @@ protected:
         m_execDir = m_dir.path() + u'/';
         for (const QString& name : TStartup::RequiredFiles())
             WriteFile(m_execDir + name);
+        // The menu's archive is read through at start-up: it must be one.
+        TKVZipWriter menu(m_execDir + QStringLiteral("P1Scenall.KRF"));
+        menu.AddEntry(QStringLiteral("start.bmp"), QByteArray(4000, 'S'));
+        menu.AddEntry(QStringLiteral("logo.bmp"), QByteArray(4000, 'L'));
+        menu.Commit();
     }
 
     void Remove(const QString& name) { ASSERT_TRUE(QFile::remove(m_execDir + name)); }
@@ -110,6 +116,50 @@ TEST_F(TStartupFilesTest, CheckWithAllFilesShowsNothing)
     SetMessageDlgResponder(previous);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(Application().BeepCount(), beeps);
+}
+
+// Without its archive the menu shows blank buttons: the teacher is told
+// which file is damaged and that reinstalling mends it, and the program
+// does not start.
+TEST_F(TStartupFilesTest, ADamagedMenuArchiveIsNamedInPlainWords)
+{
+    const QString menu = m_execDir + QStringLiteral("P1Scenall.KRF");
+    QFile file(menu);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    QByteArray flipped = good;
+    // In the first entry's deflated bytes: the directory stays readable.
+    flipped[40] = char(flipped[40] ^ 0x5A);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Technical;
+    } damages[] = {
+        { "empty", QByteArray(), "EZipError" },
+        { "last byte missing", good.left(good.size() - 1), "EZipError" },
+        { "a byte flipped", flipped, "Cannot extract \"start.bmp\"" },
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.Name);
+        WriteFile(menu, damage.Bytes);
+        QStringList shown;
+        const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            shown.append(text);
+            return mrOk;
+        });
+        testing::internal::CaptureStderr();
+        const bool allThere = TStartup::CheckRequiredFiles(m_execDir);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        SetMessageDlgResponder(previous);
+        EXPECT_FALSE(allThere);
+        EXPECT_NE(errors.find(damage.Technical), std::string::npos) << errors;
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.front(),
+            QStringLiteral(
+                "Quilo cannot read the file %1: it is damaged or missing. Reinstalling the program mends it.")
+                .arg(menu));
+    }
 }
 
 TEST(TStartupTest, SoundPassphraseIsDecipheredWithTheStartupPassphrase)

@@ -272,6 +272,28 @@ TEST_F(SurfaceFixture, AnElementMovedToAnotherSpriteLeavesItsOldAreaDirty)
     EXPECT_TRUE(surface.InvalidRect().Intersects(TKVRect(50, 0, 60, 10)));
 }
 
+// A direction arrow of four frames whose archive held only the first two: a
+// frame never loaded is nothing, and showing it shows nothing.
+TEST_F(SurfaceFixture, AFrameThatWasNeverLoadedShowsNothing)
+{
+    TKVSprite* arrow = NewSprite(10, 10, clRed);
+    AddElement(*arrow, Filled(10, 10, clBlue));
+    const struct {
+        int Frame;
+        TColor Shown; // clBlack: nothing drawn
+    } cases[] = { { 1, clBlue }, { 0, clRed }, { 3, clBlack }, { 2, clBlack }, { -1, clBlack } };
+    for (const auto& shown : cases) {
+        SCOPED_TRACE(shown.Frame);
+        EXPECT_EQ(arrow->Element(shown.Frame) != nullptr, shown.Frame == 0 || shown.Frame == 1);
+        ASSERT_NO_THROW(arrow->ShowOnlyElement(shown.Frame));
+        TKVSpriteBitmap screen;
+        screen.SetSize(10, 10, clBlack);
+        arrow->DrawTo(screen, 0, 0);
+        EXPECT_EQ(screen.ScanLine(5)[5], TKVSpriteBitmap::ColorToPixel(shown.Shown));
+        EXPECT_EQ(arrow->GetPixel(5, 5) != clTransparentPixel, shown.Shown != clBlack);
+    }
+}
+
 TEST(TKVSprite, CoordinatesNearTheLimitsRaise)
 {
     TKVSprite sprite;
