@@ -39,7 +39,10 @@ function(quilo_add_test_folder folder)
   # Parameterised cases keep their index or given name: a printed value
   # would put pointer bytes, different on every build, into test names.
   # Every test is followed by the check that the program folder still holds
-  # the data files as the data tool made them (tests/CMakeLists.txt).
+  # the data files as the data tool made them (tests/CMakeLists.txt). Each
+  # property takes one value: the discovery splits a list into separate
+  # arguments.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy" FIXTURES_REQUIRED program_folder)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
+               FIXTURES_REQUIRED program_folder)
 endfunction()
