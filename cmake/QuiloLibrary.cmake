@@ -38,6 +38,11 @@ function(quilo_add_test_folder folder)
   quilo_set_warnings(${target})
   # Parameterised cases keep their index or given name: a printed value
   # would put pointer bytes, different on every build, into test names.
+  # Every test is followed by the check that the program folder still holds
+  # the data files as the data tool made them (tests/CMakeLists.txt). Each
+  # property takes one value: the discovery splits a list into separate
+  # arguments.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
+               FIXTURES_REQUIRED program_folder)
 endfunction()

@@ -4,6 +4,9 @@
 #  - installs into a temporary prefix and starts the installed program,
 #    headless, from another folder until its first paint; the program folder
 #    must be unchanged afterwards;
+#  - compares the installed and the packaged data files with the list of
+#    what the data tool made (data-files.sha256 in the build folder), naming
+#    every file that differs, is missing or was not made by it;
 #  - validates the desktop entry and the AppStream metadata;
 #  - makes the Debian package with CPack, runs lintian on it (errors fail,
 #    warnings are shown), unpacks it with dpkg -x and starts that program the
@@ -39,6 +42,14 @@ start_until_first_paint() {
   echo "check-install: $program painted its menu"
 }
 
+# The program folder holds the program and exactly the data files the data
+# tool made: nothing a test or a run wrote into the build may be shipped.
+same_as_made() {
+  cmake -DMODE=check -DFOLDER="$1" -DLIST="$dir/data-files.sha256" -DPROGRAMS=quilo -P cmake/DataFileList.cmake ||
+    fail "the data files in $1 are not those the data tool made"
+  echo "check-install: the data files in $1 are those the data tool made"
+}
+
 # Name, size and time of every file below a folder, to see that nothing changed.
 listing() { find "$1" -printf '%P %s %T@ %m\n' | sort; }
 
@@ -51,6 +62,7 @@ for path in bin/quilo lib/quilo/quilo lib/quilo/Files/default.ksf lib/quilo/Data
   [ -e "$prefix/$path" ] || fail "the installation lacks $path"
 done
 [ -L "$prefix/bin/quilo" ] || fail "bin/quilo is not a link"
+same_as_made "$prefix/lib/quilo"
 before=$(listing "$prefix/lib/quilo")
 start_until_first_paint "$prefix/bin/quilo" installed
 [ "$before" = "$(listing "$prefix/lib/quilo")" ] || fail "the program changed its installed folder"
@@ -70,5 +82,6 @@ done
 lintian --fail-on error --display-info "$deb" || fail "lintian found errors"
 
 dpkg -x "$deb" "$work/unpacked"
+same_as_made "$work/unpacked/usr/lib/quilo"
 start_until_first_paint "$work/unpacked/usr/bin/quilo" unpacked
 echo "check-install: all good"

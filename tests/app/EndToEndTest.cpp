@@ -6,10 +6,12 @@
 
 #include "../activities/sliding_puzzle/SlidePlanner.h"
 #include "../common/EventLoopWait.h"
+#include "../common/PrivateHome.h"
 #include "../platform/FormTestSupport.h"
 #include "activities/colour_after_model/Tscen1.h"
 #include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
+#include "activities/common/TScenFormQuilo.h"
 #include "activities/free_colouring/Tscen2.h"
 #include "activities/grid_puzzle/Tscen5.h"
 #include "activities/jumping_puzzle/Tscen8.h"
@@ -56,6 +58,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -728,6 +731,79 @@ void PlayAnAddedDrawing(const QString& home)
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyPuzzleForm() == nullptr; }, StateLimit));
 }
 
+TScenFormQuilo* AnyActivityForm()
+{
+    return Host() ? dynamic_cast<TScenFormQuilo*>(Host()->CurrentScenForm()) : nullptr;
+}
+
+// The teacher leaves every other picture of the list out, lets all
+// activities take part and keeps the choice with the floppy, as the teacher
+// options' Save keeps it. Returns the names left out.
+QSet<QString> LeaveEveryOtherPictureOut()
+{
+    THoofdscherm& menu = *Menu();
+    TQuiloFiles& files = Host()->Session().QuiloFiles();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    QSet<QString> excluded;
+    for (int line = 0; line < list.Count(); line += 2) {
+        list.SetItemIndex(line);
+        list.ToggleSelected();
+        excluded.insert(files.ItemName(list.ItemObject(line)));
+    }
+    EXPECT_EQ(files.ExcludedCount(), excluded.size());
+    TakePart(menu, { 1, 2, 3, 4, 5, 6, 7, 8 });
+    ClickControl(menu, *menu.SaveSettingsButton);
+    EXPECT_TRUE(menu.SavedLabel->Visible()) << "the choice is saved";
+    return excluded;
+}
+
+// At the next start, sessions from the menu run through every activity, each
+// exercise ending as a right answer does and the wait-mouse clicked away;
+// not one exercise shows a picture that was left out.
+void PlayWithout(const QSet<QString>& excluded)
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    TQuiloFiles& files = Host()->Session().QuiloFiles();
+    for (const QString& name : excluded)
+        ASSERT_TRUE(files.IsItemExcluded(files.IndexOfName(name))) << "the start left " << qPrintable(name) << " in";
+    // Without the success sounds a right answer goes on at once.
+    Host()->Settings().SetActionSoundsEnabled(false);
+    constexpr int Sessions = 2;
+    constexpr int ExercisesPerSession = 16;
+    std::set<int> activities;
+    QSet<QString> shown;
+    for (int session = 0; session < Sessions; ++session) {
+        THoofdscherm& menu = *Menu();
+        ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+        ClickControl(menu, *menu.StartButton);
+        for (int exercise = 0; exercise < ExercisesPerSession; ++exercise) {
+            ASSERT_TRUE(WaitUntil(
+                [] {
+                    TScenFormQuilo* form = AnyActivityForm();
+                    return form && form->GameState() == gstWaitOnInput && form->HasExercise() && !form->ExerciseDone;
+                },
+                StateLimit))
+                << "exercise " << exercise << " of session " << session;
+            TScenFormQuilo& form = *AnyActivityForm();
+            const QString picture = form.Session().ActionParams->CurrPictureName;
+            const int activity = form.Session().ActionParams->Scenario;
+            EXPECT_FALSE(excluded.contains(picture))
+                << "activity " << activity << " shows " << qPrintable(picture) << ", which was left out";
+            activities.insert(activity);
+            shown.insert(picture);
+            form.ExerciseResult = 1;
+            form.KVGameStateSequencer->JumpToGameState(gstIsSuccess);
+            ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+            ClickAt(form, SpriteCentre(*form.wachtmuis->Sprite()));
+        }
+        ASSERT_TRUE(WaitUntil([] { return AnyActivityForm() != nullptr; }, StateLimit));
+        SendKey(*AnyActivityForm(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyActivityForm() == nullptr; }, StateLimit));
+    }
+    EXPECT_EQ(activities, std::set<int>({ 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_GE(shown.size(), 5) << "the draw went over many pictures";
+}
+
 // Notes which of the start screens have been on screen, and whether the
 // logo still is.
 class TStartScreenWatcher : public QObject {
@@ -763,23 +839,21 @@ protected:
     }
 };
 
-// Runs the program in-process and headless with a fresh user folder, and
-// plays Script once the menu shows (the start-up is then done); whatever
-// happens, the program is ended afterwards so that the test cannot hang.
-bool RunProgramWith(const std::function<void(const QString& home)>& script)
+// Runs the program in-process and headless with the user's folders and the
+// options folder in Home, and plays Script once the menu shows (the start-up
+// is then done); whatever happens, the program is ended afterwards so that
+// the test cannot hang.
+bool RunProgramIn(const QString& home, const std::function<void(const QString& home)>& script)
 {
-    QTemporaryDir home;
-    if (!home.isValid())
+    // The user's colourings and the teacher's options stay in the test's home.
+    const PrivateHome privateHome(home, QCoreApplication::applicationDirPath());
+    if (!privateHome.Ready())
         return false;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    // The user's own colourings go to the data folder, here a temporary one.
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
     // The program finds its archives in its own folder, not the current one.
     const QString startedIn = QDir::currentPath();
     const auto back = qScopeGuard([&] { QDir::setCurrent(startedIn); });
-    if (!QDir::setCurrent(home.path()))
+    if (!QDir::setCurrent(home))
         return false;
     // The splash and the logo are shown, only shorter.
     qputenv(TStartScreenTimes::Variable, "1");
@@ -794,7 +868,7 @@ bool RunProgramWith(const std::function<void(const QString& home)>& script)
         if (!Menu() || !Menu()->Visible() || !screens.LogoShown || screens.LogoOpen)
             return;
         start.stop();
-        script(home.path());
+        script(home);
         played = !::testing::Test::HasFailure();
         Application().Terminate();
     });
@@ -805,6 +879,13 @@ bool RunProgramWith(const std::function<void(const QString& home)>& script)
     EXPECT_TRUE(screens.LogoShown);
     EXPECT_EQ(screens.LogoVersion, QStringLiteral("version ") + QString::fromLatin1(ProgramVersion));
     return played;
+}
+
+// The same with a fresh home.
+bool RunProgramWith(const std::function<void(const QString& home)>& script)
+{
+    QTemporaryDir home;
+    return home.isValid() && RunProgramIn(home.path(), script);
 }
 
 }
@@ -829,4 +910,14 @@ TEST(EndToEndTest, BothPuzzlesSolvedByDraggingEveryPiece)
 TEST(EndToEndTest, TeacherAddsADrawingThatEveryActivityUses)
 {
     EXPECT_TRUE(RunProgramWith([](const QString& home) { PlayAnAddedDrawing(home); }));
+}
+
+TEST(EndToEndTest, PicturesLeftOutOnTheMenuNeverComeUp)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QSet<QString> excluded;
+    ASSERT_TRUE(RunProgramIn(home.path(), [&](const QString&) { excluded = LeaveEveryOtherPictureOut(); }));
+    ASSERT_FALSE(excluded.isEmpty());
+    EXPECT_TRUE(RunProgramIn(home.path(), [&](const QString&) { PlayWithout(excluded); }));
 }

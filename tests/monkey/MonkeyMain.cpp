@@ -23,6 +23,7 @@
 #include "app/TQuiloProgram.h"
 #include "platform/TDialogs.h"
 #include "platform/TGuardedApplication.h"
+#include "tests/common/PrivateHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,28 +98,6 @@ std::vector<int> ActivityList(const char* text)
 void OnSanitizerReport() { TInputLog::Instance().Dump("a sanitizer found a fault"); }
 #endif
 
-// Copies the shipped options into the temporary folder and points the
-// program's machine settings at it: the teacher's saves land there.
-bool PrepareOptionsFolder(const QDir& home, const QString& programFolder)
-{
-    const QString options = home.filePath(QStringLiteral("Files"));
-    const QString machine = home.filePath(QStringLiteral("xdg/kestrova/Quilo"));
-    if (!QDir(options).exists()) {
-        if (!QDir().mkpath(options))
-            return false;
-        const QDir shipped(programFolder + QStringLiteral("/Files"));
-        for (const QString& name : shipped.entryList(QDir::Files))
-            QFile::copy(shipped.filePath(name), options + u'/' + name);
-    }
-    if (!QDir().mkpath(machine))
-        return false;
-    QFile attributes(machine + QStringLiteral("/Attributes.conf"));
-    if (!attributes.open(QIODevice::WriteOnly))
-        return false;
-    attributes.write(QStringLiteral("VariableDataPath=\"%1/\"\n").arg(options).toUtf8());
-    return true;
-}
-
 }
 
 int main(int argc, char** argv)
@@ -153,15 +132,7 @@ int main(int argc, char** argv)
     QTemporaryDir temporaryHome;
     if (givenHome.isEmpty() && !temporaryHome.isValid())
         return 1;
-    const QDir home(givenHome.isEmpty() ? temporaryHome.path() : givenHome);
-    if (!home.mkpath(QStringLiteral(".")))
-        return 1;
-    for (const char* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" })
-        qputenv(name, home.filePath(QString::fromLatin1(name)).toLocal8Bit());
-    QDir().mkpath(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")));
-    QFile::setPermissions(
-        home.filePath(QStringLiteral("XDG_RUNTIME_DIR")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("xdg")).toLocal8Bit());
+    const QString homePath = givenHome.isEmpty() ? temporaryHome.path() : givenHome;
     qunsetenv("QUILO_EXIT_AFTER_FIRST_PAINT");
     // The program's own draws follow the seed too, so a replay meets the
     // same pictures, pieces and sounds.
@@ -177,12 +148,13 @@ int main(int argc, char** argv)
 
     qInstallMessageHandler(QuietMessages);
     TGuardedApplication app(argc, argv);
-    if (!PrepareOptionsFolder(home, QCoreApplication::applicationDirPath())) {
-        std::fprintf(stderr, "monkey: cannot prepare the temporary options folder\n");
+    const PrivateHome home(homePath, QCoreApplication::applicationDirPath());
+    if (!home.Ready()) {
+        std::fprintf(stderr, "monkey: cannot prepare the temporary home\n");
         return 1;
     }
     // The program finds its archives in its own folder, never the current one.
-    QDir::setCurrent(home.path());
+    QDir::setCurrent(homePath);
 
     std::signal(SIGSEGV, OnFatalSignal);
     std::signal(SIGABRT, OnFatalSignal);

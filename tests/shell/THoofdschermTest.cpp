@@ -760,21 +760,28 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
 }
 
 // A new user finds the options shipped with the program: every activity the
-// program has a form for takes part, so Start works on the first menu.
+// program has a form for takes part, so Start works on the first menu. The
+// program folder is a copy with the shipped options: the host may write into
+// it, and the build's program folder is the package's.
 TEST_F(THoofdschermTest, FirstRunMenuCanStartAtOnce)
 {
     ASSERT_TRUE(QFileInfo::exists(ProgramFolder + QStringLiteral("Files/default.ksf")))
         << "the data files must be built (target data_files)";
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("Files")));
+    ASSERT_TRUE(QFile::copy(
+        ProgramFolder + QStringLiteral("Files/default.ksf"), program.filePath(QStringLiteral("Files/default.ksf"))));
+    const QString programFolder = program.path() + u'/';
     TFormFactories::Register(TFormFactories::Activity(1), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
-    auto session = NewTestSession(ProgramFolder);
+    auto session = NewTestSession(programFolder);
     LoadRealPictures(session->QuiloFiles());
     TMainForm host(std::move(session));
     host.Show();
     ASSERT_TRUE(WaitUntil([&] { return host.CurrentHoofdscherm() != nullptr; }));
     auto* menu = dynamic_cast<THoofdscherm*>(host.CurrentHoofdscherm());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(host.Session().OptionsDir, ProgramFolder + QStringLiteral("Files/"));
+    EXPECT_EQ(host.Session().OptionsDir, programFolder + QStringLiteral("Files/"));
     EXPECT_EQ(menu->SessionCopy().Scenarios, TKVSessionParams::Bit(1)) << "the activities without a form stay out";
     EXPECT_TRUE(menu->SessionCopy().opt_picturecolors);
     EXPECT_TRUE(menu->ScenarioButtonFor(1)->Down());
