@@ -7,10 +7,12 @@
 # program's threads (voluntary and not, from /proc/PID/task/*/status) and
 # its CPU time (utime + stime from /proc/PID/stat). Prints one line a screen:
 # wake-ups a second, CPU % of one core, and the thread that woke most.
-# Usage: idle-wakeups.sh [-d :N] [-w] [-s SECONDS] [-p FOLDER] [BUILD_DIR] [SCREEN...]
+# Usage: idle-wakeups.sh [-d :N] [-w] [-s SECONDS] [-p FOLDER] [-r X,Y] [BUILD_DIR] [SCREEN...]
 #   -d :N  the X display to start Xvfb on (default a free one from :90)
 #   -w     run openbox on it as the window manager
 #   -p     a picture of each screen at rest goes to FOLDER/idle-SCREEN.png
+#   -r     where the pointer rests, in the form's 640 x 480 points (default
+#          320,150: over the picture, where the colouring activities magnify)
 #   SCREEN menu, 1 .. 8 or editor (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,12 +21,14 @@ display=":$((90 + RANDOM % 9))"
 window_manager=0
 seconds=20
 shots=
-while getopts "d:ws:p:" option; do
+rest=320,150
+while getopts "d:ws:p:r:" option; do
   case $option in
   d) display=$OPTARG ;;
   w) window_manager=1 ;;
   s) seconds=$OPTARG ;;
   p) shots=$(realpath "$OPTARG") ;;
+  r) rest=$OPTARG ;;
   *) exit 2 ;;
   esac
 done
@@ -88,9 +92,13 @@ measure() { # SCREEN
   case $1 in
   [1-8]) scenarios="[$1]" ;;
   esac
-  # Activity 4 shows its model for about seventeen seconds, a countdown
-  # that is meant to run; the rest comes after.
-  [ "$1" = 4 ] && settle=19
+  # Activity 4 shows its model for about seventeen seconds and the puzzles
+  # show theirs, then scatter and shuffle the pieces, for up to ten: those
+  # are meant to run, and the rest comes after.
+  case $1 in
+  4) settle=19 ;;
+  [5-8]) settle=14 ;;
+  esac
   sed -e "s/Scenarios=\"[^\"]*\"/Scenarios=\"$scenarios\"/" -e 's/opt_zoom="[^"]*"/opt_zoom="True"/' \
     "$build/bin/Files/default.ksf" >"$work/program/Files/default.ksf"
   rm -rf "$work/home"
@@ -107,8 +115,7 @@ measure() { # SCREEN
   editor) click 155 445 ;;
   *) click 559 445 ;;
   esac
-  # At rest over the picture, where the colouring activities magnify.
-  xdotool mousemove "$(screen_x 320)" "$(screen_y 150)"
+  xdotool mousemove "$(screen_x "${rest%,*}")" "$(screen_y "${rest#*,}")"
   sleep "$settle"
   thread_switches >"$work/threads.before"
   local switches_before ticks_before
