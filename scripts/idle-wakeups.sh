@@ -39,18 +39,9 @@ screens=("$@")
 [ ${#screens[@]} -eq 0 ] && screens=(menu 1 2 3 4 5 6 7 8 editor)
 
 work=$(mktemp -d)
-cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-  [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null || true
-  [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xserver=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. scripts/x11-lib.sh
+trap x11_cleanup EXIT
+x11_start_server
 if [ $window_manager = 1 ]; then
   openbox >"$work/openbox.log" 2>&1 &
   manager=$!
@@ -102,9 +93,7 @@ measure() { # SCREEN
   sed -e "s/Scenarios=\"[^\"]*\"/Scenarios=\"$scenarios\"/" -e 's/opt_zoom="[^"]*"/opt_zoom="True"/' \
     "$build/bin/Files/default.ksf" >"$work/program/Files/default.ksf"
   rm -rf "$work/home"
-  mkdir -p "$work/home/.config/kestrova/Quilo/Settings"
-  printf 'Screenmode=dword:3\n' >"$work/home/.config/kestrova/Quilo/Settings/ScreenOptions.conf"
-  printf 'ProgramLanguage="English"\n' >"$work/home/.config/kestrova/Quilo/Settings/LanguageOptions.conf"
+  x11_program_home
   (cd "$work/program" && HOME="$work/home" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
     QUILO_START_SCREEN_PERCENT=1 QUILO_RANDOM_SEED=7 exec ./quilo) >"$work/quilo.log" 2>&1 &
   program=$!
