@@ -12,22 +12,10 @@ shots="$build/screenshots"
 mkdir -p "$shots"
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 9))
-cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-  [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xserver=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# A home of its own: full-screen mode, English, and no settings of the user's.
-mkdir -p "$work/home/.config/kestrova/Quilo/Settings"
-printf 'Screenmode=dword:3\n' >"$work/home/.config/kestrova/Quilo/Settings/ScreenOptions.conf"
-printf 'ProgramLanguage="English"\n' >"$work/home/.config/kestrova/Quilo/Settings/LanguageOptions.conf"
+. scripts/x11-lib.sh
+trap x11_cleanup EXIT
+x11_start_server
+x11_program_home
 # The splash and the logo at a hundredth of their length: the check is about
 # the menu behind the dialogs.
 (cd "$build/bin" && HOME="$work/home" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy QUILO_START_SCREEN_PERCENT=1 \

@@ -350,20 +350,13 @@ TEST_F(Tscen2Test, TheZoomViewMagnifiesOnlyInsideThePictureFrame)
     Options().opt_zoom = true;
     Open(9);
     EXPECT_EQ(QPoint(form->zoom_frame->Left(), form->zoom_frame->Top()), QPoint(31, 120));
-    auto viewIsGrey = [&] {
-        const TKVSpriteBitmap* view = TScenPicture::Image(*form->zoom_sprite->Sprite());
-        if (!view)
-            return false;
-        for (int y = 0; y < view->Height(); ++y)
-            for (int x = 0; x < view->Width(); ++x)
-                if (view->GetPixel(x, y) != TZoomView::IdleColor)
-                    return false;
-        return true;
-    };
+    // Elsewhere nothing shows there, not even an empty frame.
+    auto magnifying = [&] { return form->zoom_frame->Visible() && form->zoom_sprite->SpriteVisible(); };
+    auto resting = [&] { return !form->zoom_frame->Visible() && !form->zoom_sprite->SpriteVisible(); };
     TMouse::SetCursorPos(*form, QPoint(form->KVFrame1->Left() - 2, 150));
-    EXPECT_TRUE(WaitUntil(viewIsGrey));
+    EXPECT_TRUE(WaitUntil(resting));
     TMouse::SetCursorPos(*form, QPoint(form->KVFrame1->Left(), 150));
-    EXPECT_TRUE(WaitUntil([&] { return !viewIsGrey(); })) << "the frame's own edge is magnified";
+    EXPECT_TRUE(WaitUntil(magnifying)) << "the frame's own edge is magnified";
     EXPECT_TRUE(SaveFormScreenshot(*form, QStringLiteral("editor.png")));
 }
 
