@@ -1,10 +1,14 @@
 #include "platform/TPicturePrinter.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -44,12 +48,39 @@ void TPicturePrinter::ChooseOrientation(QPrinter& printer, QSize picture)
         printer.setPageOrientation(other);
 }
 
+QString TPicturePrinter::UnusedDocumentName(const QString& name)
+{
+    const QString base = name.isEmpty() ? QStringLiteral("print") : name;
+    const auto taken = [](const QString& candidate) {
+        const QString file = candidate + QStringLiteral(".pdf");
+        return QFileInfo::exists(QDir::home().filePath(file)) || QFileInfo::exists(QDir::current().filePath(file));
+    };
+    QString candidate = base;
+    for (int number = 2; taken(candidate); ++number)
+        candidate = QStringLiteral("%1 %2").arg(base).arg(number);
+    return candidate;
+}
+
 bool TPicturePrinter::ExecuteDialog(QPrinter& printer, QWidget* parent)
 {
+    // The dialog proposes the file "<document name>.pdf" in the home or the
+    // current folder; a name already used there would only earn a question
+    // whose default answer, No, prints nothing, and, without a window
+    // manager, leaves no window with the keyboard focus.
+    printer.setDocName(UnusedDocumentName(printer.docName()));
     if (Responder())
         return Responder()(printer);
     QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    // Return and Space print; on the printer list, Space would open the list
+    // and the next click only close it.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok))
+            print->setFocus(Qt::OtherFocusReason);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // Without a window manager nobody hands the focus back to the form.
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+    return accepted;
 }
 
 QRect TPicturePrinter::Placement(QSize picture, QSize printable, int resolution)

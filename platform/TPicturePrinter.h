@@ -8,6 +8,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
 
 class QImage;
@@ -29,7 +30,11 @@ public:
     // largest (the current one on a tie). Done before the dialog, so the user
     // sees it there and may still turn the page.
     static void ChooseOrientation(QPrinter& printer, QSize picture);
-    // Shows the print dialog for Printer; true when the user confirms.
+    // Name, or Name followed by the first number from 2 up, such that no
+    // "<name>.pdf" lies in the home or the current folder yet.
+    static QString UnusedDocumentName(const QString& name);
+    // Shows the print dialog for Printer, its document name made unused and
+    // its Print button focused; true when the user confirms.
     static bool ExecuteDialog(QPrinter& printer, QWidget* parent);
     // The rectangle the picture takes on a printable area of Printable size
     // (printer pixels, Resolution to the inch): centred, as large as fits

@@ -2,14 +2,20 @@
 
 #include "tests/platform/PdfPageSupport.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -196,4 +202,43 @@ TEST(TPicturePrinterTest, PrintingIntoAFileThatCannotBeWrittenFails)
     EXPECT_FALSE(TPicturePrinter::Print(QImage(), printer)) << "no picture, no page";
     EXPECT_TRUE(TPicturePrinter::Print(picture, printer));
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("out.pdf"))).size(), 0);
+}
+
+// The dialog opens with Print focused, so Return and Space print, and it
+// proposes a file that does not exist yet, so a second print of the same
+// picture asks no question that hides behind the form or has no focus.
+TEST(TPicturePrinterTest, TheDialogFocusesPrintAndProposesANewFile)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(home.path());
+    for (const QString& taken : { QStringLiteral("duck.pdf"), QStringLiteral("duck 2.pdf") }) {
+        QFile file(home.filePath(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString focused;
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget()))
+            focused = button->text().remove(QLatin1Char('&'));
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            proposed = edit->text();
+        dialog->close();
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("duck"));
+    EXPECT_FALSE(TPicturePrinter::ExecuteDialog(printer, nullptr));
+    QDir::setCurrent(oldCurrent);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(focused, QStringLiteral("Print"));
+    EXPECT_EQ(printer.docName(), QStringLiteral("duck 3"));
+    // On X the dialog adds "<document name>.pdf" to the folder it proposes.
+    if (proposed.endsWith(QLatin1Char('/')))
+        proposed += printer.docName() + QStringLiteral(".pdf");
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(home.path()).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(proposed)) << proposed.toStdString();
 }
