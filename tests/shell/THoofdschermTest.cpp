@@ -739,9 +739,9 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
     };
 
     const LanguageOrderCase cases[] = {
-        { "Nederlands", "Boot", "Appel", "Zon", "Huis", "IJsje" },
+        { "Nederlands", "Boot", "Aap", "Zon", "Huis", "IJsje" },
         { "français", "Bateau", "Arbre", "Voiture", "Éléphant", "Escargot" },
-        { "English", "Boat", "Apple", "Umbrella", "Ice cream", "Kite" },
+        { "English", "Boat", "Aeroplane", "Whale", "Ice cream", "Kite" },
     };
     for (const LanguageOrderCase& c : cases) {
         SCOPED_TRACE(c.Language);
