@@ -531,7 +531,7 @@ TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
         lines << menu.CheckListPictures->ItemText(i);
     EXPECT_EQ(menu.CheckListPictures->Count(), files.ItemCount());
     EXPECT_TRUE(lines.contains(QStringLiteral("robot (%1)").arg(count))) << lines.join(", ").toStdString();
-    EXPECT_FALSE(lines.join(",").contains(QStringLiteral("castle")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("castle (%1)").arg(count))) << lines.join(", ").toStdString();
     const QString selected = menu.SelectedPictureName();
     EXPECT_FALSE(selected.isEmpty());
     EXPECT_NE(selected, QStringLiteral("castle"));
@@ -739,9 +739,9 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
     };
 
     const LanguageOrderCase cases[] = {
-        { "Nederlands", "Boot", "Appel", "Zon", "Huis", "IJsje" },
+        { "Nederlands", "Boot", "Aap", "Zon", "Huis", "IJsje" },
         { "français", "Bateau", "Arbre", "Voiture", "Éléphant", "Escargot" },
-        { "English", "Boat", "Apple", "Umbrella", "Ice cream", "Kite" },
+        { "English", "Boat", "Aeroplane", "Whale", "Ice cream", "Kite" },
     };
     for (const LanguageOrderCase& c : cases) {
         SCOPED_TRACE(c.Language);

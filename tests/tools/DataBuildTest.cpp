@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,12 @@ protected:
         folder = nullptr;
     }
     static QString Path(const QString& name) { return QDir(folder->path()).filePath(name); }
+    // The drawings the pictures are made from.
+    static QStringList PictureSources()
+    {
+        return QDir(QStringLiteral(QUILO_SOURCE_DIR "/assets/pictures"))
+            .entryList({ QStringLiteral("*.svg") }, QDir::Files);
+    }
 
     static QTemporaryDir* folder;
 };
@@ -87,7 +94,26 @@ TEST_F(DataBuildTest, PicturesLoadWithTheProgramsPassword)
     pictures->LoadFromArchive(
         TQuiloFiles::lfPictures, Path("Data/Pictures.zip"), TDataSecrets::Defaults().PicturePassword());
     EXPECT_TRUE(pictures->LoadErrors().isEmpty()) << pictures->LoadErrors().join('\n').toStdString();
-    EXPECT_GE(pictures->ItemCount(), 30);
+    const QStringList sources = PictureSources();
+    EXPECT_GE(sources.size(), 60) << "a school year's worth of pictures";
+    EXPECT_EQ(pictures->ItemCount(), sources.size());
+    for (const QString& file : sources)
+        EXPECT_NE(pictures->FileByName(QFileInfo(file).completeBaseName()), nullptr) << file.toStdString();
+}
+
+// The picture list shows every shipped picture by its name in the chosen language.
+TEST_F(DataBuildTest, EveryPictureHasANameInEachLanguage)
+{
+    TKVDictionary dictionary;
+    ASSERT_TRUE(dictionary.LoadFromFile(Path("Quilo.MLD"))) << dictionary.ErrorText().toStdString();
+    const QStringList sources = PictureSources();
+    for (const QString& language : dictionary.Languages().mid(1)) {
+        dictionary.SelectLanguage(language);
+        for (const QString& file : sources) {
+            const QString name = QFileInfo(file).completeBaseName();
+            EXPECT_NE(dictionary.Translate(name), name) << language.toStdString() << ": " << name.toStdString();
+        }
+    }
 }
 
 TEST_F(DataBuildTest, SoundEntriesDecipherWithTheSoundPassphrase)
