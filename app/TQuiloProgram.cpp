@@ -24,7 +24,6 @@
 #include "shell/TLogo.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
-#include "shell/TSetupProgForm.h"
 #include "shell/TStartScreenTimes.h"
 #include "shell/TStartup.h"
 
@@ -235,7 +234,6 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     const auto ending = qScopeGuard([&host] {
         if (TKVDisplaySystem* display = TKVDisplaySystem::Instance())
             display->RestoreDisplayMode();
-        delete SetupProgForm;
         host.reset();
     });
     TFormFactories::RegisterStartScreens(TStartScreenTimes::FromEnvironment());
@@ -253,7 +251,7 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     host = std::make_unique<TMainForm>(std::move(session));
     TTransientParents transientParents([&host] { return host ? host->Widget() : nullptr; });
     qApp->installEventFilter(&transientParents);
-    new TSetupProgForm(host->Session(), host->Widget());
+    host->CreateOptionsForm();
     TStartup::LoadPictures(host->Session().QuiloFiles(), 10);
     TStartup::WaitForSplash(splash.get());
     if (splash) {

@@ -661,8 +661,8 @@ void THoofdscherm::SettingsButtonClick()
         m_session.SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
 
     const auto life = LifeToken();
-    if (SetupProgForm)
-        SetupProgForm->ShowModal();
+    if (m_session.OptionsForm)
+        m_session.OptionsForm->ShowModal();
     if (life.expired() || !m_session.SessionParams)
         return;
 
@@ -675,7 +675,7 @@ void THoofdscherm::SettingsButtonClick()
     // so the teacher sees it at once; a removed picture that was selected
     // makes way for another one.
     FillPictureList();
-    const QString added = SetupProgForm ? SetupProgForm->LastAddedDrawing() : QString();
+    const QString added = m_session.OptionsForm ? m_session.OptionsForm->LastAddedDrawing() : QString();
     const QString shown = files.IndexOfName(added) >= 0 ? added : remembered;
     if (m_session.ActionParams)
         m_session.ActionParams->CurrPictureName = files.IndexOfName(shown) >= 0 ? shown : QString();
@@ -696,7 +696,7 @@ void THoofdscherm::SaveSettingsButtonClick()
     if (!TSetupProgForm::SaveOptions(m_session, *m_sessionCopy) || life.expired())
         return;
     SavedLabel->SetCaption(TranslateText(QStringLiteral("Choices saved in %s"))
-                               .replace(QStringLiteral("%s"), QFileInfo(OptionsFileName).fileName()));
+                               .replace(QStringLiteral("%s"), QFileInfo(m_session.OptionsFileName).fileName()));
     SavedLabel->SetVisible(true);
     SavedLabel->BringToFront();
     SavedTimer->SetEnabled(false);

@@ -33,9 +33,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-QString OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
-TSetupProgForm* SetupProgForm = nullptr;
-
 namespace {
 
 // Where the colour frames and the check boxes under them stand in their group.
@@ -255,7 +252,6 @@ TSetupProgForm::TSetupProgForm(TSession& session, QWidget* parent)
     , m_session(session)
 {
     setObjectName(QStringLiteral("SetupProgForm"));
-    SetupProgForm = this;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(FormClientWidth, FormClientHeight);
     setWindowTitle(QStringLiteral("Option menu"));
@@ -274,12 +270,7 @@ TSetupProgForm::TSetupProgForm(TSession& session, QWidget* parent)
     }
 }
 
-TSetupProgForm::~TSetupProgForm()
-{
-    TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
-    if (SetupProgForm == this)
-        SetupProgForm = nullptr;
-}
+TSetupProgForm::~TSetupProgForm() { TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener); }
 
 QString TSetupProgForm::CaptionText() { return TranslateText(QStringLiteral("Options")); }
 
@@ -609,9 +600,9 @@ bool TSetupProgForm::SaveOptions(TSession& session, TSessionParams& options)
     else
         sessionParams = TKVPersistent::CreateCopy<TSessionParams>(options, options.ApplName());
     const QString& optionsDir = session.OptionsDir;
-    const QString fileName = QDir(optionsDir).filePath(OptionsFileName);
+    const QString fileName = QDir(optionsDir).filePath(session.OptionsFileName);
     try {
-        sessionParams->SaveOptions(optionsDir, OptionsFileName);
+        sessionParams->SaveOptions(optionsDir, session.OptionsFileName);
     } catch (const std::exception& error) {
         MessageDlg(TranslateText(QStringLiteral("The options could not be saved in the file %s."))
                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName))
@@ -645,7 +636,7 @@ void TSetupProgForm::SaveAsButtonClick()
         if (answer != mrNo)
             return;
     }
-    OptionsFileName = ExtractFileName(fileName);
+    m_session.OptionsFileName = ExtractFileName(fileName);
     m_session.OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(fileName));
     setWindowTitle(CaptionText());
     SaveWorkingOptions();
@@ -672,7 +663,7 @@ void TSetupProgForm::LoadButtonClick()
             TMsgDlgType::mtError, mbOK);
         return;
     }
-    OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
+    m_session.OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
     m_session.OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(chosen));
     setWindowTitle(CaptionText());
     m_workingOptions->Assign(loaded.get());
@@ -764,7 +755,7 @@ QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
 QString TSetupProgForm::ChooseFile(TFileDialogKind kind) const
 {
     QString folder = m_session.OptionsDir;
-    QString fileName = OptionsFileName;
+    QString fileName = m_session.OptionsFileName;
     if (kind == TFileDialogKind::fdDrawing) {
         folder = m_drawingFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                                            : m_drawingFolder;
