@@ -207,7 +207,10 @@ int TQuiloProgram::Run()
 
 bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
 {
-    TKVSysReg::Create(TKVSysReg::DefaultRootPath);
+    // A setting the store cannot keep is told to the user, who may lose it.
+    TKVSysReg::Create(TKVSysReg::DefaultRootPath).SetErrorReporter([](const QString& message) {
+        MessageDlg(message, TMsgDlgType::mtWarning, mbOK);
+    });
     // The sound library would otherwise take over SIGTERM and SIGINT for
     // events nobody reads, and the program could no longer be stopped.
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");

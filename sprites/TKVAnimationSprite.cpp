@@ -4,7 +4,6 @@
 #include "data/TDataSecrets.h"
 #include "data/TKVCipher.h"
 #include "platform/Exception.h"
-#include "platform/TDialogs.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
 #include "sprites/TKVAnimationData.h"
@@ -68,7 +67,8 @@ void TKVAnimationSprite::ReportError(const QString& message)
     m_pending.clear();
     m_decodeTimer->SetEnabled(false);
     m_zip.Close();
-    MessageDlg(message, TMsgDlgType::mtError, mbOK);
+    if (m_errorReporter)
+        m_errorReporter(message);
 }
 
 bool TKVAnimationSprite::GetAnimationDataFromFile(const QString& name)
