@@ -164,8 +164,6 @@ void TMainForm::RestoreMouseSpeed()
         TKVMouseSpeed::Set(m_savedMouseSpeed);
 }
 
-// Events -----------------------------------------------------------------------
-
 void TMainForm::FormShow()
 {
     // The menu works on a copy of the session's options, so they must exist
@@ -335,8 +333,6 @@ void TMainForm::Resize()
             PlaceChild(child);
 }
 
-// Children -----------------------------------------------------------------------
-
 void TMainForm::AdoptChild(TForm* child)
 {
     if (child->Parent() != this)
@@ -474,8 +470,6 @@ void TMainForm::UpdateCaption()
     else if (m_menu)
         SetCaption(TranslateText(ProgramTitle));
 }
-
-// Screen mode ----------------------------------------------------------------------
 
 bool TMainForm::ApplyScreenMode()
 {

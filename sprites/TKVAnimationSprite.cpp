@@ -43,8 +43,6 @@ QString TKVAnimationSprite::ArchivePath() const
     return FindFileIgnoringCase(IncludeBackslash(AnimationDirectory) + ExtractFileName(AnimationZipFile));
 }
 
-// Reading ------------------------------------------------------------------------
-
 bool TKVAnimationSprite::ReadAnimationdata()
 {
     try {
@@ -222,8 +220,6 @@ void TKVAnimationSprite::ClearAnimationData()
 int TKVAnimationSprite::GetNumberOfFrames() const { return m_data->NumberOffFrames; }
 
 int TKVAnimationSprite::GetTotalAnimationTime() const { return m_data->GetTotalAnimationTime(); }
-
-// Playing --------------------------------------------------------------------------
 
 bool TKVAnimationSprite::StartAnimation()
 {

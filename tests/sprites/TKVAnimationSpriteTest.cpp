@@ -395,8 +395,6 @@ TEST(TKVAnimationDataTest, DefaultsAreThoseOfAnEmptySequence)
     EXPECT_EQ(data->NumberOffFrames, 5);
 }
 
-// Playing ---------------------------------------------------------------------------
-
 TEST_F(TKVAnimationSpriteTest, FramesFollowTheirScaledTimesOnTheEventLoop)
 {
     ReadThreeFrames(50);
