@@ -62,7 +62,7 @@ if [ ${#sources[@]} -eq 0 ]; then
 fi
 filter='^$'
 if [ ${#headers[@]} -gt 0 ]; then
-  filter="^$PWD/($(printf '%s\n' "${headers[@]}" | sed 's/[][.*^$()+?{}|]/\\&/g' | paste -sd '|'))\$"
+  filter="^$PWD/($(printf '%s\n' "${headers[@]}" | sed 's/[]*.^$()+?{}|[]/\\&/g' | paste -sd '|'))\$"
 fi
 
 echo "check-tidy: ${#sources[@]} files changed since $(git rev-parse --short "$base")"

@@ -99,7 +99,7 @@ std::optional<TColor> PreviewColour(int code, TKVRandom& random)
     if (code >= 1 && code <= 10)
         return ColorTable[size_t(code)];
     if (code == 11)
-        return ColorTable[size_t(1 + random.Below(10))];
+        return ColorTable[1 + size_t(random.Below(10))];
     if (code >= 12 && code <= 15)
         return clWhite;
     return std::nullopt;
@@ -794,9 +794,7 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
     const bool shiftKey = shift & ssShift;
     const bool none = !ctrl && !alt && !shiftKey;
 
-    if (key == VK_F10 && (shiftKey || ctrl)) {
-        key = 0;
-    } else if (key == VK_F4 && alt) {
+    if ((key == VK_F10 && (shiftKey || ctrl)) || (key == VK_F4 && alt)) {
         key = 0;
     } else if (key == VK_F10 && none) {
         key = 0;

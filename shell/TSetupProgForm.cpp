@@ -161,6 +161,7 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     QFont font = buttons.front()->font();
     font.setBold(true);
     std::vector<QString> texts;
+    texts.reserve(buttons.size());
     for (QPushButton* button : buttons)
         texts.push_back(button->text().simplified());
     const auto fits = [&] {
@@ -182,6 +183,7 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     // Each button gets an equal share of the row, except those whose text
     // needs more: they get what they need and the others share the rest.
     std::vector<int> needs;
+    needs.reserve(texts.size());
     for (const QString& text : texts)
         needs.push_back(TextWidth(font, text) + ButtonTextMargin);
     std::vector<bool> grown(needs.size(), false);

@@ -231,6 +231,7 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
     std::vector<TQuiloPoint> boatPoints;
+    boatPoints.reserve(23);
     for (int i = 0; i < 23; ++i)
         boatPoints.push_back({ int16_t(30 + i), 30, 1 });
     WritePictureArchive(

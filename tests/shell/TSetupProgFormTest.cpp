@@ -91,7 +91,7 @@ protected:
                 m_chooserCalls.push_back({ kind, folder, name });
                 if (m_choices.empty())
                     return QString();
-                const QString choice = m_choices.front();
+                QString choice = m_choices.front();
                 m_choices.erase(m_choices.begin());
                 return choice;
             });
