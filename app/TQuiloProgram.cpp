@@ -24,7 +24,6 @@
 #include "shell/TLogo.h"
 #include "shell/TMainForm.h"
 #include "shell/TSession.h"
-#include "shell/TSetupProgForm.h"
 #include "shell/TStartScreenTimes.h"
 #include "shell/TStartup.h"
 
@@ -208,7 +207,10 @@ int TQuiloProgram::Run()
 
 bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
 {
-    TKVSysReg::Create(TKVSysReg::DefaultRootPath);
+    // A setting the store cannot keep is told to the user, who may lose it.
+    TKVSysReg::Create(TKVSysReg::DefaultRootPath).SetErrorReporter([](const QString& message) {
+        MessageDlg(message, TMsgDlgType::mtWarning, mbOK);
+    });
     // The sound library would otherwise take over SIGTERM and SIGINT for
     // events nobody reads, and the program could no longer be stopped.
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
@@ -235,7 +237,6 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     const auto ending = qScopeGuard([&host] {
         if (TKVDisplaySystem* display = TKVDisplaySystem::Instance())
             display->RestoreDisplayMode();
-        delete SetupProgForm;
         host.reset();
     });
     TFormFactories::RegisterStartScreens(TStartScreenTimes::FromEnvironment());
@@ -253,7 +254,7 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
     host = std::make_unique<TMainForm>(std::move(session));
     TTransientParents transientParents([&host] { return host ? host->Widget() : nullptr; });
     qApp->installEventFilter(&transientParents);
-    new TSetupProgForm(host->Session(), host->Widget());
+    host->CreateOptionsForm();
     TStartup::LoadPictures(host->Session().QuiloFiles(), 10);
     TStartup::WaitForSplash(splash.get());
     if (splash) {

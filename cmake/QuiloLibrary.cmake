@@ -7,16 +7,31 @@ function(quilo_set_warnings target)
   endif()
 endfunction()
 
+# EXCLUDE names files of the folder that stay out of the library.
 function(quilo_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    list(REMOVE_ITEM headers ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  quilo_set_warnings(${name})
+endfunction()
+
+# A program folder: main.cpp makes the executable NAME, everything else the
+# library LIBRARY, so that the tests can call the program's parts directly.
+function(quilo_add_executable name)
+  cmake_parse_arguments(ARG "" "LIBRARY" "DEPS" ${ARGN})
+  quilo_add_library(${ARG_LIBRARY} DEPS ${ARG_DEPS} EXCLUDE main.cpp)
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARY})
   quilo_set_warnings(${name})
 endfunction()
 

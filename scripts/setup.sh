@@ -9,7 +9,7 @@ packages=(
   libzip-dev libpugixml-dev libssl-dev zlib1g-dev
   libsdl2-dev libsndfile1-dev libxmp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils netpbm
   desktop-file-utils appstream lintian dpkg-dev file gzip

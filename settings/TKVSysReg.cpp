@@ -1,7 +1,6 @@
 #include "settings/TKVSysReg.h"
 
 #include "platform/Exception.h"
-#include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 
 #include <QDir>
@@ -201,8 +200,8 @@ bool TKVSysReg::SaveOrWarn(const QString& name)
     // A folder that refuses every write would otherwise ask the same question
     // at every read and every dialog.
     const QString warned = m_openKeyPath.toLower() + u'|' + name.toLower();
-    if (m_warned.insert(warned).second)
-        MessageDlg(NotSavedText(name), TMsgDlgType::mtWarning, mbOK);
+    if (m_warned.insert(warned).second && m_errorReporter)
+        m_errorReporter(NotSavedText(name));
     return false;
 }
 

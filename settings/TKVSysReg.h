@@ -10,6 +10,7 @@
 #include "settings/TKVSettingsFile.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -31,6 +32,10 @@ inline constexpr int regSoundOptions = 9;
 class TKVSysReg {
 public:
     static inline const QString DefaultRootPath = QStringLiteral("\\Software\\kestrova\\");
+    // Receives the warning about a value that was not saved; the user
+    // interface installs one that shows it. Without one the program goes on
+    // without a word.
+    using TErrorReporter = std::function<void(const QString& message)>;
 
     explicit TKVSysReg(const QString& rootPath);
     ~TKVSysReg();
@@ -79,12 +84,15 @@ public:
     int ReadIntDefault(const QString& name, int defaultValue);
     QString ReadStringDefault(const QString& name, const QString& defaultValue);
 
-    // Write into the open key. When the value cannot be saved, a warning
-    // names it (once per key and value in a run) and the program goes on.
+    // Write into the open key. When the value cannot be saved, a warning to
+    // the error reporter names it (once per key and value in a run) and the
+    // program goes on.
     // The result says whether the value was saved.
     bool WriteBoolWarn(const QString& name, bool value);
     bool WriteIntWarn(const QString& name, int value);
     bool WriteStringWarn(const QString& name, const QString& value);
+
+    void SetErrorReporter(TErrorReporter reporter) { m_errorReporter = std::move(reporter); }
 
     // The warning text for a value that was not saved.
     static QString NotSavedText(const QString& name);
@@ -92,6 +100,7 @@ public:
 private:
     bool SaveOrWarn(const QString& name);
 
+    TErrorReporter m_errorReporter;
     QString m_rootPath;
     QString m_appKey;
     QString m_userFolder;

@@ -99,7 +99,7 @@ std::optional<TColor> PreviewColour(int code, TKVRandom& random)
     if (code >= 1 && code <= 10)
         return ColorTable[size_t(code)];
     if (code == 11)
-        return ColorTable[size_t(1 + random.Below(10))];
+        return ColorTable[1 + size_t(random.Below(10))];
     if (code >= 12 && code <= 15)
         return clWhite;
     return std::nullopt;
@@ -661,8 +661,8 @@ void THoofdscherm::SettingsButtonClick()
         m_session.SessionParams = TKVPersistent::CreateCopy<TSessionParams>(*m_sessionCopy, m_sessionCopy->ApplName());
 
     const auto life = LifeToken();
-    if (SetupProgForm)
-        SetupProgForm->ShowModal();
+    if (m_session.OptionsForm)
+        m_session.OptionsForm->ShowModal();
     if (life.expired() || !m_session.SessionParams)
         return;
 
@@ -675,7 +675,7 @@ void THoofdscherm::SettingsButtonClick()
     // so the teacher sees it at once; a removed picture that was selected
     // makes way for another one.
     FillPictureList();
-    const QString added = SetupProgForm ? SetupProgForm->LastAddedDrawing() : QString();
+    const QString added = m_session.OptionsForm ? m_session.OptionsForm->LastAddedDrawing() : QString();
     const QString shown = files.IndexOfName(added) >= 0 ? added : remembered;
     if (m_session.ActionParams)
         m_session.ActionParams->CurrPictureName = files.IndexOfName(shown) >= 0 ? shown : QString();
@@ -696,7 +696,7 @@ void THoofdscherm::SaveSettingsButtonClick()
     if (!TSetupProgForm::SaveOptions(m_session, *m_sessionCopy) || life.expired())
         return;
     SavedLabel->SetCaption(TranslateText(QStringLiteral("Choices saved in %s"))
-                               .replace(QStringLiteral("%s"), QFileInfo(OptionsFileName).fileName()));
+                               .replace(QStringLiteral("%s"), QFileInfo(m_session.OptionsFileName).fileName()));
     SavedLabel->SetVisible(true);
     SavedLabel->BringToFront();
     SavedTimer->SetEnabled(false);
@@ -794,9 +794,7 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
     const bool shiftKey = shift & ssShift;
     const bool none = !ctrl && !alt && !shiftKey;
 
-    if (key == VK_F10 && (shiftKey || ctrl)) {
-        key = 0;
-    } else if (key == VK_F4 && alt) {
+    if ((key == VK_F10 && (shiftKey || ctrl)) || (key == VK_F4 && alt)) {
         key = 0;
     } else if (key == VK_F10 && none) {
         key = 0;

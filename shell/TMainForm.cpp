@@ -86,6 +86,7 @@ TMainForm::~TMainForm()
     // Whoever watches the host's window from outside stops asking it now,
     // while the window lives on through the base's destructor.
     ExpireLifeToken();
+    m_session->OptionsForm.reset();
     TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
     RestoreMouseSpeed();
     // The children are windows inside ours; they go first, while we are whole.
@@ -99,6 +100,8 @@ TMainForm::~TMainForm()
     Application().OnException = std::move(m_previousOnException);
     DestroyComponents();
 }
+
+void TMainForm::CreateOptionsForm() { m_session->OptionsForm = std::make_unique<TSetupProgForm>(*m_session, Widget()); }
 
 void TMainForm::FormCreate()
 {
@@ -132,8 +135,8 @@ void TMainForm::FormCreate()
 
 void TMainForm::ReadOptionsDir()
 {
-    m_session->OptionsDir = TOptionsFolder::Choose(
-        m_settings->VariableDataPath(), m_session->ExecDir, TSetupProgForm::DefaultOptionsFileName);
+    m_session->OptionsDir
+        = TOptionsFolder::Choose(m_settings->VariableDataPath(), m_session->ExecDir, TSession::DefaultOptionsFileName);
 }
 
 void TMainForm::ScanSoundArchive()
@@ -160,8 +163,6 @@ void TMainForm::RestoreMouseSpeed()
     if (TKVMouseSpeed::Available() && m_savedMouseSpeed > 0)
         TKVMouseSpeed::Set(m_savedMouseSpeed);
 }
-
-// Events -----------------------------------------------------------------------
 
 void TMainForm::FormShow()
 {
@@ -229,7 +230,7 @@ void TMainForm::LoadStartingOptions()
     // with the program, or the teacher's last saved choices. A file that
     // cannot be read leaves the default options.
     TSessionParams& options = *m_session->SessionParams;
-    const QString fileName = QDir(m_session->OptionsDir).filePath(OptionsFileName);
+    const QString fileName = QDir(m_session->OptionsDir).filePath(m_session->OptionsFileName);
     if (QFileInfo::exists(fileName)) {
         try {
             options.LoadFromFile(fileName);
@@ -331,8 +332,6 @@ void TMainForm::Resize()
         if (child->Align() != TAlign::alClient)
             PlaceChild(child);
 }
-
-// Children -----------------------------------------------------------------------
 
 void TMainForm::AdoptChild(TForm* child)
 {
@@ -471,8 +470,6 @@ void TMainForm::UpdateCaption()
     else if (m_menu)
         SetCaption(TranslateText(ProgramTitle));
 }
-
-// Screen mode ----------------------------------------------------------------------
 
 bool TMainForm::ApplyScreenMode()
 {

@@ -39,6 +39,9 @@ public:
     TForm* CurrentScenForm() const { return m_activity; }
     TKVExitDialog* ExitDialog() const { return KVExitDialog1; }
 
+    // Makes the session's teacher options form, a dialog over the host's
+    // window; it lives as long as the host.
+    void CreateOptionsForm();
     // Creates, shows and focuses the main menu if there is none.
     void CreateHoofdscherm();
     // Closes and frees the main menu if there is one.

@@ -4,6 +4,7 @@
 #include "data/TKVPersistent.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "shell/TSetupProgForm.h"
 
 TSession::TSession()
     : ActionParams(TKVPersistent::Create<TActionParams>())

@@ -19,6 +19,7 @@ class TForm;
 class TKVProgramSettings;
 class TQuiloFiles;
 class TSessionParams;
+class TSetupProgForm;
 
 class TSession {
 public:
@@ -31,6 +32,11 @@ public:
     QString ExecDir;
     // The folder of the teacher's options files, with a trailing delimiter.
     QString OptionsDir;
+    // The name (without folder) of the current options file; with OptionsDir
+    // it names the file the teacher's Save writes. The teacher options change
+    // it when the teacher saves under or loads another file.
+    static inline const QString DefaultOptionsFileName = QStringLiteral("default.ksf");
+    QString OptionsFileName = DefaultOptionsFileName;
     QString SoundPassphrase;
     QString ExecVersionText;
     // The system reported a sound output at start-up.
@@ -52,6 +58,9 @@ public:
     // Applies the program settings' screen mode to the host; true when the
     // mode changed. Empty without a host.
     std::function<bool()> ApplyHostScreenMode;
+    // The teacher options form the main menu opens, made by the host at
+    // start-up and freed with it; none when a form is shown on its own.
+    std::unique_ptr<TSetupProgForm> OptionsForm;
 
     // The teacher options of the running session (from the host's first
     // activation) and the running activity and picture (the whole run).

@@ -33,9 +33,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-QString OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
-TSetupProgForm* SetupProgForm = nullptr;
-
 namespace {
 
 // Where the colour frames and the check boxes under them stand in their group.
@@ -164,6 +161,7 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     QFont font = buttons.front()->font();
     font.setBold(true);
     std::vector<QString> texts;
+    texts.reserve(buttons.size());
     for (QPushButton* button : buttons)
         texts.push_back(button->text().simplified());
     const auto fits = [&] {
@@ -185,6 +183,7 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     // Each button gets an equal share of the row, except those whose text
     // needs more: they get what they need and the others share the rest.
     std::vector<int> needs;
+    needs.reserve(texts.size());
     for (const QString& text : texts)
         needs.push_back(TextWidth(font, text) + ButtonTextMargin);
     std::vector<bool> grown(needs.size(), false);
@@ -255,7 +254,6 @@ TSetupProgForm::TSetupProgForm(TSession& session, QWidget* parent)
     , m_session(session)
 {
     setObjectName(QStringLiteral("SetupProgForm"));
-    SetupProgForm = this;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(FormClientWidth, FormClientHeight);
     setWindowTitle(QStringLiteral("Option menu"));
@@ -274,12 +272,7 @@ TSetupProgForm::TSetupProgForm(TSession& session, QWidget* parent)
     }
 }
 
-TSetupProgForm::~TSetupProgForm()
-{
-    TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener);
-    if (SetupProgForm == this)
-        SetupProgForm = nullptr;
-}
+TSetupProgForm::~TSetupProgForm() { TProgramDictionaries::Instance().RemoveLanguageListener(m_languageListener); }
 
 QString TSetupProgForm::CaptionText() { return TranslateText(QStringLiteral("Options")); }
 
@@ -609,9 +602,9 @@ bool TSetupProgForm::SaveOptions(TSession& session, TSessionParams& options)
     else
         sessionParams = TKVPersistent::CreateCopy<TSessionParams>(options, options.ApplName());
     const QString& optionsDir = session.OptionsDir;
-    const QString fileName = QDir(optionsDir).filePath(OptionsFileName);
+    const QString fileName = QDir(optionsDir).filePath(session.OptionsFileName);
     try {
-        sessionParams->SaveOptions(optionsDir, OptionsFileName);
+        sessionParams->SaveOptions(optionsDir, session.OptionsFileName);
     } catch (const std::exception& error) {
         MessageDlg(TranslateText(QStringLiteral("The options could not be saved in the file %s."))
                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName))
@@ -645,7 +638,7 @@ void TSetupProgForm::SaveAsButtonClick()
         if (answer != mrNo)
             return;
     }
-    OptionsFileName = ExtractFileName(fileName);
+    m_session.OptionsFileName = ExtractFileName(fileName);
     m_session.OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(fileName));
     setWindowTitle(CaptionText());
     SaveWorkingOptions();
@@ -672,7 +665,7 @@ void TSetupProgForm::LoadButtonClick()
             TMsgDlgType::mtError, mbOK);
         return;
     }
-    OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
+    m_session.OptionsFileName = ForceOptionsExtension(ExtractFileName(chosen));
     m_session.OptionsDir = IncludeBackslash(ExtractPathWithDelimiter(chosen));
     setWindowTitle(CaptionText());
     m_workingOptions->Assign(loaded.get());
@@ -764,7 +757,7 @@ QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)
 QString TSetupProgForm::ChooseFile(TFileDialogKind kind) const
 {
     QString folder = m_session.OptionsDir;
-    QString fileName = OptionsFileName;
+    QString fileName = m_session.OptionsFileName;
     if (kind == TFileDialogKind::fdDrawing) {
         folder = m_drawingFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                                            : m_drawingFolder;

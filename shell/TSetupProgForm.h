@@ -29,10 +29,6 @@ class QTabWidget;
 class QWidget;
 class TSessionParams;
 
-// The name (without folder) of the current options file; "default.ksf" at
-// start. Together with the session's OptionsDir it names the file Save writes.
-extern QString OptionsFileName;
-
 class TSession;
 
 class TSetupProgForm : public TKVDialog {
@@ -47,12 +43,11 @@ public:
     // unless tests install their own.
     using TDrawingImporter = std::function<TDrawingImport::TResult(const QString& path)>;
 
-    static inline const QString DefaultOptionsFileName = QStringLiteral("default.ksf");
     static constexpr int FormClientWidth = 623;
     static constexpr int FormClientHeight = 427;
 
-    // Created once at start-up for the session it edits; the host's window
-    // (if any) is the Qt parent.
+    // Made once by the host for the session it edits (TSession::OptionsForm);
+    // the host's window (if any) is the Qt parent.
     explicit TSetupProgForm(TSession& session, QWidget* parent = nullptr);
     ~TSetupProgForm() override;
 
@@ -172,7 +167,3 @@ private:
     QPushButton* CancelButton = nullptr;
     QPushButton* OKButton = nullptr;
 };
-
-// The one options form of the program while it exists (set by its
-// constructor, cleared by its destructor); the main menu opens it.
-extern TSetupProgForm* SetupProgForm;

@@ -3,6 +3,7 @@
 #include "data/KVUtils.h"
 #include "data/TDataSecrets.h"
 #include "platform/Exception.h"
+#include "platform/TDialogs.h"
 #include "platform/TTimer.h"
 #include "shell/TSession.h"
 #include "sprites/TKVAnimationData.h"
@@ -41,6 +42,8 @@ TSplashForm::TSplashForm(TSession& session, TStartScreenTimes times, TComponent*
     KVAnimationSprite1->DecodeFramesLater = true;
     KVAnimationSprite1->OnStartAnimation = [this](TKVAnimationSprite*) { KVAnimationSprite1StartAnimation(); };
     KVAnimationSprite1->OnEndAnimation = [this](TKVAnimationSprite*) { KVAnimationSprite1EndAnimation(); };
+    KVAnimationSprite1->SetErrorReporter(
+        [](const QString& message) { MessageDlg(message, TMsgDlgType::mtError, mbOK); });
 
     DelayTimer = new TTimer(this);
     DelayTimer->SetName(QStringLiteral("DelayTimer"));

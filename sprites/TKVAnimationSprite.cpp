@@ -4,7 +4,6 @@
 #include "data/TDataSecrets.h"
 #include "data/TKVCipher.h"
 #include "platform/Exception.h"
-#include "platform/TDialogs.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
 #include "sprites/TKVAnimationData.h"
@@ -44,8 +43,6 @@ QString TKVAnimationSprite::ArchivePath() const
     return FindFileIgnoringCase(IncludeBackslash(AnimationDirectory) + ExtractFileName(AnimationZipFile));
 }
 
-// Reading ------------------------------------------------------------------------
-
 bool TKVAnimationSprite::ReadAnimationdata()
 {
     try {
@@ -68,7 +65,8 @@ void TKVAnimationSprite::ReportError(const QString& message)
     m_pending.clear();
     m_decodeTimer->SetEnabled(false);
     m_zip.Close();
-    MessageDlg(message, TMsgDlgType::mtError, mbOK);
+    if (m_errorReporter)
+        m_errorReporter(message);
 }
 
 bool TKVAnimationSprite::GetAnimationDataFromFile(const QString& name)
@@ -222,8 +220,6 @@ void TKVAnimationSprite::ClearAnimationData()
 int TKVAnimationSprite::GetNumberOfFrames() const { return m_data->NumberOffFrames; }
 
 int TKVAnimationSprite::GetTotalAnimationTime() const { return m_data->GetTotalAnimationTime(); }
-
-// Playing --------------------------------------------------------------------------
 
 bool TKVAnimationSprite::StartAnimation()
 {

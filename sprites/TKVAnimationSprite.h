@@ -29,6 +29,9 @@ using TAnimationSpriteNotifyEvent
 class TKVAnimationSprite : public TKVSpriteCreator {
 public:
     enum class TPlayState { Idle, Playing, Ended, Stopped, Paused };
+    // Receives the text of a reading or decoding error; the user interface
+    // installs one that shows it. Without one the error only ends the reading.
+    using TErrorReporter = std::function<void(const QString& message)>;
 
     // The passphrase the component starts with.
     static QString DefaultPassword();
@@ -60,8 +63,10 @@ public:
     TAnimationSpriteNotifyEvent OnAnimationTimer;
     TAnimationSpriteNotifyEvent OnAnimationRestartTimer;
 
+    void SetErrorReporter(TErrorReporter reporter) { m_errorReporter = std::move(reporter); }
+
     // Reads the sequence and builds the frames; true when there are frames.
-    // Any error on the way is shown in a message box and gives false.
+    // Any error on the way goes to the error reporter and gives false.
     bool ReadAnimationdata();
     // False when the archive does not exist. Otherwise reads the sequence
     // entry Name, when the archive has it and it is not empty, in place of
@@ -123,6 +128,7 @@ private:
         QString Entry;
     };
 
+    TErrorReporter m_errorReporter;
     std::unique_ptr<TKVAnimationData> m_data;
     TTimer* m_timer = nullptr;
     // Decodes one pending picture per tick.

@@ -651,8 +651,8 @@ void PlayAnAddedDrawing(const QString& home)
     const TDrawingImport::TResult drawing = TDrawingImport::FromFile(drawingFile);
     ASSERT_EQ(drawing.Error, TDrawingImport::TError::None);
     const int count = int(drawing.Points.size());
-    ASSERT_NE(SetupProgForm, nullptr);
-    TSetupProgForm& options = *SetupProgForm;
+    ASSERT_NE(Host()->Session().OptionsForm, nullptr);
+    TSetupProgForm& options = *Host()->Session().OptionsForm;
     options.SetFileChooser([&](auto...) { return drawingFile; });
     QStringList messages;
     const auto previous = SetMessageDlgResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {

@@ -1,7 +1,6 @@
 #include "settings/TKVProgramSettings.h"
 
 #include "data/TKVDictionary.h"
-#include "platform/TDialogs.h"
 #include "settings/TKVMouseSpeed.h"
 #include "settings/TKVSysReg.h"
 
@@ -26,12 +25,8 @@ protected:
         m_registry.SetUserFolder(QDir(m_folder.path()).filePath("home"));
         m_registry.SetMachineFolder(QDir(m_folder.path()).filePath("etc"));
         m_registry.SetAppKey("Quilo");
-        m_previous = SetMessageDlgResponder([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
-            m_warnings.append(text);
-            return mrOk;
-        });
+        m_registry.SetErrorReporter([this](const QString& text) { m_warnings.append(text); });
     }
-    void TearDown() override { SetMessageDlgResponder(m_previous); }
 
     std::unique_ptr<TKVProgramSettings> NewSettings(const QStringList& commandLine = { "quilo" })
     {
@@ -68,7 +63,6 @@ protected:
     QTemporaryDir m_folder;
     TKVSysReg m_registry { TKVSysReg::DefaultRootPath };
     QStringList m_warnings;
-    TMessageDlgResponder m_previous;
 };
 
 } // namespace

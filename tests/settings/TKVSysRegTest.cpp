@@ -38,14 +38,18 @@ protected:
         m_registry.SetUserFolder(UserFolder());
         m_registry.SetMachineFolder(QDir(m_folder.path()).filePath("etc"));
         m_registry.SetAppKey("  Quilo \t");
-        m_previous = SetMessageDlgResponder([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-            EXPECT_EQ(type, TMsgDlgType::mtWarning);
-            EXPECT_EQ(buttons, mbOK);
-            m_warnings.append(text);
+        m_registry.SetErrorReporter([this](const QString& text) { m_warnings.append(text); });
+        m_previous = SetMessageDlgResponder([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            m_messageBoxes.append(text);
             return mrOk;
         });
     }
-    void TearDown() override { SetMessageDlgResponder(m_previous); }
+    void TearDown() override
+    {
+        SetMessageDlgResponder(m_previous);
+        // Warnings go to the reporter only: the user interface decides how to show them.
+        EXPECT_TRUE(m_messageBoxes.isEmpty());
+    }
 
     QString UserFolder() const { return QDir(m_folder.path()).filePath("home"); }
     QString ScreenFile() const { return QDir(UserFolder()).filePath("kestrova/Quilo/Settings/ScreenOptions.conf"); }
@@ -53,6 +57,7 @@ protected:
     QTemporaryDir m_folder;
     TKVSysReg m_registry { TKVSysReg::DefaultRootPath };
     QStringList m_warnings;
+    QStringList m_messageBoxes;
     TMessageDlgResponder m_previous;
 };
 
@@ -234,6 +239,19 @@ TEST_F(TKVSysRegTest, RefusedWritesWarnOncePerValue)
     EXPECT_EQ(m_warnings,
         QStringList(
             { "Value MouseSpeed was not saved in the registry.", "Value ExecVersion was not saved in the registry." }));
+}
+
+// Without a reporter a refused write is passed over in silence.
+TEST_F(TKVSysRegTest, WithoutAReporterARefusedWriteOnlyFails)
+{
+    m_registry.SetErrorReporter(nullptr);
+    const QString blocker = QDir(m_folder.path()).filePath("blocker");
+    WriteFile(blocker, "not a folder");
+    m_registry.SetMachineFolder(blocker);
+    m_registry.OpenGroup(regAttributes);
+    EXPECT_FALSE(m_registry.WriteIntWarn("MouseSpeed", 1));
+    m_registry.CloseGroup();
+    EXPECT_TRUE(m_warnings.isEmpty());
 }
 
 TEST(TKVSysRegInstanceTest, CreateAndFreeTheProcessWideStore)

@@ -231,6 +231,7 @@ TEST_F(THoofdschermTest, PictureListShowsNamesCountsAndSelection)
     QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("Pictures.zip"));
     std::vector<TQuiloPoint> boatPoints;
+    boatPoints.reserve(23);
     for (int i = 0; i < 23; ++i)
         boatPoints.push_back({ int16_t(30 + i), 30, 1 });
     WritePictureArchive(
@@ -511,7 +512,8 @@ TEST_F(THoofdschermTest, DrawingsAddedAndRemovedInTheTeacherOptionsReachTheList)
     THoofdscherm& menu = CreateMenu();
     ASSERT_EQ(menu.SelectedPictureName(), QStringLiteral("castle"));
 
-    TSetupProgForm options(*Session);
+    Session->OptionsForm = std::make_unique<TSetupProgForm>(*Session);
+    TSetupProgForm& options = *Session->OptionsForm;
     options.SetFileChooser([](auto...) { return QStringLiteral("/home/teacher/robot.png"); });
     options.SetDrawingImporter([&](const QString&) { return drawing; });
     const auto previous = SetMessageDlgResponder([](auto...) { return mrYes; });
@@ -557,7 +559,8 @@ TEST_F(THoofdschermTest, AnAddedDrawingIsSelectedAndScrolledIntoView)
     list.SelectLine(0);
     ASSERT_GT(list.Count(), list.VisibleLines() * 2) << "the new line must lie out of view";
 
-    TSetupProgForm options(*Session);
+    Session->OptionsForm = std::make_unique<TSetupProgForm>(*Session);
+    TSetupProgForm& options = *Session->OptionsForm;
     options.SetFileChooser([](auto...) { return QStringLiteral("/home/teacher/zoo.png"); });
     options.SetDrawingImporter([&](const QString&) { return drawing; });
     const auto previous = SetMessageDlgResponder([](auto...) { return mrOk; });
@@ -773,7 +776,6 @@ TEST_F(THoofdschermTest, FirstRunMenuCanStartAtOnce)
         ProgramFolder + QStringLiteral("Files/default.ksf"), program.filePath(QStringLiteral("Files/default.ksf"))));
     const QString programFolder = program.path() + u'/';
     TFormFactories::Register(TFormFactories::Activity(1), [](TSession&, TComponent*) -> TForm* { return nullptr; });
-    OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
     auto session = NewTestSession(programFolder);
     LoadRealPictures(session->QuiloFiles());
     TMainForm host(std::move(session));
@@ -795,7 +797,7 @@ TEST_F(THoofdschermTest, FloppySavesTheChoicesAndSaysSo)
 {
     QTemporaryDir dir;
     Session->OptionsDir = dir.path() + QLatin1Char('/');
-    OptionsFileName = QStringLiteral("lessen.ksf");
+    Session->OptionsFileName = QStringLiteral("lessen.ksf");
     THoofdscherm& menu = CreateMenu();
     ClickControl(menu.ScenarioButtonFor(3));
     const int excluded = Session->QuiloFiles().ItemCount() - 1;

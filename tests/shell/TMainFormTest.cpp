@@ -7,6 +7,7 @@
 #include "platform/TDialogs.h"
 #include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
+#include "shell/TSetupProgForm.h"
 #include "tests/settings/DictionaryTestSupport.h"
 #include "tests/shell/TestSession.h"
 
@@ -134,6 +135,19 @@ TEST_F(TMainFormTest, CreationPreparesTheSessionValues)
     EXPECT_EQ(Application().MainForm(), m_host.get());
     EXPECT_EQ(Session().OptionsDir, Session().ExecDir + QStringLiteral("Files/"));
     ASSERT_TRUE(Session().ActionParams);
+}
+
+// The teacher options form is a dialog over the host's window that the host
+// frees before its window: nothing is left behind or freed twice.
+TEST_F(TMainFormTest, TheOptionsFormLivesAsLongAsTheHost)
+{
+    EXPECT_EQ(Session().OptionsForm, nullptr);
+    m_host->CreateOptionsForm();
+    ASSERT_NE(Session().OptionsForm, nullptr);
+    const QPointer<TSetupProgForm> form = Session().OptionsForm.get();
+    EXPECT_EQ(form->parentWidget(), m_host->Widget());
+    m_host.reset();
+    EXPECT_TRUE(form.isNull());
 }
 
 TEST_F(TMainFormTest, SessionOptionsExistBeforeTheMenuEvenWithoutActivation)

@@ -71,7 +71,6 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_session = NewTestSession();
         m_session->OptionsDir = m_folder.path() + QStringLiteral("/");
-        OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
         m_session->SessionParams = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
         m_session->SessionParams->SetDefaults();
         // Three pictures, so that the picture selection travels with the options.
@@ -92,7 +91,7 @@ protected:
                 m_chooserCalls.push_back({ kind, folder, name });
                 if (m_choices.empty())
                     return QString();
-                const QString choice = m_choices.front();
+                QString choice = m_choices.front();
                 m_choices.erase(m_choices.begin());
                 return choice;
             });
@@ -103,7 +102,6 @@ protected:
         m_form.reset();
         SetMessageDlgResponder(m_previousResponder);
         m_session.reset();
-        OptionsFileName = TSetupProgForm::DefaultOptionsFileName;
     }
 
     template <class T> T* Control(const char* name) const
@@ -149,7 +147,6 @@ protected:
 
 TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
 {
-    EXPECT_EQ(SetupProgForm, m_form.get());
     for (const TModalResult closing : { mrOk, mrCancel }) {
         QTimer::singleShot(0, m_form.get(), [&] {
             ASSERT_NE(m_form->WorkingOptions(), nullptr);
@@ -517,13 +514,13 @@ TEST_P(TSetupProgFormSaveAsTest, ExtensionAndOverwriteQuestion)
     }
     if (row.written == nullptr) {
         EXPECT_EQ(ReadAll(Path("lesson1.ksf")), before);
-        EXPECT_EQ(OptionsFileName, "default.ksf");
+        EXPECT_EQ(m_session->OptionsFileName, "default.ksf");
         EXPECT_FALSE(m_session->SessionParams->opt_mirror);
         return;
     }
-    EXPECT_EQ(OptionsFileName, QString::fromLatin1(row.written));
+    EXPECT_EQ(m_session->OptionsFileName, QString::fromLatin1(row.written));
     EXPECT_EQ(m_session->OptionsDir, m_folder.path() + "/");
-    EXPECT_TRUE(ReadAll(Path(OptionsFileName)).contains("opt_mirror=\"True\""));
+    EXPECT_TRUE(ReadAll(Path(m_session->OptionsFileName)).contains("opt_mirror=\"True\""));
     EXPECT_TRUE(m_session->SessionParams->opt_mirror);
     EXPECT_FALSE(QFile::exists(Path("lesson1.txt")));
 }
@@ -546,7 +543,7 @@ TEST_F(TSetupProgFormTest, SaveAsIntoAnotherFolderMovesTheOptionsFolder)
     m_choices = { other + "week1.ksf" };
     m_form->SaveAsButtonClick();
     EXPECT_EQ(m_session->OptionsDir, other);
-    EXPECT_EQ(OptionsFileName, "week1.ksf");
+    EXPECT_EQ(m_session->OptionsFileName, "week1.ksf");
 
     m_form->LoadButtonClick(); // cancelled: nothing changes
     m_form->SaveAsButtonClick();
@@ -587,7 +584,7 @@ TEST_F(TSetupProgFormTest, OpeningABadFileChangesNothing)
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtError);
         EXPECT_TRUE(m_messages[0].text.contains(QString::fromLatin1(name)));
-        EXPECT_EQ(OptionsFileName, "default.ksf");
+        EXPECT_EQ(m_session->OptionsFileName, "default.ksf");
         EXPECT_TRUE(m_form->WorkingOptions()->opt_mirror);
         EXPECT_TRUE(m_form->WorkingOptions()->color1);
         EXPECT_TRUE(Box("RzCheckBox11")->isChecked());

@@ -51,10 +51,11 @@ public:
     void SetUp() override
     {
         m_previousResponder = SetMessageDlgResponder([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
-            Messages.push_back(text);
+            MessageBoxes.push_back(text);
             return mrOk;
         });
         Animation = new TKVAnimationSprite(&Form);
+        Animation->SetErrorReporter([this](const QString& text) { Messages.push_back(text); });
         // Single-colour frames would otherwise be keyed away entirely.
         Animation->SetAutoTransparent(false);
         Animation->AnimationDirectory = m_dir.path();
@@ -64,7 +65,12 @@ public:
         Animation->AnimationSequenceFile = QStringLiteral("anim.kas");
     }
 
-    void TearDown() override { SetMessageDlgResponder(std::move(m_previousResponder)); }
+    void TearDown() override
+    {
+        SetMessageDlgResponder(std::move(m_previousResponder));
+        // Errors go to the reporter only: the user interface decides how to show them.
+        EXPECT_TRUE(MessageBoxes.empty());
+    }
 
     QString ArchiveFile() const { return m_dir.filePath(QStringLiteral("anim.kaf")); }
 
@@ -88,7 +94,9 @@ public:
     QTemporaryDir m_dir;
     TKVSpriteForm Form;
     TKVAnimationSprite* Animation = nullptr;
+    // What the error reporter received, and the message boxes shown.
     std::vector<QString> Messages;
+    std::vector<QString> MessageBoxes;
 
 private:
     TMessageDlgResponder m_previousResponder;
@@ -215,6 +223,20 @@ TEST_F(TKVAnimationSpriteTest, AnEncipheredSequenceReadPlainlyFailsAsAnXmlError)
     Animation->DecryptSequenceFiles = true;
     EXPECT_TRUE(Animation->ReadAnimationdata()) << "deciphered with the password it reads";
     EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Sprite().ElementCount(), 3);
+}
+
+// Without a reporter a failing read still gives false, and the animation
+// reads again once the fault is gone.
+TEST_F(TKVAnimationSpriteTest, WithoutAReporterAnErrorOnlyEndsTheReading)
+{
+    Animation->SetErrorReporter(nullptr);
+    const QByteArray sequence = AnimationArchive::SequenceXml(ThreeFrames);
+    WriteArchive(AnimationArchive::Encipher(sequence, Animation->Password));
+    EXPECT_FALSE(Animation->ReadAnimationdata());
+    EXPECT_TRUE(Messages.empty());
+    Animation->DecryptSequenceFiles = true;
+    EXPECT_TRUE(Animation->ReadAnimationdata());
     EXPECT_EQ(Sprite().ElementCount(), 3);
 }
 
@@ -372,8 +394,6 @@ TEST(TKVAnimationDataTest, DefaultsAreThoseOfAnEmptySequence)
     EXPECT_EQ(data->AnimationSpeedFactor, 100);
     EXPECT_EQ(data->NumberOffFrames, 5);
 }
-
-// Playing ---------------------------------------------------------------------------
 
 TEST_F(TKVAnimationSpriteTest, FramesFollowTheirScaledTimesOnTheEventLoop)
 {
