@@ -64,7 +64,9 @@ const TKVClass& TQuiloFile::StaticClass()
     using T = TQuiloFile;
     static const TKVClass cls = TKVClass::Make<T>(
         QStringLiteral("TQuiloFile"), &TKVCollection::StaticClass(), [] { return Create<T>(); },
-        TKVPropertyTable<T>().Integer(QStringLiteral("BmpCrc32"), &T::BmpCrc32));
+        TKVPropertyTable<T>()
+            .Integer(QStringLiteral("BmpCrc32"), &T::BmpCrc32)
+            .String(QStringLiteral("Kind"), &T::Kind));
     return cls;
 }
 
@@ -85,7 +87,7 @@ int32_t TQuiloFile::Crc32(const QByteArray& bytes)
 }
 
 QByteArray TQuiloFile::ColourFileBytes(
-    const QString& pictureName, int32_t bmpCrc32, const std::vector<TQuiloPoint>& points)
+    const QString& pictureName, int32_t bmpCrc32, const std::vector<TQuiloPoint>& points, const QString& kind)
 {
     if (int(points.size()) > MaxPoints)
         throw EInvalidFormat(
@@ -93,6 +95,7 @@ QByteArray TQuiloFile::ColourFileBytes(
     RegisterPersistentClasses();
     auto file = Create<TQuiloFile>(pictureName, TQuiloFiles::ArchiveSource);
     file->BmpCrc32 = bmpCrc32;
+    file->Kind = kind;
     for (const TQuiloPoint& point : points) {
         auto element = Create<TQuiloXmlElement>();
         element->X = point.X;
@@ -317,6 +320,9 @@ void TQuiloFiles::PutPicture(std::unique_ptr<TQuiloFile> picture)
     m_pictureStream.reset();
     std::swap(kept->ItemList, picture->ItemList);
     kept->BmpCrc32 = picture->BmpCrc32;
+    // The user's colours of a picture keep its kind.
+    if (!picture->Kind.isEmpty())
+        kept->Kind = picture->Kind;
     kept->Tag = picture->Tag;
     kept->Archive = picture->Archive;
 }

@@ -49,6 +49,9 @@ public:
     using TPoints = std::array<TQuiloPoint, MaxPoints>;
 
     int32_t BmpCrc32 = 0;
+    // The kind of picture the data tool gave it ("simple" or "rich"), so that
+    // a teacher can choose by kind; empty in colour files made before kinds.
+    QString Kind;
     // The archive the picture comes from (not owned).
     TKVDirectory* Archive = nullptr;
 
@@ -73,8 +76,8 @@ public:
     // A colour file: root "QuiloPCI" with the bitmap's checksum and the
     // points in order. Raises EInvalidFormat when the program would not read
     // it back (too many points, too long).
-    static QByteArray ColourFileBytes(
-        const QString& pictureName, int32_t bmpCrc32, const std::vector<TQuiloPoint>& points);
+    static QByteArray ColourFileBytes(const QString& pictureName, int32_t bmpCrc32,
+        const std::vector<TQuiloPoint>& points, const QString& kind = QString());
 
 protected:
     explicit TQuiloFile(QString name = {}, int source = 0);

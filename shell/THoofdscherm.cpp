@@ -419,10 +419,14 @@ void THoofdscherm::SelectNoScenarios()
 namespace {
 
 // The picture's name as the list shows it, in the user's language, with its
-// number of colour points.
-QString PictureLineText(const QString& name, int pointCount)
+// number of colour points and, when the picture has one, its kind, so that a
+// teacher can pick simple pictures for the youngest and richer ones later.
+QString PictureLineText(const QString& name, int pointCount, const QString& kind)
 {
-    return TranslateText(name) + QStringLiteral(" (") + QString::number(pointCount) + QLatin1Char(')');
+    QString text = TranslateText(name) + QStringLiteral(" (") + QString::number(pointCount) + QLatin1Char(')');
+    if (!kind.isEmpty())
+        text += QStringLiteral(" - ") + TranslateText(kind);
+    return text;
 }
 
 }
@@ -438,7 +442,7 @@ void THoofdscherm::AddPictureLines()
     std::vector<TLine> lines;
     for (int i = 0; i < files.ItemCount(); ++i)
         if (const TQuiloFile* file = files.FileByIndex(i)) {
-            const QString text = PictureLineText(files.ItemName(i), file->ItemCount());
+            const QString text = PictureLineText(files.ItemName(i), file->ItemCount(), file->Kind);
             lines.push_back({ text, THoofdschermPictureList::LookupKey(text), i });
         }
     // A teacher looks a picture up by the name the list shows, in the

@@ -11,7 +11,7 @@ QByteArray PictureColourFile(const BuiltPicture& picture)
     for (const PicturePoint& point : picture.Points)
         points.push_back({ int16_t(point.X), int16_t(point.Y), int16_t(point.Code) });
     // The colour file keeps the checksum as a signed 32-bit number.
-    return TQuiloFile::ColourFileBytes(picture.Name, int32_t(picture.Crc32), points);
+    return TQuiloFile::ColourFileBytes(picture.Name, int32_t(picture.Crc32), points, picture.Kind);
 }
 
 void WritePictureArchive(const std::vector<BuiltPicture>& pictures, const QString& fileName, const QByteArray& password)

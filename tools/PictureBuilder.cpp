@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/TStream.h"
 #include "tools/PictureRenderer.h"
+#include "tools/PictureRules.h"
 #include "tools/PictureSource.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@ BuiltPicture BuildPicture(const PictureSource& source)
     picture.Name = source.Name();
     picture.Outline = PictureRenderer::RenderOutline(source);
     picture.Points = PictureAnalyzer::Analyze(source.Name(), picture.Outline, PictureRenderer::RenderFills(source));
+    const QStringList broken = PictureRules::Check(source, picture.Outline, picture.Points);
+    if (!broken.isEmpty())
+        throw EInvalidFormat(broken.join(QLatin1Char('\n')));
+    picture.Kind = source.Kind();
     picture.Bitmap = TPictureBitmap::Encode(picture.Outline);
     picture.Crc32 = PictureRenderer::Crc32(picture.Bitmap);
     return picture;

@@ -16,13 +16,15 @@ class PictureSource;
 
 struct BuiltPicture {
     QString Name;
+    QString Kind; // "simple" or "rich" (PictureRules)
     QByteArray Bitmap; // the "<name>.bmp" entry, byte for byte
     uint32_t Crc32 = 0; // of Bitmap
     QImage Outline; // the same pixels, ready to draw
     std::vector<PicturePoint> Points;
 };
 
-// Renders and checks one picture; raises EInvalidFormat naming what is wrong.
+// Renders and checks one picture against the analyzer and the house rules
+// (PictureRules); raises EInvalidFormat naming every fault.
 BuiltPicture BuildPicture(const PictureSource& source);
 
 // Every "*.svg" of SourceDir, sorted by name. One bad picture stops the build,

@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,6 +21,40 @@ bool IsBlack(const QString& value)
 }
 
 bool IsNone(const QString& value) { return value.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0; }
+
+bool DrawsLine(QStringView element)
+{
+    static const QStringList shapes = { QStringLiteral("path"), QStringLiteral("rect"), QStringLiteral("circle"),
+        QStringLiteral("ellipse"), QStringLiteral("line"), QStringLiteral("polyline"), QStringLiteral("polygon") };
+    return shapes.contains(element.toString());
+}
+
+// How much a transform list scales a line's width: the square root of its
+// area scale. Translations, rotations and skews keep it.
+std::optional<double> TransformScale(const QString& transform)
+{
+    static const QRegularExpression item(QStringLiteral(R"((\w+)\s*\(([^)]*)\))"));
+    static const QRegularExpression separator(QStringLiteral(R"([\s,]+)"));
+    double scale = 1.0;
+    for (const QRegularExpressionMatch& match : item.globalMatch(transform)) {
+        const QString name = match.captured(1);
+        std::vector<double> values;
+        for (const QString& text : match.captured(2).split(separator, Qt::SkipEmptyParts)) {
+            bool ok = false;
+            values.push_back(text.toDouble(&ok));
+            if (!ok)
+                return std::nullopt;
+        }
+        if (name == QLatin1String("scale") && (values.size() == 1 || values.size() == 2))
+            scale *= std::sqrt(std::abs(values.front() * values.back()));
+        else if (name == QLatin1String("matrix") && values.size() == 6)
+            scale *= std::sqrt(std::abs(values[0] * values[3] - values[1] * values[2]));
+        else if (name != QLatin1String("translate") && name != QLatin1String("rotate") && name != QLatin1String("skewX")
+            && name != QLatin1String("skewY"))
+            return std::nullopt;
+    }
+    return scale;
+}
 
 }
 
@@ -60,6 +96,53 @@ std::vector<PictureSource> PictureSource::LoadFolder(const QString& folder)
     for (const QString& name : names)
         pictures.push_back(FromFile(dir.filePath(name)));
     return pictures;
+}
+
+QString PictureSource::Kind() const
+{
+    QXmlStreamReader reader(m_svg);
+    return reader.readNextStartElement() ? reader.attributes().value(QStringLiteral("data-kind")).toString()
+                                         : QString();
+}
+
+std::vector<double> PictureSource::StrokeWidths() const
+{
+    struct Paint {
+        bool Stroked = false;
+        double Width = 1.0; // the SVG default
+        double Scale = 1.0;
+    };
+    std::vector<Paint> inherited { Paint {} };
+    std::vector<double> widths;
+    QXmlStreamReader reader(m_svg);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement()) {
+            inherited.pop_back();
+            continue;
+        }
+        if (!reader.isStartElement())
+            continue;
+        Paint paint = inherited.back();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.hasAttribute(QStringLiteral("stroke")))
+            paint.Stroked = !IsNone(attributes.value(QStringLiteral("stroke")).toString());
+        if (attributes.hasAttribute(QStringLiteral("stroke-width")))
+            paint.Width = attributes.value(QStringLiteral("stroke-width")).toDouble();
+        if (attributes.hasAttribute(QStringLiteral("transform"))) {
+            const QString transform = attributes.value(QStringLiteral("transform")).toString();
+            const std::optional<double> scale = TransformScale(transform);
+            if (!scale)
+                throw EInvalidFormat(
+                    QStringLiteral("Picture %1: cannot read the transform \"%2\"").arg(m_name, transform));
+            paint.Scale *= *scale;
+        }
+        inherited.push_back(paint);
+        const double width = std::round(paint.Width * paint.Scale * 100.0) / 100.0;
+        if (paint.Stroked && DrawsLine(reader.name()) && std::find(widths.begin(), widths.end(), width) == widths.end())
+            widths.push_back(width);
+    }
+    return widths;
 }
 
 QByteArray PictureSource::OutlineSvg() const { return Transform(Variant::Outline); }

@@ -36,6 +36,15 @@ public:
 
     static bool IsValidName(const QString& name);
 
+    // The kind of picture the root element names in data-kind ("simple" or
+    // "rich"); empty when it names none.
+    QString Kind() const;
+    // The stroke width of every shape that draws a line, in the drawing's
+    // coordinates (its own width times the scale of its transforms), each
+    // width once, in the order met. Raises EInvalidFormat on a transform it
+    // cannot read.
+    std::vector<double> StrokeWidths() const;
+
 private:
     enum class Variant { Outline, Fill };
     QByteArray Transform(Variant variant) const;

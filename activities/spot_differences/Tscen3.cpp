@@ -2,6 +2,7 @@
 
 #include "activities/common/TPictureLoader.h"
 #include "activities/common/TScenPicture.h"
+#include "activities/spot_differences/TDifferenceChoice.h"
 #include "controls/TKVFrame.h"
 #include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
@@ -251,6 +252,7 @@ std::vector<int> Tscen3::RegionDecidingPoints() const
     // difference counted twice: so differences go to distinct regions, each
     // through the point painted last in it.
     std::vector<int> deciding;
+    std::vector<int64_t> sizes;
     std::vector<TFloodRegion> regions;
     for (int i = ColorPointCount - 1; i >= 0; --i) {
         const TQuiloPoint& point = ColorPoints[size_t(i)];
@@ -261,10 +263,11 @@ std::vector<int> Tscen3::RegionDecidingPoints() const
             regions.begin(), regions.end(), [&](const TFloodRegion& r) { return r.Contains(point.X, point.Y); });
         if (seen)
             continue;
+        sizes.push_back(region.PixelCount());
         regions.push_back(std::move(region));
         deciding.push_back(i);
     }
-    return deciding;
+    return TDifferenceChoice::SimilarInSize(deciding, sizes);
 }
 
 void Tscen3::ChangeCodes(int count, std::vector<int>& candidates)

@@ -88,7 +88,8 @@ private:
     void FixCodes();
     void ColourFromCodes(TKVSprite& picture) const;
     // The colour points that decide the colour of a region (the last point
-    // painted in it), one for each region that has colour points.
+    // painted in it), one for each region that has colour points and is of
+    // the size most regions have (TDifferenceChoice).
     std::vector<int> RegionDecidingPoints() const;
     // Gives Count of the Candidates (at most all of them, drawn at random) a
     // new colour code, and as many differences.

@@ -226,6 +226,25 @@ TEST(TQuiloFilesTest, KeepsGoodPicturesAndReportsBadOnes)
     EXPECT_EQ(files->GetPictureStream(QStringLiteral("negcrc"))->ReadAll(), negative);
 }
 
+TEST(TQuiloFilesTest, KindIsReadWhereTheColourFileHasOne)
+{
+    const QByteArray cat = Bitmap(0);
+    const int32_t crc = TQuiloFile::Crc32(cat);
+    const QByteArray rich = TQuiloFile::ColourFileBytes(QStringLiteral("farm"), crc, kPoints, QStringLiteral("rich"));
+    EXPECT_TRUE(rich.contains("Kind=\"rich\""));
+    // A colour file without a kind stays as it always was.
+    EXPECT_FALSE(TQuiloFile::ColourFileBytes(QStringLiteral("cat"), crc, kPoints).contains("Kind"));
+    QTemporaryDir dir;
+    auto files = Load(MakeArchive(dir,
+        { { "cat.bmp", cat }, { "cat.pci.xml", ColourFileBytes(BitmapCrc32(cat), kPoints) }, { "farm.bmp", cat },
+            { "farm.pci.xml", rich } },
+        Password()));
+    EXPECT_TRUE(files->LoadErrors().isEmpty());
+    EXPECT_EQ(files->FileByName(QStringLiteral("farm"))->Kind, QStringLiteral("rich"));
+    EXPECT_EQ(files->FileByName(QStringLiteral("farm"))->ItemCount(), int(kPoints.size()));
+    EXPECT_TRUE(files->FileByName(QStringLiteral("cat"))->Kind.isEmpty());
+}
+
 TEST(TQuiloFilesTest, ArchiveFailures)
 {
     QTemporaryDir dir;

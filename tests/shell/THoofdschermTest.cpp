@@ -718,6 +718,7 @@ struct LanguageOrderCase {
     // Two names that must stand next to each other, in this order.
     const char* Before;
     const char* After;
+    const char* SimpleKind; // the boat's kind as the list shows it
 };
 
 // The picture names follow the user's language, and so does their order: a
@@ -742,9 +743,9 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
     };
 
     const LanguageOrderCase cases[] = {
-        { "Nederlands", "Boot", "Aap", "Zon", "Huis", "IJsje" },
-        { "français", "Bateau", "Arbre", "Voiture", "Éléphant", "Escargot" },
-        { "English", "Boat", "Aeroplane", "Whale", "Ice cream", "Kite" },
+        { "Nederlands", "Boot", "Aap", "Zon", "Huis", "IJsje", "eenvoudig" },
+        { "français", "Bateau", "Arbre", "Voiture", "Éléphant", "Escargot", "simple" },
+        { "English", "Boat", "Aeroplane", "Whale", "Ice cream", "Kite", "simple" },
     };
     for (const LanguageOrderCase& c : cases) {
         SCOPED_TRACE(c.Language);
@@ -755,8 +756,9 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
         const int before = lineOf(c.Before);
         ASSERT_GE(before, 0);
         EXPECT_EQ(lineOf(c.After), before + 1) << "accents and capitals do not move a name out of its letter";
-        EXPECT_EQ(list.ItemText(list.ItemIndex()), QString::fromUtf8(c.Boat) + QStringLiteral(" (%1)").arg(points))
-            << "the same picture stays selected";
+        EXPECT_EQ(list.ItemText(list.ItemIndex()),
+            QString::fromUtf8(c.Boat) + QStringLiteral(" (%1) - ").arg(points) + QString::fromUtf8(c.SimpleKind))
+            << "the same picture stays selected, with its kind";
         EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("boat"));
     }
     dictionaries.SelectLanguage(TKVProgramSettings::SystemLanguage);

@@ -18,7 +18,7 @@ namespace {
 QByteArray Drawing(const char* shapes, const char* viewBox = "0 0 300 280")
 {
     return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"") + viewBox
-        + "\" stroke=\"#000\" stroke-width=\"2.8\">" + shapes + "</svg>";
+        + "\" stroke=\"#000\" stroke-width=\"2.8\" data-kind=\"simple\">" + shapes + "</svg>";
 }
 
 // Four well-sized regions besides the background: red, blue, "any colour" and
@@ -30,6 +30,10 @@ const char* const GoodShapes = R"(
     <circle cx="220" cy="200" r="40" fill="#FFFFFF"/>
     <circle cx="220" cy="200" r="3" fill="#FFFFFF"/>
 )";
+
+// The same with a fourth coloured region, as a simple picture needs.
+const QByteArray BuildableShapes
+    = QByteArray(GoodShapes) + R"(<rect x="140" y="245" width="30" height="25" fill="#00E700"/>)";
 
 std::vector<PicturePoint> AnalyzeSvg(const QByteArray& svg)
 {
@@ -200,9 +204,10 @@ TEST(PictureRendererTest, LinesAreTwoToThreePixelsWide)
 
 TEST(PictureRendererTest, BitmapBytesAreStableAndDecodeToTheSamePixels)
 {
-    const PictureSource source(QStringLiteral("fixture"), Drawing(GoodShapes));
+    const PictureSource source(QStringLiteral("fixture"), Drawing(BuildableShapes.constData()));
     const BuiltPicture first = BuildPicture(source);
-    const BuiltPicture second = BuildPicture(PictureSource(QStringLiteral("fixture"), Drawing(GoodShapes)));
+    const BuiltPicture second
+        = BuildPicture(PictureSource(QStringLiteral("fixture"), Drawing(BuildableShapes.constData())));
     EXPECT_EQ(first.Bitmap, second.Bitmap);
     EXPECT_EQ(first.Crc32, second.Crc32);
     EXPECT_EQ(first.Points, second.Points);

@@ -160,6 +160,7 @@ TEST_F(ShippedPictures, ArchiveLoadsBackWithEveryPictureAndItsPoints)
             EXPECT_EQ((PicturePoint { points[size_t(i)].X, points[size_t(i)].Y, points[size_t(i)].Color }),
                 picture.Points[size_t(i)]);
         EXPECT_EQ(files->GetPictureStream(picture.Name)->ReadAll(), picture.Bitmap);
+        EXPECT_EQ(files->FileByName(picture.Name)->Kind, picture.Kind);
     }
 
     auto wrongPassword = TKVPersistent::Create<TQuiloFiles>();
