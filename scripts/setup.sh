@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build pkg-config g++ ccache
   qt6-base-dev qt6-svg-dev libgl-dev
   libzip-dev libpugixml-dev libssl-dev zlib1g-dev
-  libsdl2-dev libsndfile1-dev libxmp-dev
+  libsdl2-dev libsndfile1-dev libxmp-dev libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-dejavu-core fonts-liberation2

@@ -295,6 +295,7 @@ void THoofdscherm::CreateComponents()
     KVSoundDialog1->SetPictureFileName(QStringLiteral("Luistermannetje.bmp"));
     KVSoundDialog1->SetSoundResourceHelper(SoundResourceHelper);
     KVSoundDialog1->SetSoundActionSample(QStringLiteral("TestActionSound.Ogg"));
+    KVSoundDialog1->SetSoundMusicSample(QStringLiteral("TestMusic.mod"));
 
     // The menu's buttons are held in a group of their own while a key presses them.
     ButtonPress = new TKVButtonPress(this, 100);

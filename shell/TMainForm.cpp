@@ -120,8 +120,7 @@ void TMainForm::FormCreate()
     m_settings->SetRealSoundEnabled(false);
     m_settings->SetSpeechEnabled(false);
     m_settings->SetMusicEnabled(false);
-    m_settings->SetUseSettings({ useScreenmode, useScreenSaverActive, useBackGroundColor, useChildDragmode,
-        useMouseSpeed, useProgramLanguage, useActionSound });
+    m_settings->SetUseSettings(UsedSettings());
     m_settings->LinkDictionary(&TProgramDictionaries::Instance().Program());
     m_settings->ReadAll();
 
@@ -131,6 +130,14 @@ void TMainForm::FormCreate()
     SetColor(m_settings->BackGroundColor());
     m_firstActivation = true;
     m_firstShow = true;
+}
+
+TKVUseSettings TMainForm::UsedSettings()
+{
+    // Music is among them since the program has a tune of its own; it stays
+    // off until the teacher switches it on.
+    return { useScreenmode, useScreenSaverActive, useBackGroundColor, useChildDragmode, useMouseSpeed,
+        useProgramLanguage, useActionSound, useMusic };
 }
 
 void TMainForm::ReadOptionsDir()

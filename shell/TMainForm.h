@@ -66,6 +66,8 @@ public:
     // The host caption while activity N shows the picture PictureName, in
     // the selected language; the activities set the same text.
     static QString ActivityCaption(int n, const QString& pictureName);
+    // The settings the program reads, stores and offers in its dialogs.
+    static TKVUseSettings UsedSettings();
 
     // Event handlers, named after the host's events.
     void FormShow();

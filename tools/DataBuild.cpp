@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "tools/BitmapBuilder.h"
 #include "tools/CursorBuilder.h"
+#include "tools/MusicBuilder.h"
 #include "tools/PictureArchive.h"
 #include "tools/PictureBuilder.h"
 #include "tools/SoundArchiveBuilder.h"
@@ -86,8 +87,12 @@ void DataBuild::BuildResourceArchives() const
 
 void DataBuild::BuildSoundArchive() const
 {
-    BuildSounds(QDir(m_assetsDir).filePath("sounds"), QDir(m_outDir).filePath("P1Sound.KRF"),
-        TDataSecrets::Defaults().SoundPassphrase());
+    std::vector<SoundArchiveEntry> entries = SoundArchiveBuilder::BuildEntries(
+        QDir(m_assetsDir).filePath("sounds"), TDataSecrets::Defaults().SoundPassphrase());
+    // The music, made by code, is the sound setup's music sample.
+    const QByteArray music = MusicBuilder::BuildTune();
+    entries.push_back({ MusicBuilder::EntryName(), music, music });
+    SoundArchiveBuilder::WriteArchive(entries, QDir(m_outDir).filePath("P1Sound.KRF"));
 }
 
 void DataBuild::BuildPictureArchive() const

@@ -320,6 +320,10 @@ SoundRecipe SoundRecipe::Parse(const QString& text, const QString& sourceName)
             if (words.size() != 1)
                 line.Fail(QStringLiteral("peak needs one value"));
             recipe.PeakDb = line.Number(directive, words[0], -30, -0.5);
+        } else if (directive == QLatin1String("level")) {
+            if (words.size() != 1)
+                line.Fail(QStringLiteral("level needs one value"));
+            recipe.LevelDb = line.Number(directive, words[0], -40, -6);
         } else if (directive == QLatin1String("fade")) {
             const auto values = KeyValues(line, words);
             for (const auto& [key, value] : values) {

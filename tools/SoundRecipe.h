@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 enum class SoundWave { Sine, Triangle, Square, Saw, Noise };
@@ -61,6 +62,9 @@ public:
     int SampleRate = 22050;
     double Length = 0.0; // seconds; 0: up to the end of the last voice
     double PeakDb = -3.0; // peak level after normalisation, dBFS
+    // When set, the sound is normalised to this RMS level (dBFS) instead, so
+    // that sounds of one kind are equally loud whatever their shape.
+    std::optional<double> LevelDb;
     double FadeIn = 0.003, FadeOut = 0.010; // seconds
     SoundEcho Echo;
     std::vector<SoundVoice> Voices;

@@ -243,12 +243,25 @@ std::vector<int16_t> SoundSynth::Render(const SoundRecipe& recipe)
     ApplyFades(recipe, samples);
 
     double peak = 0.0;
-    for (double sample : samples)
+    double sumSquares = 0.0;
+    for (double sample : samples) {
         peak = std::max(peak, std::abs(sample));
+        sumSquares += sample * sample;
+    }
     if (peak < 1e-6)
         throw EInvalidFormat(QStringLiteral("The sound %1 renders silence").arg(recipe.Entry));
 
-    const double scale = std::pow(10.0, recipe.PeakDb / 20.0) * 32767.0 / peak;
+    double scale = std::pow(10.0, recipe.PeakDb / 20.0) * 32767.0 / peak;
+    if (recipe.LevelDb) {
+        const double rms = std::sqrt(sumSquares / double(samples.size()));
+        scale = std::pow(10.0, *recipe.LevelDb / 20.0) * 32767.0 / rms;
+        // Half a decibel of headroom stays, as for the loudest peak a recipe may ask.
+        if (peak * scale > std::pow(10.0, -0.5 / 20.0) * 32767.0)
+            throw EInvalidFormat(QStringLiteral("The sound %1 would clip at the level %2 dBFS; its peaks are "
+                                                "too high for its loudness")
+                                     .arg(recipe.Entry)
+                                     .arg(*recipe.LevelDb));
+    }
     std::vector<int16_t> pcm;
     pcm.reserve(samples.size());
     for (double sample : samples)

@@ -30,14 +30,14 @@ void TKangaroo::TurnToHelp()
 void TKangaroo::Restore()
 {
     TurnToPlay();
-    m_sprite.ReplaceColor(Red, Black);
-    m_sprite.ReplaceColor(Green, Black);
+    m_sprite.ReplaceColor(Red, Coat);
+    m_sprite.ReplaceColor(Green, Coat);
 }
 
-void TKangaroo::ShowRight() { m_sprite.ReplaceColor(Black, Green); }
+void TKangaroo::ShowRight() { m_sprite.ReplaceColor(Coat, Green); }
 
 void TKangaroo::ShowWrong()
 {
     TurnToPlay();
-    m_sprite.ReplaceColor(Black, Red);
+    m_sprite.ReplaceColor(Coat, Red);
 }

@@ -2,8 +2,9 @@
 
 // The kangaroo of the jumping puzzle, a second help switch: it faces one way
 // while a click on it would show the picture again (help) and the other way
-// while a click would hide the picture and let the child play. Its black
-// outline turns green on a right answer and red on a wrong one.
+// while a click would hide the picture and let the child play. Its brown
+// coat turns green on a right answer and red on a wrong one; the outline and
+// the face stay black.
 
 #include "platform/TColor.h"
 
@@ -11,7 +12,7 @@ class TKVSprite;
 
 class TKangaroo {
 public:
-    static constexpr TColor Black = TColor(0x000000);
+    static constexpr TColor Coat = TColor(0x005592); // brown, 0x925500 as RGB
     static constexpr TColor Green = TColor(0x008000);
     static constexpr TColor Red = TColor(0x0000FF);
 
@@ -21,7 +22,7 @@ public:
     bool FacingPlay() const { return m_facingPlay; }
     void TurnToPlay();
     void TurnToHelp();
-    // Play goes on: facing play, and black again after a right or wrong answer.
+    // Play goes on: facing play, and brown again after a right or wrong answer.
     void Restore();
     void ShowRight();
     // Turns to play, then red.

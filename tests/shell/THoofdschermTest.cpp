@@ -1,6 +1,8 @@
 #include "shell/THoofdscherm.h"
 
 #include "audio/TKVAudioClip.h"
+#include "audio/TKVMixer.h"
+#include "audio/TKVMusicClip.h"
 #include "audio/TKVSoundLibrary.h"
 #include "controls/TKVLabel.h"
 #include "controls/TKVLed.h"
@@ -13,6 +15,8 @@
 #include "data/TKVZipWriter.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "dialogs/TKVSoundDialogForm.h"
+#include "dialogs/TKVSoundFrame.h"
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
 #include "platform/TDialogs.h"
@@ -33,6 +37,7 @@
 #include "tests/shell/RecordingHost.h"
 #include "tests/shell/TestSession.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -41,6 +46,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -398,6 +404,51 @@ TEST_F(THoofdschermTest, MenuSoundsFollowTheSoundSwitch)
     Key(Qt::Key_F10, Qt::AltModifier);
     EXPECT_FALSE(Settings->ActionSoundsEnabled()) << "without a sound card the switch stays off";
     menu.GameSoundPlayer->Close();
+}
+
+// The sound setup offers the program's own tune: with the host's settings the
+// music frame is there, off until switched on, and its test plays the module
+// from the sound archive, so the mixer renders music.
+TEST_F(THoofdschermTest, SoundSetupPlaysTheProgramsMusic)
+{
+    ASSERT_TRUE(TMainForm::UsedSettings().Contains(useMusic));
+    if (!TKVSoundLibrary::Instance().Startup())
+        GTEST_SKIP() << "no audio output device";
+    Settings->OverrideSoundCardPresent(true);
+    Settings->SetUseSettings(TMainForm::UsedSettings());
+    EXPECT_FALSE(Settings->MusicEnabled()) << "music is off by default";
+    Settings->SetMusicEnabled(true);
+    Settings->SetMusicVolume(200);
+    THoofdscherm& menu = CreateMenu();
+
+    bool tested = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* form = dynamic_cast<TKVSoundDialogForm*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible())
+            return;
+        poll.stop();
+        TSoundFrame& music = *form->SoundFrameMusic;
+        EXPECT_TRUE(music.isVisible());
+        EXPECT_TRUE(music.ButtonTest->isEnabled()) << "the tune is in the sound archive";
+        music.ButtonTest->click();
+        EXPECT_EQ(music.KVMusicPlayer->State(), TKVMusicClipState::mcsPlaying);
+        TKVMixer* mixer = TKVSoundLibrary::Instance().Mixer();
+        ASSERT_NE(mixer, nullptr);
+        EXPECT_TRUE(mixer->IsSongPlaying(music.KVMusicPlayer->Module()));
+        // Half a second of what the device is fed: the tune starts on its first note.
+        std::vector<int16_t> out(size_t(mixer->OutputRate()) / 2 * 2);
+        mixer->Render(out.data(), int(out.size() / 2));
+        EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t sample) { return std::abs(sample) > 30; }));
+        music.ButtonTest->click();
+        EXPECT_NE(music.KVMusicPlayer->State(), TKVMusicClipState::mcsPlaying);
+        tested = true;
+        form->reject();
+    });
+    poll.start();
+    ClickControl(menu.SetupSoundButton);
+    EXPECT_TRUE(tested);
 }
 
 // The preview shows the selected picture coloured by its colour points: its

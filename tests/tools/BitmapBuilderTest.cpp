@@ -176,13 +176,30 @@ TEST_F(BitmapBuilderTest, BrushCarriesNoPotColour)
         EXPECT_FALSE(colours.contains(0xFF000000u | colour)) << std::hex << colour;
 }
 
-TEST_F(BitmapBuilderTest, KangarooIsAPlainSilhouette)
+TEST_F(BitmapBuilderTest, KangarooCoatIsOneBrown)
 {
-    // Recolouring black to green or red must recolour the whole animal.
+    // Recolouring the brown coat to green or red must recolour the whole coat:
+    // it is one exact brown that covers much of the animal, with no blend of
+    // it left at its edges, and a face drawn in black and white.
     const int i = Index("kangoeroe2.bmp");
     ASSERT_GE(i, 0);
-    const QSet<QRgb> colours = Colours(images[size_t(i)]);
-    EXPECT_EQ(colours, QSet<QRgb>({ Key, Black, qRgb(255, 255, 255) }));
+    const QImage& kangaroo = images[size_t(i)];
+    const QRgb coat = qRgb(0x92, 0x55, 0x00);
+    int coatPixels = 0, animalPixels = 0;
+    for (int y = 0; y < kangaroo.height(); ++y)
+        for (int x = 0; x < kangaroo.width(); ++x) {
+            const QRgb pixel = Opaque(kangaroo.pixel(x, y));
+            animalPixels += pixel != Key ? 1 : 0;
+            coatPixels += pixel == coat ? 1 : 0;
+        }
+    EXPECT_GT(coatPixels * 5, animalPixels * 2);
+    const QSet<QRgb> colours = Colours(kangaroo);
+    EXPECT_TRUE(colours.contains(Black));
+    EXPECT_TRUE(colours.contains(qRgb(255, 255, 255))) << "the eye";
+    for (QRgb colour : colours)
+        if (colour != coat)
+            EXPECT_GT(std::abs(qRed(colour) - 0x92) + std::abs(qGreen(colour) - 0x55) + std::abs(qBlue(colour)), 24)
+                << "a blend of the coat: " << std::hex << colour;
 }
 
 TEST_F(BitmapBuilderTest, TimeBadgeBoardLiesOnTheBear)

@@ -5,11 +5,13 @@
 #include "platform/Exception.h"
 #include "platform/TStream.h"
 #include "tools/SoundEncoder.h"
+#include "tools/SoundMeter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -175,8 +177,10 @@ TEST_F(ShippedSoundArchiveTest, EveryEntryOpensAsASoundWithinItsLimits)
 
         const SoundStats stats = Measure(decoded);
         EXPECT_FALSE(stats.Clipped);
+        // The sounds are levelled by their loudness, so the soft failure
+        // sounds peak lower; every sound keeps headroom.
         EXPECT_LE(stats.PeakDb, -2.5);
-        EXPECT_GE(stats.PeakDb, -7.0);
+        EXPECT_GE(stats.PeakDb, -16.0);
         EXPECT_LT(std::abs(stats.Mean), 30.0) << "DC offset";
         // Sounds start and end in silence, so they never click.
         EXPECT_LT(std::abs(stats.FirstSample), 300);
@@ -207,6 +211,54 @@ TEST_F(ShippedSoundArchiveTest, FailureSoundsAreSofterThanSuccessSounds)
     }
     ASSERT_GT(successCount, 0);
     EXPECT_LT(brightestFailure, successTotal / successCount);
+}
+
+// Praise sounds brighter and a little louder than a new try: every success
+// sound rises; every failure sound falls, sits mostly between 300 and 800 Hz
+// (small classroom speakers lose what is lower, and higher is shrill), keeps
+// little energy above 2 kHz and is 3 to 6 dB below the success sounds.
+TEST_F(ShippedSoundArchiveTest, SuccessSoundsRiseAboveFailureSounds)
+{
+    TKVZipArchive archive;
+    archive.Open(s_archivePath);
+    std::vector<std::pair<std::string, SoundMeasure>> success, failure;
+    for (int i = 0; i < archive.Count(); ++i) {
+        const QString name = archive.Entry(i).Name;
+        const bool isSuccess = IsDrawn(name, QLatin1Char('G'));
+        if (!isSuccess && !IsDrawn(name, QLatin1Char('F')))
+            continue;
+        const DecodedSound sound = SoundEncoder::Decode(Decipher(archive.ExtractToBytes(i), Passphrase));
+        ASSERT_EQ(sound.Channels, 1) << name.toStdString();
+        (isSuccess ? success : failure)
+            .emplace_back(name.toStdString(), SoundMeter::Measure(sound.Samples, sound.SampleRate));
+    }
+    ASSERT_FALSE(success.empty());
+    ASSERT_FALSE(failure.empty());
+
+    double successDb = 0.0, quietestSuccess = 0.0;
+    for (const auto& [name, m] : success) {
+        successDb += m.RmsDb / double(success.size());
+        quietestSuccess = std::min(quietestSuccess, m.RmsDb);
+        EXPECT_GE(m.PitchRise, 1.0) << name << " does not rise";
+    }
+    for (const auto& [name, m] : failure) {
+        EXPECT_LE(m.PitchRise, -1.0) << name << " does not fall";
+        EXPECT_GE(successDb - m.RmsDb, 3.0) << name << " is too loud beside the success sounds";
+        EXPECT_LE(successDb - m.RmsDb, 6.0) << name << " is too quiet beside the success sounds";
+        EXPECT_LT(m.RmsDb, quietestSuccess) << name << " is louder than a success sound";
+        EXPECT_GE(m.BandShare, 0.5) << name << " has most of its energy outside 300 to 800 Hz";
+        EXPECT_GE(m.CentreHz, 300.0) << name;
+        EXPECT_LE(m.CentreHz, 800.0) << name;
+        EXPECT_LE(m.HighShare, 0.05) << name << " is not soft";
+    }
+    if (HasFailure() || qEnvironmentVariableIsSet("QUILO_SOUND_TABLE")) {
+        std::printf(
+            "%-8s %7s %7s %9s %5s %6s %6s\n", "sound", "RMS dB", "peak dB", "centre Hz", "band", ">2kHz", "rise");
+        for (const auto* group : { &success, &failure })
+            for (const auto& [name, m] : *group)
+                std::printf("%-8s %7.1f %7.1f %9.0f %5.2f %6.2f %6.1f\n", name.c_str(), m.RmsDb, m.PeakDb, m.CentreHz,
+                    m.BandShare, m.HighShare, m.PitchRise);
+    }
 }
 
 TEST_F(ShippedSoundArchiveTest, AnotherPassphraseGivesNoSound)

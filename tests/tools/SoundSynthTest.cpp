@@ -106,6 +106,29 @@ TEST(SoundSynthTest, NormalisesToThePeakLevelOfTheRecipe)
     }
 }
 
+// A level sets the loudness (RMS) whatever the sound's shape, and refuses a
+// sound whose peaks would clip at it.
+TEST(SoundSynthTest, NormalisesToTheLoudnessLevelOfTheRecipe)
+{
+    const struct {
+        const char* voices;
+        double level;
+    } cases[] = {
+        { "voice gain=0.05 dur=0.3", -20.0 },
+        { "voice wave=square gain=0.5 dur=0.1\nvoice at=0.1 dur=0.01 adsr=0.002/0.01/1/0.5 gain=0.1", -12.0 },
+    };
+    for (const auto& c : cases) {
+        const auto samples = SoundSynth::Render(Recipe(QStringLiteral("level %1\n%2\n").arg(c.level).arg(c.voices)));
+        double sum = 0.0;
+        for (int16_t sample : samples)
+            sum += double(sample) * sample;
+        EXPECT_NEAR(20.0 * std::log10(std::sqrt(sum / double(samples.size())) / 32767.0), c.level, 0.05) << c.voices;
+    }
+    // A short click in a long silence has far higher peaks than its loudness.
+    EXPECT_THROW(
+        SoundSynth::Render(Recipe("length 2\nlevel -6\nvoice dur=0.005 adsr=0.001/0.001/1/0.001\n")), EInvalidFormat);
+}
+
 TEST(SoundSynthTest, EndsFadeToSilenceAndNoOffsetRemains)
 {
     // A narrow pulse is mostly negative: without DC removal its mean would be far from zero.

@@ -20,7 +20,7 @@ protected:
         TBitmap bitmap(4, 2);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x)
-                bitmap.ScanLine(y)[x] = x == 0 ? 0x000000 : 0xFFFFFF;
+                bitmap.ScanLine(y)[x] = x == 0 ? 0x925500 : 0xFFFFFF; // the brown coat on the left
         sprite->AddBitmap(bitmap, true);
     }
 
@@ -39,17 +39,17 @@ TEST_F(TKangarooTest, TurnsOnlyWhenItFacesTheOtherWay)
     TKangaroo kangaroo(*sprite);
     // Made facing play: mirrored once, the black edge is now on the right.
     EXPECT_TRUE(kangaroo.FacingPlay());
-    EXPECT_EQ(Right(), TKangaroo::Black);
+    EXPECT_EQ(Right(), TKangaroo::Coat);
     kangaroo.TurnToPlay();
-    EXPECT_EQ(Right(), TKangaroo::Black);
+    EXPECT_EQ(Right(), TKangaroo::Coat);
     kangaroo.TurnToHelp();
     EXPECT_FALSE(kangaroo.FacingPlay());
-    EXPECT_EQ(Left(), TKangaroo::Black);
+    EXPECT_EQ(Left(), TKangaroo::Coat);
     kangaroo.TurnToHelp();
-    EXPECT_EQ(Left(), TKangaroo::Black);
+    EXPECT_EQ(Left(), TKangaroo::Coat);
     kangaroo.TurnToPlay();
     EXPECT_TRUE(kangaroo.FacingPlay());
-    EXPECT_EQ(Right(), TKangaroo::Black);
+    EXPECT_EQ(Right(), TKangaroo::Coat);
 }
 
 TEST_F(TKangarooTest, ColoursThroughRightWrongAndPlay)
@@ -65,11 +65,11 @@ TEST_F(TKangarooTest, ColoursThroughRightWrongAndPlay)
     kangaroo.TurnToHelp();
     kangaroo.Restore();
     EXPECT_TRUE(kangaroo.FacingPlay());
-    EXPECT_EQ(Right(), TKangaroo::Black);
+    EXPECT_EQ(Right(), TKangaroo::Coat);
     // A right answer: green, and green goes back to black for the next exercise.
     kangaroo.ShowRight();
     EXPECT_EQ(Right(), TKangaroo::Green);
     kangaroo.Restore();
-    EXPECT_EQ(Right(), TKangaroo::Black);
+    EXPECT_EQ(Right(), TKangaroo::Coat);
     EXPECT_EQ(Left(), clWhite);
 }

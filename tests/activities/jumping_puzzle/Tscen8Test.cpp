@@ -114,14 +114,14 @@ TEST_F(Tscen8Test, KangarooThroughHelpWrongAndRight)
     EXPECT_TRUE(form->Kangaroo().FacingPlay());
     ASSERT_TRUE(WaitForPlay());
     EXPECT_FALSE(KangarooHas(TKangaroo::Red));
-    EXPECT_TRUE(KangarooHas(TKangaroo::Black));
+    EXPECT_TRUE(KangarooHas(TKangaroo::Coat));
 
     // A right answer: green.
     SolveByJumps();
     Confirm();
     ASSERT_TRUE(WaitUntil([&] { return KangarooHas(TKangaroo::Green); }));
     EXPECT_EQ(form->ExerciseResult, 1);
-    EXPECT_FALSE(KangarooHas(TKangaroo::Black));
+    EXPECT_FALSE(KangarooHas(TKangaroo::Coat));
     EXPECT_EQ(form->Board().PieceOn(CornerCell()), form->TakenOutTile());
 }
 
