@@ -76,9 +76,6 @@ void TForm::Dispatch(TMessage& message)
     case WM_CHAR:
         HandleKey(message);
         break;
-    case WM_PAINT:
-        PaintHandler(m_paintRect.isEmpty() ? ClientRect() : m_paintRect);
-        break;
     case WM_SETCURSOR:
         HandleSetCursor(message);
         break;
@@ -104,8 +101,6 @@ void TForm::Dispatch(TMessage& message)
         break;
     }
 }
-
-// Window --------------------------------------------------------------------
 
 void TForm::SetCaption(const QString& caption)
 {
@@ -439,8 +434,6 @@ void TForm::SetFocus()
 
 bool TForm::Focused() const { return m_widget && m_widget->hasFocus(); }
 
-// Painting -------------------------------------------------------------------
-
 void TForm::Invalidate() { InvalidateRect(ClientRect()); }
 
 void TForm::InvalidateRect(const QRect& rect)
@@ -469,7 +462,9 @@ void TForm::Update()
         return;
     m_paintRect = rect;
     const auto life = m_life;
-    Perform(WM_PAINT, 0, 0);
+    // A direct call: painting is the form's own business, not a message
+    // every WndProc on the way would have to pass on.
+    PaintHandler(rect);
     if (*life)
         m_paintRect = QRect();
 }
@@ -529,8 +524,6 @@ void TForm::Paint(TCanvas& canvas)
     if (OnPaint)
         OnPaint(this, canvas);
 }
-
-// Controls -------------------------------------------------------------------
 
 void TForm::AddControl(TGraphicControl* control)
 {
@@ -614,8 +607,6 @@ void TForm::KillTimer(int id)
         m_widget->killTimer(it->second);
     m_timers.erase(it);
 }
-
-// Mouse and keys ---------------------------------------------------------------
 
 namespace {
 
@@ -745,38 +736,6 @@ void TForm::HandleSetCursor(TMessage& message)
     TGraphicControl* control = ControlAtPos(point, true);
     ApplyCursor(control && control->Cursor() != crDefault ? control->Cursor() : m_cursor);
     message.Result = 1;
-}
-
-// Default handlers -------------------------------------------------------------
-
-void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
-}
-
-void TForm::MouseMove(TShiftState shift, int x, int y)
-{
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
-}
-
-void TForm::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
-}
-
-void TForm::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
-
-void TForm::DblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
 }
 
 void TForm::KeyDown(int& key, TShiftState shift)

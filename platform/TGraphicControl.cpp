@@ -189,36 +189,6 @@ void TGraphicControl::WndProc(TMessage& message)
 
 void TGraphicControl::Paint(TCanvas&) { }
 
-void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
-}
-
-void TGraphicControl::MouseMove(TShiftState shift, int x, int y)
-{
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
-}
-
-void TGraphicControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
-}
-
-void TGraphicControl::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
-
-void TGraphicControl::DblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
-}
-
 void TGraphicControl::MouseEnter()
 {
     if (OnMouseEnter)
