@@ -688,25 +688,8 @@ void TForm::HandleMouse(TMessage& message)
         if (*life)
             MouseUp(TMouseButton::mbLeft, shift, x, y);
         break;
-    case WM_RBUTTONDOWN:
-        MouseDown(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_RBUTTONDBLCLK:
-        MouseDown(TMouseButton::mbRight, shift | ssDouble, x, y);
-        break;
-    case WM_RBUTTONUP:
-        MouseUp(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_MBUTTONDOWN:
-        MouseDown(TMouseButton::mbMiddle, shift, x, y);
-        break;
-    case WM_MBUTTONDBLCLK:
-        MouseDown(TMouseButton::mbMiddle, shift | ssDouble, x, y);
-        break;
-    case WM_MBUTTONUP:
-        MouseUp(TMouseButton::mbMiddle, shift, x, y);
-        break;
     default:
+        HandleOtherButtons(message.Msg, shift, x, y);
         break;
     }
 }

@@ -52,6 +52,35 @@ protected:
             OnDblClick(Sender());
     }
 
+    // The right and middle buttons, which forms and controls treat alike:
+    // presses, double presses (a press with ssDouble) and releases. Other
+    // messages are left alone.
+    void HandleOtherButtons(uint32_t msg, TShiftState shift, int x, int y)
+    {
+        switch (msg) {
+        case WM_RBUTTONDOWN:
+            MouseDown(TMouseButton::mbRight, shift, x, y);
+            break;
+        case WM_RBUTTONDBLCLK:
+            MouseDown(TMouseButton::mbRight, shift | ssDouble, x, y);
+            break;
+        case WM_RBUTTONUP:
+            MouseUp(TMouseButton::mbRight, shift, x, y);
+            break;
+        case WM_MBUTTONDOWN:
+            MouseDown(TMouseButton::mbMiddle, shift, x, y);
+            break;
+        case WM_MBUTTONDBLCLK:
+            MouseDown(TMouseButton::mbMiddle, shift | ssDouble, x, y);
+            break;
+        case WM_MBUTTONUP:
+            MouseUp(TMouseButton::mbMiddle, shift, x, y);
+            break;
+        default:
+            break;
+        }
+    }
+
 private:
     TSender* Sender() { return static_cast<TSender*>(this); }
 };
