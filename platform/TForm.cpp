@@ -76,9 +76,6 @@ void TForm::Dispatch(TMessage& message)
     case WM_CHAR:
         HandleKey(message);
         break;
-    case WM_PAINT:
-        PaintHandler(m_paintRect.isEmpty() ? ClientRect() : m_paintRect);
-        break;
     case WM_SETCURSOR:
         HandleSetCursor(message);
         break;
@@ -104,8 +101,6 @@ void TForm::Dispatch(TMessage& message)
         break;
     }
 }
-
-// Window --------------------------------------------------------------------
 
 void TForm::SetCaption(const QString& caption)
 {
@@ -439,8 +434,6 @@ void TForm::SetFocus()
 
 bool TForm::Focused() const { return m_widget && m_widget->hasFocus(); }
 
-// Painting -------------------------------------------------------------------
-
 void TForm::Invalidate() { InvalidateRect(ClientRect()); }
 
 void TForm::InvalidateRect(const QRect& rect)
@@ -469,7 +462,9 @@ void TForm::Update()
         return;
     m_paintRect = rect;
     const auto life = m_life;
-    Perform(WM_PAINT, 0, 0);
+    // A direct call: painting is the form's own business, not a message
+    // every WndProc on the way would have to pass on.
+    PaintHandler(rect);
     if (*life)
         m_paintRect = QRect();
 }
@@ -529,8 +524,6 @@ void TForm::Paint(TCanvas& canvas)
     if (OnPaint)
         OnPaint(this, canvas);
 }
-
-// Controls -------------------------------------------------------------------
 
 void TForm::AddControl(TGraphicControl* control)
 {
@@ -615,8 +608,6 @@ void TForm::KillTimer(int id)
     m_timers.erase(it);
 }
 
-// Mouse and keys ---------------------------------------------------------------
-
 namespace {
 
 bool IsButtonDown(uint32_t msg)
@@ -697,25 +688,8 @@ void TForm::HandleMouse(TMessage& message)
         if (*life)
             MouseUp(TMouseButton::mbLeft, shift, x, y);
         break;
-    case WM_RBUTTONDOWN:
-        MouseDown(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_RBUTTONDBLCLK:
-        MouseDown(TMouseButton::mbRight, shift | ssDouble, x, y);
-        break;
-    case WM_RBUTTONUP:
-        MouseUp(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_MBUTTONDOWN:
-        MouseDown(TMouseButton::mbMiddle, shift, x, y);
-        break;
-    case WM_MBUTTONDBLCLK:
-        MouseDown(TMouseButton::mbMiddle, shift | ssDouble, x, y);
-        break;
-    case WM_MBUTTONUP:
-        MouseUp(TMouseButton::mbMiddle, shift, x, y);
-        break;
     default:
+        HandleOtherButtons(message.Msg, shift, x, y);
         break;
     }
 }
@@ -745,38 +719,6 @@ void TForm::HandleSetCursor(TMessage& message)
     TGraphicControl* control = ControlAtPos(point, true);
     ApplyCursor(control && control->Cursor() != crDefault ? control->Cursor() : m_cursor);
     message.Result = 1;
-}
-
-// Default handlers -------------------------------------------------------------
-
-void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
-}
-
-void TForm::MouseMove(TShiftState shift, int x, int y)
-{
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
-}
-
-void TForm::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
-}
-
-void TForm::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
-
-void TForm::DblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
 }
 
 void TForm::KeyDown(int& key, TShiftState shift)

@@ -2,15 +2,17 @@
 
 // A window of the program. It receives everything that happens to it as
 // TMessage records through WndProc, whose default handling calls the
-// overridable handlers (MouseDown, KeyDown, Paint ...). The form keeps an
-// off-screen 32-bit image of its fixed logical surface: WM_PAINT repaints the
-// invalid part of that image (the form's own painting, then its graphic
-// controls), and the window shows the image scaled to its size. A form can be
+// overridable handlers (MouseDown, KeyDown ...). The form keeps an
+// off-screen 32-bit image of its fixed logical surface: Update calls
+// PaintHandler, which repaints the invalid part of that image (the form's own
+// painting, then its graphic controls), and the window shows the image scaled
+// to its size. A form can be
 // placed borderless inside another form (the host).
 
 #include "platform/TCanvas.h"
 #include "platform/TComponent.h"
 #include "platform/TMessages.h"
+#include "platform/TMouseHandlers.h"
 #include "platform/TPresentation.h"
 
 #include <QImage>
@@ -46,11 +48,8 @@ constexpr TModalResult mrNo = 7;
 // Hit-test code in the low word of WM_SETCURSOR's LParam.
 constexpr int HTCLIENT = 1;
 
-class TForm : public TComponent {
+class TForm : public TComponent, public TMouseHandlers<TForm> {
 public:
-    using TNotifyEvent = std::function<void(TForm* sender)>;
-    using TMouseEvent = std::function<void(TForm* sender, TMouseButton button, TShiftState shift, int x, int y)>;
-    using TMouseMoveEvent = std::function<void(TForm* sender, TShiftState shift, int x, int y)>;
     using TKeyEvent = std::function<void(TForm* sender, int& key, TShiftState shift)>;
     using TKeyPressEvent = std::function<void(TForm* sender, QChar& key)>;
     using TPaintEvent = std::function<void(TForm* sender, TCanvas& canvas)>;
@@ -142,12 +141,12 @@ public:
     void Invalidate();
     void InvalidateRect(const QRect& rect);
     QRect InvalidRect() const { return m_invalid.boundingRect(); }
-    // Handles a pending WM_PAINT now.
+    // Repaints the invalid part now, through PaintHandler.
     void Update();
     // Shows a logical rectangle of the surface on the window: later (with the
     // window system's next refresh) or, with Now, before returning.
     void UpdateRect(const QRect& rect, bool now = false);
-    // During WM_PAINT: the logical rectangle being repainted.
+    // During PaintHandler: the logical rectangle being repainted.
     QRect PaintRect() const { return m_paintRect; }
     // Paints the form's own painting (Paint and OnPaint) and its visible
     // graphic controls, clipped to Rect, onto Target (whose origin is the
@@ -181,11 +180,6 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TNotifyEvent OnResize;
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-    TMouseMoveEvent OnMouseMove;
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -194,17 +188,12 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
 protected:
-    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void MouseMove(TShiftState shift, int x, int y);
-    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void Click();
-    virtual void DblClick();
     virtual void KeyDown(int& key, TShiftState shift);
     virtual void KeyUp(int& key, TShiftState shift);
     virtual void KeyPress(QChar& key);
     // The form's own painting, onto a canvas with the form's coordinates.
     virtual void Paint(TCanvas& canvas);
-    // WM_PAINT: repaints Dirty (logical) into the surface and shows it.
+    // Repaints Dirty (logical) into the surface and shows it.
     virtual void PaintHandler(const QRect& dirty);
     virtual void Resize();
     virtual void Activate();

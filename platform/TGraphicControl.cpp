@@ -158,24 +158,6 @@ void TGraphicControl::WndProc(TMessage& message)
         }
         MouseUp(TMouseButton::mbLeft, shift, x, y);
         break;
-    case WM_RBUTTONDOWN:
-        MouseDown(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_RBUTTONDBLCLK:
-        MouseDown(TMouseButton::mbRight, shift | ssDouble, x, y);
-        break;
-    case WM_RBUTTONUP:
-        MouseUp(TMouseButton::mbRight, shift, x, y);
-        break;
-    case WM_MBUTTONDOWN:
-        MouseDown(TMouseButton::mbMiddle, shift, x, y);
-        break;
-    case WM_MBUTTONDBLCLK:
-        MouseDown(TMouseButton::mbMiddle, shift | ssDouble, x, y);
-        break;
-    case WM_MBUTTONUP:
-        MouseUp(TMouseButton::mbMiddle, shift, x, y);
-        break;
     case CM_MOUSEENTER:
         MouseEnter();
         break;
@@ -183,41 +165,12 @@ void TGraphicControl::WndProc(TMessage& message)
         MouseLeave();
         break;
     default:
+        HandleOtherButtons(message.Msg, shift, x, y);
         break;
     }
 }
 
 void TGraphicControl::Paint(TCanvas&) { }
-
-void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
-}
-
-void TGraphicControl::MouseMove(TShiftState shift, int x, int y)
-{
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
-}
-
-void TGraphicControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
-}
-
-void TGraphicControl::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
-
-void TGraphicControl::DblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
-}
 
 void TGraphicControl::MouseEnter()
 {

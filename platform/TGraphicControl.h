@@ -9,6 +9,7 @@
 #include "platform/TCanvas.h"
 #include "platform/TComponent.h"
 #include "platform/TMessages.h"
+#include "platform/TMouseHandlers.h"
 
 #include <QRect>
 #include <QString>
@@ -23,13 +24,8 @@ constexpr TControlStyle csClickEvents = 0x02; // a press and release inside clic
 constexpr TControlStyle csDoubleClicks = 0x04; // double clicks arrive as such
 constexpr TControlStyle csOpaque = 0x08; // paints every pixel of its rectangle
 
-class TGraphicControl : public TComponent {
+class TGraphicControl : public TComponent, public TMouseHandlers<TGraphicControl> {
 public:
-    using TNotifyEvent = std::function<void(TGraphicControl* sender)>;
-    using TMouseEvent
-        = std::function<void(TGraphicControl* sender, TMouseButton button, TShiftState shift, int x, int y)>;
-    using TMouseMoveEvent = std::function<void(TGraphicControl* sender, TShiftState shift, int x, int y)>;
-
     // A control owned by a form is also placed on it.
     explicit TGraphicControl(TComponent* owner = nullptr);
     ~TGraphicControl() override;
@@ -95,20 +91,10 @@ public:
     // and whose clip is the control's rectangle.
     virtual void Paint(TCanvas& canvas);
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-    TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
 protected:
-    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void MouseMove(TShiftState shift, int x, int y);
-    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void Click();
-    virtual void DblClick();
     virtual void MouseEnter();
     virtual void MouseLeave();
     // Called when a property that changes the look changed.

@@ -65,6 +65,7 @@ TKVSpriteControl* TKVBaseSpriteForm::SpriteControl()
             m_spriteControl = new TKVSpriteControl(this);
             m_spriteControl->SetName(QStringLiteral("TheSpriteControl"));
         }
+        m_spriteControl->OnCompositionWaiting = [this] { PresentComposition(); };
     }
     m_spriteControl->EnsureSurfaces(2);
     return m_spriteControl;
@@ -100,6 +101,18 @@ void TKVBaseSpriteForm::Drop(TKVSprite* sprite)
         TMouse::ReleaseCapture();
     if (sprite)
         sprite->Drop();
+}
+
+void TKVBaseSpriteForm::PresentComposition()
+{
+    const TKVRect changed = m_spriteControl->Compose(Surface());
+    if (!changed.IsValid())
+        return;
+    // On the window before the change returns, as a drag needs: waiting for
+    // the next refresh would add a posted event and a repaint to every step.
+    UpdateRect(changed.ToQRect(), true);
+    if (OnPresented)
+        OnPresented(changed);
 }
 
 void TKVBaseSpriteForm::SetPalette(std::shared_ptr<const TKVLogicalPalette> palette) { m_palette = std::move(palette); }

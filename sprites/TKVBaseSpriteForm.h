@@ -8,9 +8,11 @@
 #include "platform/TForm.h"
 
 #include <QPoint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class TKVRect;
 class TKVSprite;
 class TKVSpriteControl;
 struct TKVLogicalPalette;
@@ -47,12 +49,19 @@ public:
     // A sprite that is going away must not stay pressed, dragged or hovered.
     void SpriteDestroyed(TKVSprite* sprite);
 
+    // Called with every area of composed sprites put on the window, in form
+    // client space.
+    std::function<void(const TKVRect& area)> OnPresented;
+
 protected:
     void PaintHandler(const QRect& dirty) override;
     void DoShow() override;
     void DoHide() override;
 
 private:
+    // Composes the sprite control's waiting changes into the surface and
+    // shows them.
+    void PresentComposition();
     bool RouteMouse(TMessage& message);
     bool HandleSetCursor();
     // Finds the sprite under the point, sends the move-out and move-in

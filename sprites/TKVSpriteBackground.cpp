@@ -1,6 +1,5 @@
 #include "sprites/TKVSpriteBackground.h"
 
-#include "platform/TForm.h"
 #include "sprites/TKVComposeTarget.h"
 #include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSpriteControl.h"
@@ -41,25 +40,23 @@ void TKVSpriteBackground::Changed()
         return;
     }
     TKVRect area = m_dirty;
-    if (area.IsValid() && area.Intersect(m_rect)) {
-        Compose(area);
-        m_dirty.Clear();
-    }
+    if (area.IsValid() && area.Intersect(m_rect))
+        m_control->CompositionWaiting();
     m_pending = false;
 }
 
-void TKVSpriteBackground::Compose(const TKVRect& area)
+TKVRect TKVSpriteBackground::Compose(QImage& surface)
 {
-    // Straight onto the form's surface, made opaque as it is written, and
-    // from there onto the window: no bitmap in between to fill and copy. A
-    // surface resized since the last paint shows only what it still has.
-    TForm* form = m_control->Form();
-    if (!form || form->Surface().depth() != 32)
-        return;
-    QImage& surface = form->Surface();
-    TKVRect shownArea = area;
-    if (!shownArea.Intersect(TKVRect::FromQRect(surface.rect())))
-        return;
+    // Straight onto the form's surface, made opaque as it is written: no
+    // bitmap in between to fill and copy. A surface resized since the last
+    // paint shows only what it still has.
+    TKVRect shownArea = m_dirty;
+    if (!shownArea.IsValid() || !shownArea.Intersect(m_rect))
+        return {};
+    if (surface.depth() != 32 || !shownArea.Intersect(TKVRect::FromQRect(surface.rect()))) {
+        m_dirty.Clear();
+        return {};
+    }
     const ptrdiff_t stride = surface.bytesPerLine() / ptrdiff_t(sizeof(uint32_t));
     uint32_t* bits = reinterpret_cast<uint32_t*>(surface.bits()) + shownArea.Top * stride + shownArea.Left;
     TKVComposeTarget shown(bits, stride, shownArea.Width(), shownArea.Height(), 0xFF000000u);
@@ -76,7 +73,10 @@ void TKVSpriteBackground::Compose(const TKVRect& area)
         shown.DrawBitmap(m_work, 0, 0, m_opacity);
         shown.Finish();
     }
-    m_control->Presented(shownArea.ToQRect());
+    // Kept until now, so that an area whose composition failed is composed
+    // again the next time.
+    m_dirty.Clear();
+    return shownArea;
 }
 
 void TKVSpriteBackground::ComposeInto(TKVComposeTarget& target, const TKVRect& area)

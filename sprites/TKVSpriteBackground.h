@@ -3,8 +3,8 @@
 // The composition bitmap of a sprite form and its compositor. Its own pixels
 // hold the form's painting (TransparentPixel where nothing was painted); a
 // change rebuilds exactly the dirty rectangle from the control's colour, the
-// background surface, that painting and the normal surfaces, and hands the
-// result to the form to be shown.
+// background surface, that painting and the normal surfaces, into the image
+// it is given; the form that asked shows the rectangle it returns.
 
 #include "platform/TBitmap.h"
 #include "sprites/TKVPaintedRows.h"
@@ -37,11 +37,15 @@ public:
     void BeginUpdate() { ++m_updateLock; }
     void EndUpdate();
     void AddDirty(const TKVRect& rect) { m_dirty.Union(rect); }
-    // Composes the dirty rectangle now unless locked.
+    // Unless locked, tells the control that the dirty rectangle waits to be
+    // composed, which its form does at once.
     void Changed();
+    // Composes the dirty rectangle into Target (the form's 32-bit surface,
+    // made opaque as it is written) and returns the part of Target that
+    // changed; empty when nothing was composed.
+    TKVRect Compose(QImage& target);
 
 private:
-    void Compose(const TKVRect& area);
     void ComposeInto(TKVComposeTarget& target, const TKVRect& area);
 
     TKVSpriteControl* m_control;

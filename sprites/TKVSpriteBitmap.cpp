@@ -223,6 +223,43 @@ bool TKVSpriteBitmap::LoadFromResource(TKVResourceHelper* resourceHelper, const 
     return true;
 }
 
+void TKVSpriteBitmap::FillRect(const TKVRect& rect, uint32_t pixel)
+{
+    TKVRect clip = m_bounds;
+    if (!rect.IsValid() || !clip.Intersect(rect))
+        return;
+    const size_t width = size_t(clip.Width());
+    for (int32_t row = clip.Top; row < clip.Bottom; ++row)
+        KVPixelSpans::Fill(ScanLine(row) + clip.Left, width, pixel);
+}
+
+void TKVSpriteBitmap::FrameRect(const TKVRect& rect, uint32_t pixel)
+{
+    if (!rect.IsValid())
+        return;
+    FillRect(TKVRect(rect.Left, rect.Top, rect.Right, rect.Top + 1), pixel);
+    FillRect(TKVRect(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom), pixel);
+    FillRect(TKVRect(rect.Left, rect.Top, rect.Left + 1, rect.Bottom), pixel);
+    FillRect(TKVRect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom), pixel);
+}
+
+void TKVSpriteBitmap::TileRow(int32_t row, int32_t left, int32_t right, const TKVSpriteBitmap& pattern)
+{
+    left = std::max(left, m_bounds.Left);
+    right = std::min(right, m_bounds.Right);
+    if (pattern.Empty() || row < 0 || row >= Height() || left >= right)
+        return;
+    const uint32_t* source = pattern.ScanLine(row % pattern.Height());
+    uint32_t* line = ScanLine(row);
+    // One copy for each repetition of the pattern the columns cross.
+    for (int32_t x = left; x < right;) {
+        const int32_t column = x % pattern.Width();
+        const int32_t count = std::min(right - x, pattern.Width() - column);
+        KVPixelSpans::Copy(line + x, source + column, size_t(count), 0);
+        x += count;
+    }
+}
+
 void TKVSpriteBitmap::DrawTo(TKVSpriteBitmap& dest, int32_t x, int32_t y, uint8_t opacity) const
 {
     Clip clip;

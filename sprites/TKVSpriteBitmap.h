@@ -85,6 +85,15 @@ public:
     virtual bool LoadFromFile(const QString& fileName, bool autoTransparent);
     virtual bool LoadFromResource(TKVResourceHelper* resourceHelper, const QString& name, bool autoTransparent);
 
+    // Row routines for drawing of one's own, clipped to the bitmap. Pixel is
+    // a pixel word; the right and bottom edges of Rect lie outside it.
+    void FillRect(const TKVRect& rect, uint32_t pixel);
+    // A one-pixel frame along the inside of Rect.
+    void FrameRect(const TKVRect& rect, uint32_t pixel);
+    // Columns Left to Right (exclusive) of Row take Pattern repeated from the
+    // bitmap's top-left corner, every pixel, transparent ones too.
+    void TileRow(int32_t row, int32_t left, int32_t right, const TKVSpriteBitmap& pattern);
+
     // Draws onto another sprite bitmap, blending by Opacity (0..255).
     void DrawTo(TKVSpriteBitmap& dest, int32_t x, int32_t y, uint8_t opacity) const;
     void DrawToBitmap(TBitmap& bitmap, int32_t x, int32_t y, bool skipTransparent) const;

@@ -103,13 +103,10 @@ TKVResourceHelper* TKVSpriteControl::ResourceHelper()
     return m_resourceHelper;
 }
 
-void TKVSpriteControl::Presented(const QRect& target)
+void TKVSpriteControl::CompositionWaiting()
 {
-    // On the window before the change returns, as a drag needs: waiting for
-    // the next refresh would add a posted event and a repaint to every step.
-    m_form->UpdateRect(target, true);
-    if (OnPresented)
-        OnPresented(TKVRect::FromQRect(target));
+    if (OnCompositionWaiting)
+        OnCompositionWaiting();
 }
 
 void TKVSpriteControl::PointerStateChanged()

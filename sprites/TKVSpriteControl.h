@@ -55,14 +55,18 @@ public:
 
     void Paint(TCanvas& canvas) override;
 
-    // Called with every area put on the window, in form client space.
-    std::function<void(const TKVRect& area)> OnPresented;
+    // Composes the sprites' changes into Target (the form's surface, in form
+    // client space) and returns the rectangle that changed.
+    TKVRect Compose(QImage& target) { return m_background->Compose(target); }
+    // Set by the form that shows the sprites: called when changes wait to be
+    // composed, which that form does at once with Compose, showing the
+    // result before the change that caused it returns.
+    std::function<void()> OnCompositionWaiting;
 
 private:
     friend class TKVSpriteBackground;
     friend class TKVSpriteSurface;
-    // Shows an area composed into the form's surface on its window.
-    void Presented(const QRect& target);
+    void CompositionWaiting();
     void RegisterSurface(TKVSpriteSurface* surface);
     void UnregisterSurface(TKVSpriteSurface* surface);
 

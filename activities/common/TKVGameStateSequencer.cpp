@@ -57,8 +57,6 @@ QString GameStateName(TGameState state)
     return QString::fromLatin1(StateNames[state]);
 }
 
-// TKVGameStateItem -------------------------------------------------------------
-
 TKVGameStateItem::TKVGameStateItem(TKVGameStateCollection* collection)
     : m_collection(collection)
 {
@@ -75,8 +73,6 @@ void TKVGameStateItem::Assign(const TKVGameStateItem& source)
     m_gameStateTime = source.m_gameStateTime;
     OnActivated = source.OnActivated;
 }
-
-// TKVGameStateCollection -------------------------------------------------------
 
 TKVGameStateCollection::TKVGameStateCollection(TKVGameStateSequencer* owner)
     : m_owner(owner)
@@ -143,8 +139,6 @@ void TKVGameStateCollection::Assign(const TKVGameStateCollection& source)
     }
     m_items = std::move(copies);
 }
-
-// TKVGameStateSequencer --------------------------------------------------------
 
 TKVGameStateSequencer::TKVGameStateSequencer(TComponent* owner)
     : TComponent(owner)

@@ -66,15 +66,8 @@ void TScenPicture::FillRegion(TKVSprite& sprite, const TFloodRegion& region, con
     if (pattern.Empty())
         return;
     ChangeRegion(sprite, region, [&](TKVSpriteBitmap& image) {
-        const QRect area = image.BoundsRect().ToQRect();
-        for (const TFloodSpan& span : region.Spans) {
-            if (span.Y < area.top() || span.Y > area.bottom())
-                continue;
-            const uint32_t* source = pattern.ScanLine(span.Y % pattern.Height());
-            uint32_t* line = image.ScanLine(span.Y);
-            for (int x = std::max(span.Left, area.left()); x < std::min(span.Right, area.right() + 1); ++x)
-                line[x] = source[x % pattern.Width()];
-        }
+        for (const TFloodSpan& span : region.Spans)
+            image.TileRow(span.Y, span.Left, span.Right, pattern);
     });
 }
 

@@ -51,9 +51,8 @@ TZoomView::TZoomView(TScenFormQuilo& form, int left, int top, int level)
     form.DelayTimer->SetOnTimer([this](TTimer*) { Refresh(); });
     m_pointerFollower
         = std::make_unique<TPointerWatch>(form, [this](std::optional<QPoint> client) { PointerMoved(client); });
-    TKVSpriteControl* control = form.TheSpriteControl;
-    m_otherPresented = control->OnPresented;
-    control->OnPresented = [this](const TKVRect& area) {
+    m_otherPresented = form.OnPresented;
+    form.OnPresented = [this](const TKVRect& area) {
         if (m_otherPresented)
             m_otherPresented(area);
         AreaPresented(area);
@@ -64,7 +63,7 @@ TZoomView::~TZoomView()
 {
     m_form.DelayTimer->SetEnabled(false);
     m_form.DelayTimer->SetOnTimer(nullptr);
-    m_form.TheSpriteControl->OnPresented = m_otherPresented;
+    m_form.OnPresented = m_otherPresented;
 }
 
 void TZoomView::Show(bool on)

@@ -142,17 +142,8 @@ void Tscen5::DrawGrids()
     const TPuzzleGeometry& geometry = Geometry();
     auto grid = std::make_unique<TKVSpriteBitmap>(TKVRect(0, 0, FramedWidth, FramedHeight), GridColor);
     const uint32_t line = TKVSpriteBitmap::ColorToPixel(TPuzzleCutter::LineColor);
-    for (int cell = 1; cell <= geometry.Size(); ++cell) {
-        const QRect rect = geometry.CutRect(cell);
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            grid->ScanLine(rect.top())[x] = line;
-            grid->ScanLine(rect.bottom())[x] = line;
-        }
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            grid->ScanLine(y)[rect.left()] = line;
-            grid->ScanLine(y)[rect.right()] = line;
-        }
-    }
+    for (int cell = 1; cell <= geometry.Size(); ++cell)
+        grid->FrameRect(TKVRect::FromQRect(geometry.CutRect(cell)), line);
     TScenPicture::SetImage(*decorsprite_rechts->Sprite(), std::make_unique<TKVSpriteBitmap>(*grid));
     TScenPicture::SetImage(*decorsprite_links->Sprite(), std::move(grid));
     decorsprite_links->SetSpriteVisible(true);

@@ -1,5 +1,6 @@
 #include "activities/puzzle/TPuzzleCutter.h"
 
+#include "sprites/TKVPixelSpans.h"
 #include "sprites/TKVSpriteBitmap.h"
 
 #include <algorithm>
@@ -14,10 +15,11 @@ constexpr TColor White = TColor(0xFFFFFF);
 std::unique_ptr<TKVSpriteBitmap> TPuzzleCutter::CutRect(const TKVSpriteBitmap& picture, const QRect& rect)
 {
     auto piece = std::make_unique<TKVSpriteBitmap>(TKVRect(0, 0, rect.width(), rect.height()), White);
-    const QRect inside = rect.intersected(QRect(0, 0, picture.Width(), picture.Height()));
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        std::memcpy(piece->ScanLine(y - rect.top()) + (inside.left() - rect.left()),
-            picture.ScanLine(y) + inside.left(), size_t(inside.width()) * sizeof(uint32_t));
+    TKVRect inside = TKVRect::FromQRect(rect);
+    if (!picture.Empty() && inside.Intersect(picture.BoundsRect()))
+        for (int y = inside.Top; y < inside.Bottom; ++y)
+            KVPixelSpans::Copy(piece->ScanLine(y - rect.top()) + (inside.Left - rect.left()),
+                picture.ScanLine(y) + inside.Left, size_t(inside.Width()), 0);
     Outline(*piece, LineColor);
     return piece;
 }
@@ -37,17 +39,7 @@ std::optional<TColor> TPuzzleCutter::UniformColor(const TKVSpriteBitmap& piece)
 
 void TPuzzleCutter::Outline(TKVSpriteBitmap& bitmap, TColor color)
 {
-    if (bitmap.Empty())
-        return;
-    const uint32_t pixel = TKVSpriteBitmap::ColorToPixel(color);
-    const int right = bitmap.Width() - 1;
-    const int bottom = bitmap.Height() - 1;
-    std::fill_n(bitmap.ScanLine(0), bitmap.Width(), pixel);
-    std::fill_n(bitmap.ScanLine(bottom), bitmap.Width(), pixel);
-    for (int y = 0; y <= bottom; ++y) {
-        bitmap.ScanLine(y)[0] = pixel;
-        bitmap.ScanLine(y)[right] = pixel;
-    }
+    bitmap.FrameRect(bitmap.BoundsRect(), TKVSpriteBitmap::ColorToPixel(color));
 }
 
 std::unique_ptr<TKVSpriteBitmap> TPuzzleCutter::Resized(const TKVSpriteBitmap& picture, int width, int height)

@@ -129,6 +129,21 @@ TEST(FormMessageTest, ReleaseWaitsForAHandlerThatRunsItsOwnLoop)
     EXPECT_TRUE(aliveAfterTheLoop);
 }
 
+TEST(FormMessageTest, PaintingIsADirectCallNotAMessage)
+{
+    // Overriding WndProc must not be a way to lose or intercept painting.
+    struct WatchingForm : TForm {
+        std::vector<uint32_t> Seen;
+        void WndProc(TMessage& message) override { Seen.push_back(message.Msg); }
+    } form;
+    int paints = 0;
+    form.OnPaint = [&](TForm*, TCanvas&) { ++paints; };
+    form.Invalidate();
+    form.Update();
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(form.Seen.empty()) << "first message seen: " << form.Seen.front();
+}
+
 TEST(FormMessageTest, WindowTimersArriveAsTimerMessages)
 {
     std::vector<intptr_t> ids;

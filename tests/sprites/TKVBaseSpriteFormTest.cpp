@@ -47,7 +47,7 @@ protected:
         form = new TKVSpriteForm();
         control = form->SpriteControl();
         control->SetColor(clGreen);
-        control->OnPresented = [this](const TKVRect& area) { presented.push_back(area); };
+        form->OnPresented = [this](const TKVRect& area) { presented.push_back(area); };
     }
     ~SpriteFormTest() override { delete form; }
 

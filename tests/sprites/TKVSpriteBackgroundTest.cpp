@@ -158,6 +158,38 @@ TEST_P(Composition, WholeAndPartialAreasMatchTheSpritesOwnDrawing)
     }
 }
 
+TEST(TKVSpriteBackground, ComposesIntoTheImageItIsGivenAndReturnsWhatChanged)
+{
+    // Composition knows no form: whoever asks gives the image and shows the
+    // rectangle that comes back.
+    TKVSpriteForm form;
+    TKVSpriteControl* control = form.SpriteControl();
+    control->SetColor(clGreen);
+    auto* sprite = new TKVSprite(control->Surface(1));
+    auto bitmap = std::make_unique<TKVSpriteBitmap>();
+    bitmap->SetSize(10, 6, clRed);
+    (new TKVSpriteElement(sprite))->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(bitmap)));
+    sprite->MoveTo(30, 40);
+    sprite->SetVisible(false);
+    form.Show();
+    form.Update();
+    int waiting = 0;
+    control->OnCompositionWaiting = [&] { ++waiting; };
+    const QImage shown = form.Surface().copy();
+    sprite->SetVisible(true);
+    EXPECT_GE(waiting, 1);
+    EXPECT_TRUE(form.Surface() == shown) << "composed without being asked";
+
+    QImage target(form.ClientWidth(), form.ClientHeight(), QImage::Format_RGB32);
+    target.fill(0xFFFF00FFu);
+    EXPECT_EQ(control->Compose(target), TKVRect(30, 40, 40, 46));
+    EXPECT_EQ(target.pixel(30, 40), ColorToQRgb(clRed));
+    EXPECT_EQ(target.pixel(39, 45), ColorToQRgb(clRed));
+    EXPECT_EQ(target.pixel(40, 45), 0xFFFF00FFu) << "written beyond the exclusive right edge";
+    EXPECT_EQ(target.pixel(29, 40), 0xFFFF00FFu);
+    EXPECT_FALSE(control->Compose(target).IsValid()) << "nothing waits any more";
+}
+
 TEST(TKVSpriteBackground, PaintingChangedBetweenCompositionsIsSeenWhicheverWayItWasWritten)
 {
     // Composing remembers where the form's painting lies; each way of writing

@@ -263,6 +263,57 @@ INSTANTIATE_TEST_SUITE_P(LoopWidths, TKVSpriteBitmapWidth,
     testing::Values(KVPixelSpans::TWidth::Plain, KVPixelSpans::TWidth::Sse2, KVPixelSpans::TWidth::Avx2),
     LoopWidthName);
 
+TEST(TKVSpriteBitmap, RectRoutinesLeaveTheRightAndBottomEdgeOutside)
+{
+    // Each routine against the same drawing done pixel by pixel; the
+    // rectangles lie inside, across the edges, outside or are empty.
+    const TKVRect rects[]
+        = { { 2, 1, 7, 5 }, { -3, -2, 4, 3 }, { 8, 6, 20, 20 }, { 3, 3, 4, 4 }, { 4, 2, 4, 6 }, { 12, 0, 15, 4 } };
+    constexpr uint32_t Ink = 0x00123456u;
+    for (const TKVRect& rect : rects) {
+        TKVSpriteBitmap filled(TKVRect(0, 0, 10, 8), clWhite);
+        TKVSpriteBitmap framed(TKVRect(0, 0, 10, 8), clWhite);
+        filled.FillRect(rect, Ink);
+        framed.FrameRect(rect, Ink);
+        const uint32_t white = TKVSpriteBitmap::ColorToPixel(clWhite);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const bool inside = rect.Contains(x, y);
+                const bool onFrame
+                    = inside && (x == rect.Left || x == rect.Right - 1 || y == rect.Top || y == rect.Bottom - 1);
+                EXPECT_EQ(filled.ScanLine(y)[x], inside ? Ink : white)
+                    << "fill " << rect.Left << "," << rect.Top << " at " << x << "," << y;
+                EXPECT_EQ(framed.ScanLine(y)[x], onFrame ? Ink : white)
+                    << "frame " << rect.Left << "," << rect.Top << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(TKVSpriteBitmap, TileRowRepeatsThePatternFromTheTopLeftCorner)
+{
+    TKVSpriteBitmap pattern(TKVRect(0, 0, 3, 2), clWhite);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            pattern.ScanLine(y)[x] = y * 10 + x;
+    pattern.ScanLine(1)[2] = TransparentPixel;
+    const struct {
+        int32_t row, left, right;
+    } spans[] = { { 0, 0, 20 }, { 3, 4, 11 }, { 5, -4, 2 }, { 2, 18, 30 }, { 9, 0, 20 }, { -1, 0, 5 }, { 1, 6, 6 } };
+    for (const auto& span : spans) {
+        TKVSpriteBitmap bitmap(TKVRect(0, 0, 20, 6), clBlack);
+        TKVSpriteBitmap expected(bitmap);
+        for (int x = std::max(span.left, 0); x < std::min(span.right, 20); ++x)
+            if (span.row >= 0 && span.row < 6)
+                expected.ScanLine(span.row)[x] = pattern.ScanLine(span.row % 2)[x % 3];
+        bitmap.TileRow(span.row, span.left, span.right, pattern);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(bitmap.ScanLine(y)[x], expected.ScanLine(y)[x])
+                    << "row " << span.row << " from " << span.left << " at " << x << "," << y;
+    }
+}
+
 TEST(TKVSpriteBitmap, MirrorReversesEachRow)
 {
     auto row = MakeBitmap(3, 1, { 1, 2, 3 });

@@ -27,7 +27,7 @@ public:
     explicit TZoomActivity(TSession& session)
         : TScenFormQuilo(session, 1)
     {
-        TheSpriteControl->OnPresented = [this](const TKVRect&) { ++Presented; };
+        OnPresented = [this](const TKVRect&) { ++Presented; };
         Picture = new TKVSpriteCreator(this);
         Picture->SetBounds(PictureRect.left(), PictureRect.top(), 0, 0);
         Paint(clYellow);

@@ -2,6 +2,7 @@
 
 #include "activities/ActivityForms.h"
 #include "activities/common/TScenPicture.h"
+#include "activities/puzzle/TPuzzleCutter.h"
 #include "activities/puzzle/TPuzzleIndicator.h"
 #include "controls/TKVFrame.h"
 #include "shell/TFormFactories.h"
@@ -51,6 +52,30 @@ TEST_F(Tscen5Test, SnapPointsFollowTheDrawnSizeInBothGrids)
             EXPECT_EQ(form->Board().Point(n)->BoundsRect(), QRect(900, 10, 10, 10)) << n;
         for (int n = g.Size() + 1; n <= 25; ++n)
             EXPECT_EQ(form->Board().Piece(n)->X(), 900) << n;
+    }
+}
+
+TEST_F(Tscen5Test, BothGridsDrawEveryCellsEdgeAndNothingInside)
+{
+    for (int option = 1; option <= 4; ++option) {
+        SCOPED_TRACE(option);
+        AllowOnly(option);
+        OpenAndPlay();
+        const TPuzzleGeometry g = TPuzzleGeometry::ForOption(option);
+        for (TKVSpriteCreator* grid : { form->decorsprite_links, form->decorsprite_rechts }) {
+            for (int k = 1; k <= g.Size(); ++k) {
+                const QRect cell = g.CutRect(k);
+                // The last column and row of a cell are its edge: QRect's
+                // right() and bottom() lie inside it.
+                for (const QPoint edge : { cell.topLeft(), cell.topRight(), cell.bottomLeft(), cell.bottomRight(),
+                         QPoint(cell.center().x(), cell.top()), QPoint(cell.right(), cell.center().y()) })
+                    EXPECT_EQ(grid->Sprite()->GetPixel(edge.x(), edge.y()), TPuzzleCutter::LineColor)
+                        << k << " at " << edge.x() << "," << edge.y();
+                for (const QPoint inside : { cell.topLeft() + QPoint(1, 1), cell.bottomRight() - QPoint(1, 1) })
+                    EXPECT_EQ(grid->Sprite()->GetPixel(inside.x(), inside.y()), Tscen5::GridColor)
+                        << k << " at " << inside.x() << "," << inside.y();
+            }
+        }
     }
 }
 
