@@ -132,8 +132,9 @@ void TMainForm::FormCreate()
 
 void TMainForm::ReadOptionsDir()
 {
-    m_session->OptionsDir = TOptionsFolder::Choose(
-        m_settings->VariableDataPath(), m_session->ExecDir, TSetupProgForm::DefaultOptionsFileName);
+    m_session->OptionsDir = TOptionsFolder::Choose(m_settings->VariableDataPath(), m_session->ExecDir,
+        TSetupProgForm::DefaultOptionsFileName, TOptionsFolder::DefaultUserDataFolder(),
+        m_session->DataInstalled ? TOptionsFolder::TDataFiles::Installed : TOptionsFolder::TDataFiles::BesideProgram);
 }
 
 void TMainForm::ScanSoundArchive()
