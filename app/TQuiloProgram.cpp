@@ -225,10 +225,10 @@ bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
     // events nobody reads, and the program could no longer be stopped.
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
     TKVSoundLibrary::Instance().Startup();
-    TKVCursors::Create();
+    const TDataFolder data = FindDataFolder();
+    TKVCursors::Create(data.Path());
     session.QuiloFiles();
     session.SoundCardFound = TKVSoundLibrary::Instance().WaveOutputFound();
-    const TDataFolder data = FindDataFolder();
     session.ExecDir = data.Path();
     session.DataInstalled = data.IsInstalled();
     // The forms find their archives below the project folder: the data
