@@ -17,6 +17,7 @@
 #include "platform/TDialogs.h"
 #include "platform/TFormWidget.h"
 #include "platform/TMouse.h"
+#include "settings/TDataFolder.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
@@ -64,6 +65,17 @@ void MoveEarlierUserPictures(const std::function<void()>& selectUsersLanguage)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     MessageDlg(text, TMsgDlgType::mtWarning, mbOK);
+}
+
+// The data folder, as the machine-wide attributes give it for this program.
+// They are read below the untranslated title, as the host reads them.
+TDataFolder FindDataFolder()
+{
+    TKVSysReg registry(TKVSysReg::DefaultRootPath);
+    registry.SetAppKey(ProgramTitle);
+    TKVProgramSettings attributes;
+    attributes.SetRegistry(&registry);
+    return TDataFolder::Find(QCoreApplication::applicationFilePath(), attributes);
 }
 
 bool ExitAfterFirstPaintAsked() { return qgetenv(ExitAfterFirstPaintVariable) == "1"; }
@@ -170,7 +182,7 @@ void TQuiloProgram::SelectUsersLanguage()
     settings.SetUseSettings({ useProgramLanguage });
     settings.ReadAll();
     TProgramDictionaries& dictionaries = TProgramDictionaries::Instance();
-    dictionaries.Load(TStartup::ExecDirFor(QCoreApplication::applicationFilePath()));
+    dictionaries.Load(FindDataFolder().Path());
     settings.LinkDictionary(&dictionaries.Program());
     settings.SelectLanguage(settings.ProgramLanguage());
 }
@@ -215,11 +227,13 @@ bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
     // events nobody reads, and the program could no longer be stopped.
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
     TKVSoundLibrary::Instance().Startup();
-    TKVCursors::Create();
+    const TDataFolder data = FindDataFolder();
+    TKVCursors::Create(data.Path());
     session.QuiloFiles();
     session.SoundCardFound = TKVSoundLibrary::Instance().WaveOutputFound();
-    session.ExecDir = TStartup::ExecDirFor(QCoreApplication::applicationFilePath());
-    // The forms find their archives below the project folder: the program
+    session.ExecDir = data.Path();
+    session.DataInstalled = data.IsInstalled();
+    // The forms find their archives below the project folder: the data
     // folder, wherever the program was started from.
     TKVProjectId::SetStartFolder(session.ExecDir);
     const bool filesThere = TStartup::CheckRequiredFiles(session.ExecDir);

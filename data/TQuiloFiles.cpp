@@ -7,11 +7,11 @@
 #include "data/TKVCollSettings.h"
 #include "data/TKVFilter.h"
 #include "data/TKVFolderDirectory.h"
+#include "data/TKVProjectId.h"
 #include "data/TKVRandom.h"
 #include "data/TUserPictures.h"
 #include "platform/TStream.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -226,8 +226,7 @@ TQuiloFiles::~TQuiloFiles()
 
 QString TQuiloFiles::DefaultArchiveFileName()
 {
-    return FindFileIgnoringCase(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data/Pictures.zip")));
+    return FindFileIgnoringCase(QDir(TKVProjectId::StartFolder()).filePath(QStringLiteral("Data/Pictures.zip")));
 }
 
 bool TQuiloFiles::LoadFiles(int flags)

@@ -99,7 +99,7 @@ public:
     static constexpr int ArchiveSource = 1;
 
     // Loads the pictures of the program's archive ("Data/Pictures.zip" in the
-    // program's folder) with the built-in password (see LoadFromArchive),
+    // project's start folder, the program's data folder) with the built-in password (see LoadFromArchive),
     // then the user's own colourings over them (LoadUserPictures).
     bool LoadFiles(int flags);
     // (Re)loads everything from the archive FileName. A picture whose colour

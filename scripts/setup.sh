@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils netpbm
-  desktop-file-utils appstream lintian dpkg-dev file gzip
+  desktop-file-utils appstream lintian dpkg-dev file gzip gettext binutils util-linux
   poppler-utils
 )
 

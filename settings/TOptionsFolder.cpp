@@ -63,12 +63,12 @@ QString PrepareUserFolder(const QString& userFolder, const QString& programFolde
 }
 
 QString TOptionsFolder::Choose(const QString& variableDataPath, const QString& execDir, const QString& shippedFileName,
-    const QString& userDataFolder)
+    const QString& userDataFolder, TDataFiles dataFiles)
 {
     if (!variableDataPath.isEmpty() && QDir(variableDataPath).exists())
         return IncludeBackslash(variableDataPath);
     const QString programFolder = execDir + FolderName + u'/';
-    if (IsWritable(programFolder))
+    if (dataFiles == TDataFiles::BesideProgram && IsWritable(programFolder))
         return programFolder;
     return PrepareUserFolder(QDir(userDataFolder).filePath(FolderName), programFolder, shippedFileName);
 }

@@ -142,8 +142,9 @@ TKVUseSettings TMainForm::UsedSettings()
 
 void TMainForm::ReadOptionsDir()
 {
-    m_session->OptionsDir
-        = TOptionsFolder::Choose(m_settings->VariableDataPath(), m_session->ExecDir, TSession::DefaultOptionsFileName);
+    m_session->OptionsDir = TOptionsFolder::Choose(m_settings->VariableDataPath(), m_session->ExecDir,
+        TSession::DefaultOptionsFileName, TOptionsFolder::DefaultUserDataFolder(),
+        m_session->DataInstalled ? TOptionsFolder::TDataFiles::Installed : TOptionsFolder::TDataFiles::BesideProgram);
 }
 
 void TMainForm::ScanSoundArchive()

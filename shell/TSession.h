@@ -28,8 +28,11 @@ public:
     TSession(const TSession&) = delete;
     TSession& operator=(const TSession&) = delete;
 
-    // The program folder, with a trailing delimiter.
+    // The folder of the program's data files, with a trailing delimiter:
+    // beside the program, or where its installation keeps them.
     QString ExecDir;
+    // The data files are an installation's, which the program only reads.
+    bool DataInstalled = false;
     // The folder of the teacher's options files, with a trailing delimiter.
     QString OptionsDir;
     // The name (without folder) of the current options file; with OptionsDir

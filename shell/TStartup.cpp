@@ -34,11 +34,6 @@ const QStringList& TStartup::RequiredFiles()
     return files;
 }
 
-QString TStartup::ExecDirFor(const QString& executablePath)
-{
-    return IncludeBackslash(QFileInfo(executablePath).absolutePath());
-}
-
 QString TStartup::FirstMissingFile(const QString& execDir)
 {
     for (const QString& name : RequiredFiles()) {

@@ -27,9 +27,6 @@ public:
     // are checked.
     static const QStringList& RequiredFiles();
 
-    // The folder of the executable with a trailing delimiter.
-    static QString ExecDirFor(const QString& executablePath);
-
     // The full path (ExecDir + name) of the first required file that does not
     // exist, names matched without regard to letter case; empty when all are
     // there. Later files are not looked at.

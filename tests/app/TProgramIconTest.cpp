@@ -25,7 +25,7 @@ TEST(TProgramIconTest, EverySizeIsDrawnFromTheBuiltInPicture)
 TEST(TProgramIconTest, TheDesktopEntryAndMetadataCarryTheApplicationsName)
 {
     const QString base = QStringLiteral(QUILO_SOURCE_DIR "/packaging/") + TQuiloProgram::DesktopFileName;
-    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".desktop")));
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".desktop.in")));
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".svg")));
     QFile metainfo(base + QStringLiteral(".metainfo.xml.in"));
     ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));

@@ -95,6 +95,17 @@ TEST_F(TOptionsFolderTest, AReadOnlyProgramFolderSendsTheOptionsToTheUsersFolder
         << "the program folder is left as it was";
 }
 
+TEST_F(TOptionsFolderTest, AnInstallationsDataAreNeverWrittenEvenWherePermitted)
+{
+    EXPECT_EQ(TOptionsFolder::Choose({}, ExecDir(), ShippedName, UserData(), TOptionsFolder::TDataFiles::Installed),
+        UserFiles());
+    EXPECT_EQ(ReadFile(UserFiles() + ShippedName), ShippedText);
+    EXPECT_EQ(TOptionsFolder::Choose(
+                  Path("named"), ExecDir(), ShippedName, UserData(), TOptionsFolder::TDataFiles::Installed),
+        Path("named") + u'/')
+        << "a folder the installation names is still used";
+}
+
 TEST_F(TOptionsFolderTest, TheUsersSavedOptionsAreNeverReplacedByTheShippedOnes)
 {
     ASSERT_TRUE(QFile::setPermissions(Path("program/Files"), ReadOnlyFolder));

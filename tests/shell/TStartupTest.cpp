@@ -44,13 +44,6 @@ protected:
 
 }
 
-TEST(TStartupTest, ExecDirIsTheExecutablesFolderWithOneTrailingDelimiter)
-{
-    EXPECT_EQ(TStartup::ExecDirFor(QStringLiteral("/opt/quilo/quilo")), QStringLiteral("/opt/quilo/"));
-    EXPECT_EQ(TStartup::ExecDirFor(QStringLiteral("/quilo")), QStringLiteral("/"));
-    EXPECT_EQ(TStartup::ExecDirFor(QStringLiteral("/opt//quilo/bin/quilo")), QStringLiteral("/opt/quilo/bin/"));
-}
-
 TEST_F(TStartupFilesTest, EachMissingFileIsNamedWhenItIsTheOnlyOneMissing)
 {
     EXPECT_TRUE(TStartup::FirstMissingFile(m_execDir).isEmpty());
