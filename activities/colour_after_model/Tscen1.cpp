@@ -34,6 +34,8 @@ Tscen1::Tscen1(TSession& session, int scenario, const QString& archive, const QS
     beertje->SetSpriteVisible(false);
     m_pots = std::make_unique<TPaintPots>(*this, *masterverfpot->Sprite(), *borstel->Sprite());
     m_pots->Create();
+    KVGameStateSequencer->Items().Add(QStringLiteral("BlinkWrongRegion"), BlinkState, BlinkMilliseconds,
+        [this](TKVGameStateSequencer*, const QString&) { BlinkEnded(); });
 }
 
 void Tscen1::CreateComponents(const QString& archive, const QString& background)
@@ -191,38 +193,51 @@ void Tscen1::PaintRegion(int x, int y)
 
 void Tscen1::JudgeExercise()
 {
-    const std::weak_ptr<const bool> alive = LifeToken();
+    m_nextPoint = 0;
+    m_correct = 0;
+    m_blinkCount = 0;
+    JudgeOnwards();
+}
+
+void Tscen1::JudgeOnwards()
+{
     TKVSprite* model = Model();
     TKVSprite* work = WorkPicture();
     const TKVSpriteBitmap* workImage = TScenPicture::Image(*work);
     const int width = workImage ? workImage->Width() : PictureWidth;
     const bool mirror = MirrorOn();
     const int count = std::clamp(ColorPointCount, 0, TQuiloFile::MaxPoints);
-    int correct = 0;
-    m_blinkCount = 0;
-    for (int i = 0; i < count; ++i) {
-        const TQuiloPoint point = ColorPoints[size_t(i)];
+    while (m_nextPoint < count) {
+        const TQuiloPoint point = ColorPoints[size_t(m_nextPoint++)];
         const int workX = mirror ? width - 1 - point.X : point.X;
         const TColor wanted = TScenPicture::PixelAt(*model, point.X, point.Y);
         const TColor given = TScenPicture::PixelAt(*work, workX, point.Y);
         if (wanted == given) {
-            ++correct;
+            ++m_correct;
             continue;
         }
         ++m_blinkCount;
-        const TFloodRegion region = TScenPicture::RegionAt(*work, workX, point.Y);
+        m_blinking = TScenPicture::RegionAt(*work, workX, point.Y);
+        m_blinkingColor = given;
         {
             TKVUpdateScope update(*TheSpriteControl->Surface(1));
-            TScenPicture::FillRegion(*work, region, BlinkColor);
+            TScenPicture::FillRegion(*work, m_blinking, BlinkColor);
         }
         PlayActionSound(QStringLiteral("keyclik.wav"));
-        WaitWithoutInput(BlinkMilliseconds);
-        if (alive.expired())
-            return;
-        TKVUpdateScope update(*TheSpriteControl->Surface(1));
-        TScenPicture::FillRegion(*work, region, given);
+        // The cycle takes the judging up again once the region has blinked.
+        KVGameStateSequencer->JumpToGameState(BlinkState);
+        return;
     }
-    ShowJudgement(correct == count);
+    ShowJudgement(m_correct == count);
+}
+
+void Tscen1::BlinkEnded()
+{
+    {
+        TKVUpdateScope update(*TheSpriteControl->Surface(1));
+        TScenPicture::FillRegion(*WorkPicture(), m_blinking, m_blinkingColor);
+    }
+    JudgeOnwards();
 }
 
 void Tscen1::InputKeyDown(int& key)

@@ -8,6 +8,7 @@
 #include "activities/common/TPaintPots.h"
 #include "activities/common/TScenFormQuilo.h"
 #include "activities/common/TZoomView.h"
+#include "platform/TFloodFill.h"
 
 #include <QPoint>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     static constexpr TColor BlinkColor = TColor(0x000055);
     static constexpr TColor White = TColor(0xFFFFFF);
     static constexpr int BlinkMilliseconds = 400;
+    // The step of the cycle in which a wrong region blinks.
+    static constexpr TGameState BlinkState = gstUserDef1;
 
     explicit Tscen1(TSession& session, TComponent* owner = nullptr);
 
@@ -80,8 +83,17 @@ private:
     // Colours or un-colours the region under a point of the work picture.
     void PaintRegion(int x, int y);
     void UpdateColoredLabel();
+    // Judges the colour points from the next one on; a wrong one blinks, and
+    // the judging goes on when the blink has ended (BlinkEnded).
+    void JudgeOnwards();
+    void BlinkEnded();
 
     std::unique_ptr<TPaintPots> m_pots;
     std::unique_ptr<TZoomView> m_zoom;
     int m_blinkCount = 0;
+    int m_nextPoint = 0;
+    int m_correct = 0;
+    // The region that blinks and the colour it gets back.
+    TFloodRegion m_blinking;
+    TColor m_blinkingColor = 0;
 };

@@ -139,13 +139,10 @@ void Tscen4::JudgeExercise()
 {
     // The child sees the model beside its own picture while wrong regions blink.
     Model()->SetVisible(true);
-    const std::weak_ptr<const bool> alive = LifeToken();
     Tscen1::JudgeExercise();
-    if (alive.expired())
-        return;
-    if (ExerciseResult == 2)
-        Model()->SetVisible(false);
 }
+
+void Tscen4::ExerciseWrong() { Model()->SetVisible(false); }
 
 void Tscen4::InputKeyDown(int& key)
 {

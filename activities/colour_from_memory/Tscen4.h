@@ -40,6 +40,7 @@ protected:
     bool GenerateExercise() override;
     void JudgeExercise() override;
     void SetInputEnabled(bool enabled) override;
+    void ExerciseWrong() override;
     void ExerciseFailed() override;
     void InputKeyDown(int& key) override;
     void FormKeyDown(int& key, TShiftState shift) override;

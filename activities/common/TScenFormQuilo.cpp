@@ -38,7 +38,6 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <QEventLoop>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -482,16 +481,6 @@ void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds) { But
 
 TKVSpeedButton* TScenFormQuilo::PushedButton() const { return ButtonPress->PushedButton(); }
 
-int TScenFormQuilo::delay(int milliseconds)
-{
-    // The deadline is on the 64-bit tick, which cannot wrap during the wait.
-    const uint64_t deadline = GetTickCount64() + uint64_t(std::max(milliseconds, 0));
-    for (uint64_t now = GetTickCount64(); now < deadline; now = GetTickCount64())
-        if (!Application().ProcessMessagesFor(int(deadline - now)))
-            break;
-    return 0;
-}
-
 // Keys, focus and closing
 
 void TScenFormQuilo::KeyDown(int& key, TShiftState shift)
@@ -784,13 +773,6 @@ void TScenFormQuilo::ShowJudgement(bool right)
     m_judging = false;
     ExerciseResult = right ? 1 : 2;
     KVGameStateSequencer->JumpToGameState(right ? gstIsSuccess : gstIsWrong);
-}
-
-void TScenFormQuilo::WaitWithoutInput(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TScenFormQuilo::StepPointer(int key, QPoint& pointer)

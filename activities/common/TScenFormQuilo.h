@@ -146,9 +146,6 @@ public:
     // Ends the wait-mouse and goes on: a new exercise here or, when the draw
     // names another activity, asks the host for it.
     void ContinueAfterExercise();
-    // Waits while the program keeps handling messages; returns 0.
-    int delay(int milliseconds);
-    void ster1Click(TComponent*) { }
 
     // The state the exercise cycle is in.
     TGameState GameState() const { return KVGameStateSequencer->GetCurrentGameState(); }
@@ -197,10 +194,6 @@ protected:
     void StartFirstExercise();
     // Ends the judging with the result and runs the success or failure states.
     void ShowJudgement(bool right);
-    // A wait that keeps the window painting and the timers running but holds
-    // the child's clicks and keys back until it ends, so nothing the child
-    // does can interrupt what the wait shows.
-    static void WaitWithoutInput(int milliseconds);
     // Moves Pointer one pixel for an arrow key; false for any other key.
     static bool StepPointer(int key, QPoint& pointer);
 

@@ -3,7 +3,7 @@
 #include "activities/common/TScenPicture.h"
 #include "activities/puzzle/TPuzzleCutter.h"
 #include "activities/puzzle/TPuzzleDisplay.h"
-#include "activities/sliding_puzzle/TBlockingRun.h"
+#include "activities/common/TBlockingRun.h"
 #include "activities/sliding_puzzle/TSlidePath.h"
 #include "activities/sliding_puzzle/TSlideShuffle.h"
 #include "controls/TKVFrame.h"

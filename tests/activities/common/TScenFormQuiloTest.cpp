@@ -276,17 +276,6 @@ TEST_F(TScenFormQuiloTest, EscFocusLossAndDestructionLeaveThePointerVisibleAndFr
     EXPECT_TRUE(PointerFree());
 }
 
-TEST_F(TScenFormQuiloTest, DelayKeepsTimersRunningUntilItsDeadline)
-{
-    auto form = NewForm();
-    bool fired = false;
-    QTimer::singleShot(10, [&] { fired = true; });
-    const uint64_t start = GetTickCount64();
-    EXPECT_EQ(form->delay(120), 0);
-    EXPECT_GE(GetTickCount64() - start, 120u);
-    EXPECT_TRUE(fired);
-}
-
 class TScenFormQuiloSoundTest : public TScenFormQuiloTest {
 protected:
     void SetUp() override
