@@ -124,7 +124,7 @@ void ColourLikeTheModel(Tscen1& form)
         const int pot = form.PotOfColor(wanted);
         ASSERT_GT(pot, 0) << "no pot has the model's colour at point " << i;
         ClickAt(form, SpriteCentre(*form.Pot(pot)));
-        ASSERT_EQ(form.CurrentPot, pot);
+        ASSERT_EQ(form.Pots().Current(), pot);
         ClickAt(form, target);
         ASSERT_EQ(ColourAt(*form.WorkPicture(), target), wanted) << "point " << i;
     }
@@ -139,8 +139,8 @@ void ColourOneRegionWrong(Tscen1& form)
         if (wanted == Tscen1::White)
             continue;
         int wrongPot = 0;
-        for (int pot = 1; pot <= form.PotCount && !wrongPot; ++pot)
-            if (form.PotColor(pot) != wanted)
+        for (int pot = 1; pot <= form.Pots().Count() && !wrongPot; ++pot)
+            if (form.Pots().Color(pot) != wanted)
                 wrongPot = pot;
         ASSERT_GT(wrongPot, 0);
         ClickAt(form, SpriteCentre(*form.Pot(wrongPot)));
@@ -174,11 +174,11 @@ QPoint PaintFirstRegion(Tscen2& form)
 {
     const TQuiloPoint point = form.ColorPoints[0];
     const QPoint target = form.PicturePoint(point.X, point.Y);
-    const int pot = ColourAt(*form.Picture(), target) == form.PotColor(1) ? 2 : 1;
+    const int pot = ColourAt(*form.Picture(), target) == form.Pots().Color(1) ? 2 : 1;
     ClickAt(form, SpriteCentre(*form.Pot(pot)));
-    EXPECT_EQ(form.CurrentPot, pot);
+    EXPECT_EQ(form.Pots().Current(), pot);
     ClickAt(form, target);
-    EXPECT_EQ(ColourAt(*form.Picture(), target), form.PotColor(pot));
+    EXPECT_EQ(ColourAt(*form.Picture(), target), form.Pots().Color(pot));
     return target;
 }
 

@@ -172,7 +172,7 @@ TEST_F(Tscen4Test, PaintingHidesTheModelAtOnce)
     const TQuiloPoint p = form->ColorPoints[0];
     ClickAt(form->WorkPicturePoint(p.X, p.Y));
     EXPECT_FALSE(ModelShown()) << "hidden by the click itself";
-    EXPECT_EQ(WorkAt(p), form->PotColor(form->CurrentPot)) << "and the click paints";
+    EXPECT_EQ(WorkAt(p), form->Pots().Color(form->Pots().Current())) << "and the click paints";
     EXPECT_TRUE(form->hulpsprite->SpriteVisible()) << "the meter goes at the next tick";
     form->hulpknoptimer->SetInterval(10);
     ASSERT_TRUE(WaitForModelGone());

@@ -75,7 +75,7 @@ protected:
         const TKVSprite* sprite = form->Pot(pot);
         ASSERT_NE(sprite, nullptr);
         ClickAt(QPoint(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2));
-        ASSERT_EQ(form->CurrentPot, pot);
+        ASSERT_EQ(form->Pots().Current(), pot);
     }
     void ClickButton(TKVSpeedButton* button)
     {
@@ -143,7 +143,7 @@ TEST_F(Tscen2Test, PotsStandInTheRowsOfTheirMode)
     for (const Case& c : { Case { 9, 12, 6, 46 }, Case { 2, 10, 5, 83 } }) {
         SCOPED_TRACE(c.mode);
         Open(c.mode);
-        ASSERT_EQ(form->PotCount, c.pots);
+        ASSERT_EQ(form->Pots().Count(), c.pots);
         for (int pot = 1; pot <= c.pots; ++pot) {
             int column = (pot - 1) % c.perRow + 1;
             if (c.mode == 9 && pot >= 11)
@@ -151,7 +151,7 @@ TEST_F(Tscen2Test, PotsStandInTheRowsOfTheirMode)
             EXPECT_EQ(QPoint(form->Pot(pot)->X(), form->Pot(pot)->Y()),
                 QPoint(70 * column + c.offset, pot <= c.perRow ? 330 : 410))
                 << pot;
-            EXPECT_EQ(form->PotColor(pot), TableColor(pot));
+            EXPECT_EQ(form->Pots().Color(pot), TableColor(pot));
         }
         EXPECT_EQ(form->Pot(c.pots + 1), nullptr);
     }
@@ -293,9 +293,9 @@ TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
         Options().SetColorSwitch(n, n == 3 || n == 7);
     Options().Scenarios = TKVSessionParams::Bit(2);
     Open(2);
-    ASSERT_EQ(form->PotCount, 2);
-    EXPECT_EQ(form->PotColor(1), TableColor(3));
-    EXPECT_EQ(form->PotColor(2), TableColor(7));
+    ASSERT_EQ(form->Pots().Count(), 2);
+    EXPECT_EQ(form->Pots().Color(1), TableColor(3));
+    EXPECT_EQ(form->Pots().Color(2), TableColor(7));
     for (int i = 0; i < form->ColorPointCount; ++i)
         EXPECT_EQ(At(Point(i)), Tscen2::White) << i;
 
@@ -588,13 +588,15 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
         const int edge = int(label.ControlString().size());
         const QRect inside = label.ClientRect().adjusted(edge, edge, -edge, -edge);
         canvas.Font = label.Font();
-        for (const QString& caption : { label.Caption(), Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label) }) {
+        for (const QString& caption :
+            { label.Caption(), TColouringEditorPanel::PictureLabelCaption(QString(60, u'w'), 18, label) }) {
             EXPECT_LE(canvas.TextWidth(caption), inside.width()) << caption.toStdString();
             EXPECT_LE(canvas.TextHeight(caption), inside.height()) << caption.toStdString();
             EXPECT_TRUE(caption.startsWith(QString::fromUtf8(row.picture))) << caption.toStdString();
         }
         EXPECT_TRUE(label.Caption().contains(TranslateText(PictureName())));
-        EXPECT_TRUE(Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label).endsWith(QStringLiteral(" (18)")));
+        EXPECT_TRUE(
+            TColouringEditorPanel::PictureLabelCaption(QString(60, u'w'), 18, label).endsWith(QStringLiteral(" (18)")));
         EXPECT_GE(ContrastRatio(label.Font().Color, label.ColorFrame()), 7.0);
         for (const char* text : { "The picture could not be printed.", "Your colours could not be saved.",
                  "Your colours could not be removed.", "Print the picture", "Make the whole picture white" }) {
