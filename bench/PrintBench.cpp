@@ -79,7 +79,7 @@ void BM_PrintPicture(benchmark::State& state)
     const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
         state, [&] { editor.ComposeWholeForm(); },
         [&] {
-            editor.form->ButtonPrint->OnClick(editor.form->ButtonPrint);
+            editor.form->Panel().ButtonPrint->OnClick(editor.form->Panel().ButtonPrint);
             BenchSupport::ProcessPending();
         });
     if (QFileInfo(editor.pdf).size() == 0) {

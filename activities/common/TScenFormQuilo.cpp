@@ -241,8 +241,6 @@ TKVRandom& TScenFormQuilo::SessionRandom()
     return *m_ownRandom;
 }
 
-// Sounds
-
 bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
 {
     GameSoundPlayer->Close();
@@ -272,8 +270,6 @@ bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
 }
 
 bool TScenFormQuilo::PlayActionSound(const QString& name) { return m_sounds->PlayPlain(name); }
-
-// Pictures
 
 void TScenFormQuilo::ChooseExercisePicture()
 {
@@ -345,8 +341,6 @@ void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite, int count, const TQuilo
     }
 }
 
-// Time badge
-
 QString TScenFormQuilo::ElapsedTimeText(uint64_t milliseconds)
 {
     const uint64_t seconds = milliseconds / 1000;
@@ -409,8 +403,6 @@ void TScenFormQuilo::PaintTimeBadge(const QString& text)
     auto result = std::make_unique<TKVSpriteBitmap>(board, false);
     badge->Element(0)->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(result)));
 }
-
-// The pointer
 
 void TScenFormQuilo::ReleaseCursorClip() { TMouse::ClipCursor(std::nullopt); }
 
@@ -476,8 +468,6 @@ void TScenFormQuilo::ContinueAfterExercise()
         PostMessage(m_session.Host, WM_KIESSCENARIO, current, ksNextActivity);
 }
 
-// Button press
-
 void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds) { ButtonPress->Press(button, milliseconds); }
 
 void TScenFormQuilo::PressForKey(TKVSpeedButton* button, int& key)
@@ -488,8 +478,6 @@ void TScenFormQuilo::PressForKey(TKVSpeedButton* button, int& key)
 }
 
 TKVSpeedButton* TScenFormQuilo::PushedButton() const { return ButtonPress->PushedButton(); }
-
-// Keys, focus and closing
 
 void TScenFormQuilo::KeyDown(int& key, TShiftState shift)
 {
@@ -620,8 +608,6 @@ void TScenFormQuilo::DoClose(TCloseAction& action)
     action = TCloseAction::caFree;
     TKVSpriteForm::DoClose(action);
 }
-
-// The exercise cycle
 
 void TScenFormQuilo::BuildSequencer()
 {

@@ -111,12 +111,6 @@ void Tscen2::CreateComponents()
     antwoordknop->OnClick = [this](TGraphicControl*) { AntwoordKnopClick(); };
     antwoordknop->SetVisible(!m_editor);
     m_panel = std::make_unique<TColouringEditorPanel>(*this, m_editor);
-    ButtonApplyPci = m_panel->ButtonApplyPci;
-    kleurwit_knop = m_panel->kleurwit_knop;
-    ButtonPrint = m_panel->ButtonPrint;
-    ButtonSave = m_panel->ButtonSave;
-    ButtonReset = m_panel->ButtonReset;
-    prentnummerlabel = m_panel->prentnummerlabel;
     aantalkleurpunten_label = NewCountLabel(QStringLiteral("aantalkleurpunten_label"), QPoint(11, 300));
     aantal_gekleurd_label = NewCountLabel(QStringLiteral("aantal_gekleurd_label"), QPoint(900, 300));
 }

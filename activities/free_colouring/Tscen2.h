@@ -45,12 +45,8 @@ public:
 
     TKVFrame* KVFrame1 = nullptr;
     TKVSpriteCreator* werksprite1 = nullptr;
-    TKVSpeedButton* ButtonApplyPci = nullptr;
-    TKVSpeedButton* kleurwit_knop = nullptr;
-    TKVSpeedButton* ButtonPrint = nullptr;
-    TKVSpeedButton* ButtonSave = nullptr;
-    TKVSpeedButton* ButtonReset = nullptr;
-    TKVLabel* prentnummerlabel = nullptr;
+    // The editor's buttons and picture label.
+    const TColouringEditorPanel& Panel() const { return *m_panel; }
 
     TKVSprite* Picture() const;
     // The form point over the picture's pixel (X, Y).

@@ -204,16 +204,16 @@ void PlayEditorAndFreeColouring(const QString& folder)
         printer.setOutputFileName(pdf);
         return true;
     });
-    ClickControl(editor, *editor.ButtonPrint);
+    ClickControl(editor, *editor.Panel().ButtonPrint);
     TPicturePrinter::SetDialogResponder(previous);
     EXPECT_GT(QFileInfo(pdf).size(), 0) << "the picture is printed into the file";
 
     const QString picture = editor.Session().ActionParams->CurrPictureName;
-    ClickControl(editor, *editor.ButtonSave);
+    ClickControl(editor, *editor.Panel().ButtonSave);
     EXPECT_EQ(editor.Session().QuiloFiles().FileByName(picture)->Tag, 2) << "the user's colouring is kept";
     EXPECT_TRUE(QFileInfo::exists(QDir(editor.Session().QuiloFiles().UserFolder()).filePath(picture + ".pci.xml")));
     EXPECT_TRUE(editor.Session().QuiloFiles().UserFolder().startsWith(folder)) << "inside the user's data folder";
-    EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit));
+    EXPECT_TRUE(WaitUntil([&] { return editor.Panel().ButtonReset->Visible(); }, StateLimit));
 
     SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
@@ -711,7 +711,8 @@ void PlayAnAddedDrawing(const QString& home)
     ASSERT_TRUE(WaitForInput(editor));
     EXPECT_EQ(editor.Session().ActionParams->CurrPictureName, name);
     EXPECT_EQ(editor.ColorPointCount, count);
-    EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit)) << "a picture of the user's own";
+    EXPECT_TRUE(WaitUntil([&] { return editor.Panel().ButtonReset->Visible(); }, StateLimit))
+        << "a picture of the user's own";
     EXPECT_TRUE(SaveFormScreenshot(editor, QStringLiteral("imported-drawing-editor.png")));
     SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
