@@ -6,6 +6,7 @@
 
 #include "activities/free_colouring/Tscen2.h"
 #include "bench/BenchSupport.h"
+#include "controls/TKVSpeedButton.h"
 #include "data/TActionParams.h"
 #include "data/TDataSecrets.h"
 #include "data/TKVProjectId.h"
@@ -78,7 +79,7 @@ void BM_PrintPicture(benchmark::State& state)
     const BenchSupport::TMedians medians = BenchSupport::RunAgainst(
         state, [&] { editor.ComposeWholeForm(); },
         [&] {
-            editor.form->ButtonPrintClick();
+            editor.form->Panel().ButtonPrint->OnClick(editor.form->Panel().ButtonPrint);
             BenchSupport::ProcessPending();
         });
     if (QFileInfo(editor.pdf).size() == 0) {

@@ -5,23 +5,16 @@
 // picks a paint pot, fills regions of the work picture and confirms; every
 // colour point is then checked, and wrong regions blink one after the other.
 
-#include "activities/common/TPaintPots.h"
-#include "activities/common/TScenFormQuilo.h"
-#include "activities/common/TZoomView.h"
+#include "activities/common/TColouringForm.h"
+#include "platform/TFloodFill.h"
 
 #include <QPoint>
-#include <memory>
-#include <optional>
-#include <vector>
 
 class TKVFrame;
-class TKVLabel;
-class TKVResourceHelper;
-class TKVSpeedButton;
 class TKVSprite;
 class TKVSpriteCreator;
 
-class Tscen1 : public TScenFormQuilo {
+class Tscen1 : public TColouringForm {
 public:
     static constexpr int ScenarioNumber = 1;
     static constexpr int PictureWidth = 300;
@@ -29,25 +22,16 @@ public:
     static constexpr TColor BlinkColor = TColor(0x000055);
     static constexpr TColor White = TColor(0xFFFFFF);
     static constexpr int BlinkMilliseconds = 400;
+    // The step of the cycle in which a wrong region blinks.
+    static constexpr TGameState BlinkState = gstUserDef1;
 
     explicit Tscen1(TSession& session, TComponent* owner = nullptr);
 
-    TKVResourceHelper* Scen10ResourceHelper = nullptr;
     TKVFrame* KVFrame1 = nullptr;
     TKVFrame* KVFrame2 = nullptr;
     TKVSpriteCreator* werksprite1 = nullptr;
     TKVSpriteCreator* werksprite2 = nullptr;
-    TKVSpriteCreator* masterverfpot = nullptr;
-    TKVLabel* aantalkleurpunten_label = nullptr;
-    TKVLabel* aantal_gekleurd_label = nullptr;
-    TKVFrame* zoom_frame = nullptr;
-    TKVSpriteCreator* zoom_sprite = nullptr;
 
-    // The pot sprites, pot i at index i - 1.
-    const std::vector<TKVSprite*>& Pots() const { return m_pots->Sprites(); }
-    TKVSprite* Pot(int number) const { return m_pots->Pot(number); }
-    // The first pot whose colour is Color, 0 when no pot has it.
-    int PotOfColor(TColor color) const { return m_pots->PotOfColor(color); }
     // The form point over the work picture's pixel (X, Y) of the picture as
     // the model shows it: with mirroring on, that pixel sits at 299 - X.
     QPoint WorkPicturePoint(int x, int y) const;
@@ -58,30 +42,27 @@ public:
     // Wrong regions blinked by the last judgement, in order.
     int BlinkCount() const { return m_blinkCount; }
 
-    // Event handlers; an activity built on this one adds to them.
-    virtual void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
-    virtual void masterverfpotClick(TKVSprite* sender);
-
 protected:
-    // For an activity built on this one: its number, its archive and its
-    // background. It starts its first exercise itself, once its own parts
-    // exist.
-    Tscen1(TSession& session, int scenario, const QString& archive, const QString& background, TComponent* owner);
+    // For an activity built on this one: its number, its archive, its
+    // resource helper's name and its background. It starts its first
+    // exercise itself, once its own parts exist.
+    Tscen1(TSession& session, int scenario, const TLayout& layout, TComponent* owner);
 
     bool GenerateExercise() override;
     void JudgeExercise() override;
-    void SetInputEnabled(bool enabled) override;
-    void ExerciseSucceeded() override;
-    void InputKeyDown(int& key) override;
 
 private:
-    void CreateComponents(const QString& archive, const QString& background);
+    void CreateComponents();
     bool LoadPicture(const QString& name);
-    // Colours or un-colours the region under a point of the work picture.
-    void PaintRegion(int x, int y);
-    void UpdateColoredLabel();
+    // Judges the colour points from the next one on; a wrong one blinks, and
+    // the judging goes on when the blink has ended (BlinkEnded).
+    void JudgeOnwards();
+    void BlinkEnded();
 
-    std::unique_ptr<TPaintPots> m_pots;
-    std::unique_ptr<TZoomView> m_zoom;
     int m_blinkCount = 0;
+    int m_nextPoint = 0;
+    int m_correct = 0;
+    // The region that blinks and the colour it gets back.
+    TFloodRegion m_blinking;
+    TColor m_blinkingColor = 0;
 };

@@ -21,9 +21,9 @@ constexpr int MeterLevel = 11;
 }
 
 Tscen4::Tscen4(TSession& session, TComponent* owner)
-    : Tscen1(session, ScenarioNumber, QStringLiteral("P1scen4.krf"), QStringLiteral("scen4de.bmp"), owner)
+    : Tscen1(session, ScenarioNumber,
+        { QStringLiteral("P1scen4.krf"), QStringLiteral("scen40ResourceHelper"), QStringLiteral("scen4de.bmp") }, owner)
 {
-    Scen10ResourceHelper->SetName(QStringLiteral("scen40ResourceHelper"));
     KVFrame2->SetBounds(324, 10, KVFrame2->Width(), KVFrame2->Height());
     werksprite2->SetBounds(KVFrame2->Left() + 3, KVFrame2->Top() + 3, 0, 0);
 
@@ -40,7 +40,7 @@ Tscen4::Tscen4(TSession& session, TComponent* owner)
     RzMeter1 = m_countdown->RzMeter1;
     hulpknoptimer = m_countdown->hulpknoptimer;
 
-    hulpknop->SetResourceHelper(Scen10ResourceHelper);
+    hulpknop->SetResourceHelper(ActivityResourceHelper);
     hulpknop->SetBounds(8, 432, 60, 40);
     hulpknop->SetResourceName(QStringLiteral("hulp.bmp"));
     hulpknop->SetVisible(true);
@@ -119,12 +119,12 @@ void Tscen4::masterverfpotClick(TKVSprite* sender)
     Tscen1::masterverfpotClick(sender);
 }
 
-void Tscen4::werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y)
+void Tscen4::PictureClicked(TKVSprite& picture, QPoint point)
 {
     // Painting means the child has started from memory: the model goes at once.
     if (m_modelPhase == 1)
         HideModel();
-    Tscen1::werksprite2MouseDown(sender, button, shift, x, y);
+    Tscen1::PictureClicked(picture, point);
 }
 
 void Tscen4::hulpknopClick()
@@ -139,13 +139,10 @@ void Tscen4::JudgeExercise()
 {
     // The child sees the model beside its own picture while wrong regions blink.
     Model()->SetVisible(true);
-    const std::weak_ptr<const bool> alive = LifeToken();
     Tscen1::JudgeExercise();
-    if (alive.expired())
-        return;
-    if (ExerciseResult == 2)
-        Model()->SetVisible(false);
 }
+
+void Tscen4::ExerciseWrong() { Model()->SetVisible(false); }
 
 void Tscen4::InputKeyDown(int& key)
 {
@@ -155,9 +152,7 @@ void Tscen4::InputKeyDown(int& key)
         return;
     }
     if (key == VK_F1) {
-        if (hulpknop->Enabled())
-            PressButton(hulpknop, ButtonPressMilliseconds);
-        key = 0;
+        PressForKey(hulpknop, key);
         return;
     }
     Tscen1::InputKeyDown(key);

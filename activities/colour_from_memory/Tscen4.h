@@ -33,13 +33,14 @@ public:
     // Event handlers.
     void werksprite1Click();
     void hulpknopClick();
-    void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y) override;
     void masterverfpotClick(TKVSprite* sender) override;
 
 protected:
+    void PictureClicked(TKVSprite& picture, QPoint point) override;
     bool GenerateExercise() override;
     void JudgeExercise() override;
     void SetInputEnabled(bool enabled) override;
+    void ExerciseWrong() override;
     void ExerciseFailed() override;
     void InputKeyDown(int& key) override;
     void FormKeyDown(int& key, TShiftState shift) override;

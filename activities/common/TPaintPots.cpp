@@ -1,29 +1,47 @@
 #include "activities/common/TPaintPots.h"
 
 #include "activities/common/TScenFormQuilo.h"
+#include "data/TColorTable.h"
+#include "data/TSessionParams.h"
+#include "shell/TSession.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteSurface.h"
 
 #include <algorithm>
 
-TPaintPots::TPaintPots(TScenFormQuilo& form, TKVSprite& master, TKVSprite& brush, TPotLayout layout)
+std::vector<int> TPaintPots::SessionColours(const TSessionParams* options)
+{
+    std::vector<int> colours;
+    for (int i = 1; i <= TSessionParams::PaintColourCount; ++i)
+        if (!options || options->opt_picturecolors || options->ColorSwitch(i))
+            colours.push_back(i);
+    return colours;
+}
+
+TPaintPots::TPaintPots(TScenFormQuilo& form)
     : m_form(form)
-    , m_master(master)
-    , m_brush(brush)
-    , m_layout(layout)
+    , m_colours(SessionColours(form.Session().SessionParams.get()))
 {
 }
 
-void TPaintPots::Create()
+void TPaintPots::SetColours(std::vector<int> numbers)
 {
-    m_master.ReplaceColor(Rim, RimUnselected);
-    m_form.PreviousPot = 1;
+    if (numbers.size() > size_t(MaxPots))
+        numbers.resize(size_t(MaxPots));
+    m_colours = std::move(numbers);
+}
+
+void TPaintPots::Create(TKVSprite& master, TKVSprite& brush, TPotLayout layout)
+{
+    m_brush = &brush;
+    master.ReplaceColor(Rim, RimUnselected);
+    m_previous = 1;
     {
         TKVUpdateScope update(*m_form.TheSpriteControl->Surface(1));
-        for (int i = 1; i <= std::min(m_form.PotCount, MaxPots); ++i) {
-            auto* pot = new TKVSprite(&m_master, 0, 0);
-            pot->ReplaceColor(Paint, m_form.PotColor(i));
+        for (int i = 1; i <= Count(); ++i) {
+            auto* pot = new TKVSprite(&master, 0, 0);
+            pot->ReplaceColor(Paint, Color(i));
             pot->SetVisible(true);
             pot->SetEnabled(true);
             pot->SetChildDrag(false);
@@ -31,15 +49,15 @@ void TPaintPots::Create()
             pot->SetAutoTransparent(true);
             pot->SetOpacity(255);
             pot->Tag = i;
-            const int column = (i - 1) % m_layout.PerRow + 1;
-            pot->MoveTo(m_layout.Step * column + m_layout.Offset,
-                i <= m_layout.PerRow ? m_layout.FirstRowY : m_layout.SecondRowY);
+            const int column = (i - 1) % layout.PerRow + 1;
+            pot->MoveTo(
+                layout.Step * column + layout.Offset, i <= layout.PerRow ? layout.FirstRowY : layout.SecondRowY);
             m_pots.push_back(pot);
         }
     }
-    m_form.CurrentPot = 1;
+    m_current = 1;
     Highlight(1, true);
-    m_brush.ReplaceColor(Paint, m_form.PotColor(1));
+    brush.ReplaceColor(Paint, Color(1));
 }
 
 void TPaintPots::Choose(int pot)
@@ -47,10 +65,11 @@ void TPaintPots::Choose(int pot)
     TKVUpdateScope update(*m_form.TheSpriteControl->Surface(1));
     for (int i = 1; i <= int(m_pots.size()); ++i)
         Highlight(i, false);
-    m_form.CurrentPot = pot;
+    m_current = pot;
     Highlight(pot, true);
-    m_brush.ReplaceColor(m_form.PotColor(m_form.PreviousPot), m_form.PotColor(pot));
-    m_form.PreviousPot = pot;
+    if (m_brush)
+        m_brush->ReplaceColor(Color(m_previous), Color(pot));
+    m_previous = pot;
 }
 
 void TPaintPots::PotClick(TKVSprite* sender)
@@ -65,7 +84,7 @@ void TPaintPots::ShowSelection()
 {
     for (int i = 1; i <= int(m_pots.size()); ++i)
         Highlight(i, false);
-    Highlight(m_form.CurrentPot, true);
+    Highlight(m_current, true);
 }
 
 void TPaintPots::SetEnabled(bool enabled)
@@ -73,6 +92,10 @@ void TPaintPots::SetEnabled(bool enabled)
     for (TKVSprite* pot : m_pots)
         pot->SetEnabled(enabled);
 }
+
+int TPaintPots::ColourNumber(int pot) const { return pot >= 1 && pot <= Count() ? m_colours[size_t(pot - 1)] : 0; }
+
+TColor TPaintPots::Color(int pot) const { return TableColor(ColourNumber(pot)); }
 
 TKVSprite* TPaintPots::Pot(int number) const
 {
@@ -84,7 +107,7 @@ TKVSprite* TPaintPots::Pot(int number) const
 int TPaintPots::PotOfColor(TColor color) const
 {
     for (int i = 1; i <= int(m_pots.size()); ++i)
-        if (m_form.PotColor(i) == color)
+        if (Color(i) == color)
             return i;
     return 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The paint pots of a colouring activity: one sprite per pot of the form,
-// cloned from the form's master pot with its paint in the pot's colour, in
-// two rows laid out by the activity. The selected pot (the form's CurrentPot) has a light rim,
-// and the brush shows its colour. Clicks reach the form through the master
-// pot's click handler, which every clone shares.
+// The paint pots of a colouring activity: which colours the child may paint
+// with, the pot that is chosen and, once created, one sprite per pot, cloned
+// from the form's master pot with its paint in the pot's colour, in two rows
+// laid out by the activity. The chosen pot has a light rim, and the brush
+// shows its colour. Clicks reach the form through the master pot's click
+// handler, which every clone shares.
 
 #include "platform/TColor.h"
 
@@ -12,6 +13,7 @@
 
 class TKVSprite;
 class TScenFormQuilo;
+class TSessionParams;
 
 // Where the pots stand: pot j of a row (1-based) at x = Step * j + Offset,
 // the first PerRow pots at FirstRowY and the rest at SecondRowY.
@@ -21,6 +23,9 @@ struct TPotLayout {
     int Offset = 50;
     int FirstRowY = 320;
     int SecondRowY = 400;
+    // Where the brush that shows the chosen colour stands, and its level.
+    int BrushTop = 337;
+    int BrushLevel = 11;
 };
 
 class TPaintPots {
@@ -33,33 +38,49 @@ public:
     static constexpr TColor Paint = TColor(0x0000FF);
     static constexpr int MaxPots = 12;
 
-    TPaintPots(TScenFormQuilo& form, TKVSprite& master, TKVSprite& brush, TPotLayout layout = {});
+    // The ColorTable numbers of the pots a session offers: all ten with the
+    // pictures' own colours (or without options), else those the teacher
+    // switched on.
+    static std::vector<int> SessionColours(const TSessionParams* options);
 
-    // Makes the form's pots (at most twelve), selects pot 1 and colours the
-    // brush with it.
-    void Create();
+    // The session's pots, pot 1 chosen; no sprites yet.
+    explicit TPaintPots(TScenFormQuilo& form);
+
+    // Gives the pots these ColorTable numbers (at most twelve), before Create.
+    void SetColours(std::vector<int> numbers);
+    // Makes one sprite per pot from Master, chooses pot 1 and colours Brush with it.
+    void Create(TKVSprite& master, TKVSprite& brush, TPotLayout layout = {});
     // A click on a pot: the choice sound plays and the pot is chosen.
     void PotClick(TKVSprite* sender);
     // The child chose Pot: it alone has the light rim and the brush takes its
     // colour.
     void Choose(int pot);
-    // Shows the form's CurrentPot as the selected one (a new exercise keeps
-    // the selection).
+    // Shows the chosen pot as the selected one (a new exercise keeps the choice).
     void ShowSelection();
     void SetEnabled(bool enabled);
 
-    const std::vector<TKVSprite*>& Sprites() const { return m_pots; }
-    // Pot Number (1-based), nullptr outside the pots.
-    TKVSprite* Pot(int number) const;
+    int Count() const { return int(m_colours.size()); }
+    int Current() const { return m_current; }
+    // The ColorTable number of pot Pot (1-based), 0 outside the pots.
+    int ColourNumber(int pot) const;
+    // The colour of pot Pot; white outside the pots, so a damaged setting
+    // never reads past a table.
+    TColor Color(int pot) const;
     // The first pot whose colour is Color, 0 when no pot has it.
     int PotOfColor(TColor color) const;
+
+    const std::vector<TKVSprite*>& Sprites() const { return m_pots; }
+    // The sprite of pot Number (1-based), nullptr outside the pots.
+    TKVSprite* Pot(int number) const;
 
 private:
     void Highlight(int pot, bool selected);
 
     TScenFormQuilo& m_form;
-    TKVSprite& m_master;
-    TKVSprite& m_brush;
-    const TPotLayout m_layout;
+    std::vector<int> m_colours;
+    int m_current = 1;
+    // The pot whose colour the brush shows.
+    int m_previous = 1;
+    TKVSprite* m_brush = nullptr;
     std::vector<TKVSprite*> m_pots;
 };

@@ -1,6 +1,7 @@
 #include "activities/common/TScenFormQuilo.h"
 
 #include "activities/common/TKVGameStateSequencer.h"
+#include "activities/common/TPaintPots.h"
 #include "activities/common/TScenPicture.h"
 #include "audio/TKVAudioClip.h"
 #include "audio/TKVSoundArchivePlayer.h"
@@ -38,7 +39,6 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <QEventLoop>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -96,20 +96,12 @@ void TScenFormQuilo::CreateComponents()
     KVProjectId1->SetName(QStringLiteral("KVProjectId1"));
     KVProjectId1->SetProjectId(QStringLiteral("Quilo"));
 
-    ScenResourceHelper = new TKVResourceHelper(this);
-    ScenResourceHelper->SetName(QStringLiteral("ScenResourceHelper"));
-    ScenResourceHelper->SetProjectId(KVProjectId1);
-    ScenResourceHelper->SetShowErrors(false);
-    ScenResourceHelper->SetFileName(SharedArchiveName);
+    ScenResourceHelper = NewResourceHelper(QStringLiteral("ScenResourceHelper"), SharedArchiveName);
 
     TheSpriteControl = SpriteControl();
     TheSpriteControl->SetResourceHelper(ScenResourceHelper);
 
-    SoundResourceHelper = new TKVResourceHelper(this);
-    SoundResourceHelper->SetName(QStringLiteral("SoundResourceHelper"));
-    SoundResourceHelper->SetProjectId(KVProjectId1);
-    SoundResourceHelper->SetShowErrors(false);
-    SoundResourceHelper->SetFileName(SoundArchiveName);
+    SoundResourceHelper = NewResourceHelper(QStringLiteral("SoundResourceHelper"), SoundArchiveName);
 
     wachtmuis = NewSpriteCreator(QStringLiteral("wachtmuis"), QStringLiteral("wachtmuis.bmp"), 0, 0, 0);
     wachtmuis->SetSpriteVisible(false);
@@ -168,6 +160,27 @@ void TScenFormQuilo::CreateComponents()
     PushTimer->SetName(QStringLiteral("PushTimer"));
 }
 
+TKVResourceHelper* TScenFormQuilo::NewResourceHelper(const QString& name, const QString& archive)
+{
+    auto* helper = new TKVResourceHelper(this);
+    helper->SetName(name);
+    helper->SetProjectId(KVProjectId1);
+    // A missing picture or sound is the activity's to handle, never a message box.
+    helper->SetShowErrors(false);
+    helper->SetFileName(archive);
+    return helper;
+}
+
+TKVResourceHelper* TScenFormQuilo::OpenActivityArchive(
+    const QString& name, const QString& archive, const QString& background)
+{
+    TKVResourceHelper* helper = NewResourceHelper(name, archive);
+    BackgroundSprite->SetResourceHelper(helper);
+    BackgroundSprite->SetResourceName(background);
+    BackgroundSprite->SetBounds(-8, 0, 0, 0);
+    return helper;
+}
+
 TKVSpriteCreator* TScenFormQuilo::NewSpriteCreator(
     const QString& name, const QString& resource, int level, int x, int y)
 {
@@ -207,20 +220,6 @@ void TScenFormQuilo::FormCreate()
     SetKeyPreview(true);
     if (TKVCursors* cursors = TKVCursors::Instance())
         SetCursor(cursors->CurrentCursor());
-
-    PotCount = 0;
-    PotColors.fill(0);
-    const TSessionParams* options = m_session.SessionParams.get();
-    for (int i = 1; i <= TSessionParams::PaintColourCount; ++i)
-        if (!options || options->opt_picturecolors || options->ColorSwitch(i))
-            PotColors[size_t(++PotCount)] = i;
-}
-
-TColor TScenFormQuilo::PotColor(int pot) const
-{
-    if (pot < 1 || pot > MaxPots)
-        return ColorTable[ColorTableSize];
-    return TableColor(PotColors[size_t(pot)]);
 }
 
 void TScenFormQuilo::FormShow()
@@ -241,8 +240,6 @@ TKVRandom& TScenFormQuilo::SessionRandom()
         m_ownRandom = std::make_unique<TKVRandom>();
     return *m_ownRandom;
 }
-
-// Sounds
 
 bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
 {
@@ -273,8 +270,6 @@ bool TScenFormQuilo::SpeelGeluid(uint8_t index, bool success, int kind)
 }
 
 bool TScenFormQuilo::PlayActionSound(const QString& name) { return m_sounds->PlayPlain(name); }
-
-// Pictures
 
 void TScenFormQuilo::ChooseExercisePicture()
 {
@@ -324,28 +319,27 @@ void TScenFormQuilo::SetExercisePicture(const QString& name)
     HostForm()->SetCaption(TMainForm::ActivityCaption(action->Scenario, name));
 }
 
-void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite)
+void TScenFormQuilo::ColourFromPoints(TKVSprite* sprite, int count, const TQuiloFile::TPoints& points)
 {
     if (!sprite)
         return;
     const bool pictureColours = !m_session.SessionParams || m_session.SessionParams->opt_picturecolors;
+    const std::vector<int> pots = TPaintPots::SessionColours(m_session.SessionParams.get());
     TKVRandom& random = SessionRandom();
     TKVSpriteSurface* surface = TheSpriteControl->Surface(1);
     TKVUpdateScope update(*surface);
-    for (int i = 0; i < std::clamp(ColorPointCount, 0, TQuiloFile::MaxPoints); ++i) {
-        const TQuiloPoint& point = ColorPoints[size_t(i)];
+    for (int i = 0; i < std::clamp(count, 0, TQuiloFile::MaxPoints); ++i) {
+        const TQuiloPoint& point = points[size_t(i)];
         TColor color = ColorTable[ColorTableSize];
         if (point.Color >= 1 && point.Color <= 11) {
             if (pictureColours)
                 color = point.Color == 11 ? TableColor(random.Below(10) + 1) : TableColor(point.Color);
-            else if (PotCount > 0)
-                color = PotColor(random.Below(PotCount) + 1);
+            else if (!pots.empty())
+                color = TableColor(pots[size_t(random.Below(int(pots.size())))]);
         }
         TScenPicture::FillAt(*sprite, point.X, point.Y, color);
     }
 }
-
-// Time badge
 
 QString TScenFormQuilo::ElapsedTimeText(uint64_t milliseconds)
 {
@@ -409,8 +403,6 @@ void TScenFormQuilo::PaintTimeBadge(const QString& text)
     auto result = std::make_unique<TKVSpriteBitmap>(board, false);
     badge->Element(0)->SetBitmap(TKVRefPtr<TKVSpriteBitmap>(std::move(result)));
 }
-
-// The pointer
 
 void TScenFormQuilo::ReleaseCursorClip() { TMouse::ClipCursor(std::nullopt); }
 
@@ -476,23 +468,16 @@ void TScenFormQuilo::ContinueAfterExercise()
         PostMessage(m_session.Host, WM_KIESSCENARIO, current, ksNextActivity);
 }
 
-// Button press
-
 void TScenFormQuilo::PressButton(TKVSpeedButton* button, int milliseconds) { ButtonPress->Press(button, milliseconds); }
 
-TKVSpeedButton* TScenFormQuilo::PushedButton() const { return ButtonPress->PushedButton(); }
-
-int TScenFormQuilo::delay(int milliseconds)
+void TScenFormQuilo::PressForKey(TKVSpeedButton* button, int& key)
 {
-    // The deadline is on the 64-bit tick, which cannot wrap during the wait.
-    const uint64_t deadline = GetTickCount64() + uint64_t(std::max(milliseconds, 0));
-    for (uint64_t now = GetTickCount64(); now < deadline; now = GetTickCount64())
-        if (!Application().ProcessMessagesFor(int(deadline - now)))
-            break;
-    return 0;
+    if (button->Enabled())
+        PressButton(button, ButtonPressMilliseconds);
+    key = 0;
 }
 
-// Keys, focus and closing
+TKVSpeedButton* TScenFormQuilo::PushedButton() const { return ButtonPress->PushedButton(); }
 
 void TScenFormQuilo::KeyDown(int& key, TShiftState shift)
 {
@@ -623,8 +608,6 @@ void TScenFormQuilo::DoClose(TCloseAction& action)
     action = TCloseAction::caFree;
     TKVSpriteForm::DoClose(action);
 }
-
-// The exercise cycle
 
 void TScenFormQuilo::BuildSequencer()
 {
@@ -784,31 +767,4 @@ void TScenFormQuilo::ShowJudgement(bool right)
     m_judging = false;
     ExerciseResult = right ? 1 : 2;
     KVGameStateSequencer->JumpToGameState(right ? gstIsSuccess : gstIsWrong);
-}
-
-void TScenFormQuilo::WaitWithoutInput(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-bool TScenFormQuilo::StepPointer(int key, QPoint& pointer)
-{
-    switch (key) {
-    case VK_LEFT:
-        pointer.rx() -= 1;
-        return true;
-    case VK_RIGHT:
-        pointer.rx() += 1;
-        return true;
-    case VK_UP:
-        pointer.ry() -= 1;
-        return true;
-    case VK_DOWN:
-        pointer.ry() += 1;
-        return true;
-    default:
-        return false;
-    }
 }

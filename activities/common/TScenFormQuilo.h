@@ -46,7 +46,6 @@ public:
     // almost at once, a wrong one gives the child a moment.
     static constexpr int SilentSuccessMilliseconds = 20;
     static constexpr int SilentFailureMilliseconds = 1000;
-    static constexpr int MaxPots = 12;
 
     // Placed in the session's host (when there is one) as its borderless
     // child, by the screen mode of the program settings. Runs the shared
@@ -90,26 +89,11 @@ public:
     // 1 right, 2 wrong, 0 before the first judgement of the exercise.
     uint8_t ExerciseResult = 0;
 
-    // The paint pots of the running activity, 1-based: PotColors[i] is the
-    // ColorTable number of pot i. The selected pot and the pot whose colour
-    // the brush shows.
-    int PotCount = 0;
-    std::array<int, MaxPots + 1> PotColors {};
-    int CurrentPot = 1;
-    int PreviousPot = 1;
-    // The colour points of the current picture.
-    int ColorPointCount = 0;
-    TQuiloFile::TPoints ColorPoints {};
-    // Regions the child has coloured, help uses, and the tick at which the
-    // exercise was generated (a 64-bit tick that never wraps).
-    int ColoredCount = 0;
+    // Help uses, and the tick at which the exercise was generated (a 64-bit
+    // tick that never wraps).
     int HelpCount = 0;
     uint64_t ExerciseStartTick = 0;
 
-    // The colour of pot Pot (ColorTable[PotColors[Pot]]); white for a pot
-    // number or colour number out of range, so a damaged setting never reads
-    // past a table.
-    TColor PotColor(int pot) const;
     // Whether an exercise with a picture is in play (false after a generation
     // found nothing to show).
     bool HasExercise() const { return m_hasExercise; }
@@ -141,14 +125,12 @@ public:
     // Holds Button down for Milliseconds and then clicks it; ignored while
     // another press is pending.
     void PressButton(TKVSpeedButton* button, int milliseconds);
-    // Colours the model picture after the colour points of the current picture.
-    void ColourFromPoints(TKVSprite* sprite);
+    // Colours a model picture after its Count colour Points: each point's own
+    // colour, or with the teacher's colours one of the session's pots.
+    void ColourFromPoints(TKVSprite* sprite, int count, const TQuiloFile::TPoints& points);
     // Ends the wait-mouse and goes on: a new exercise here or, when the draw
     // names another activity, asks the host for it.
     void ContinueAfterExercise();
-    // Waits while the program keeps handling messages; returns 0.
-    int delay(int milliseconds);
-    void ster1Click(TComponent*) { }
 
     // The state the exercise cycle is in.
     TGameState GameState() const { return KVGameStateSequencer->GetCurrentGameState(); }
@@ -172,6 +154,14 @@ protected:
     // The confirm button in its place at the lower right, its picture from
     // Resources; a press confirms the answer.
     void CreateConfirmButton(TKVResourceHelper* resources);
+    // A resource helper of the program's project that reads Archive and
+    // leaves its errors to the caller.
+    TKVResourceHelper* NewResourceHelper(const QString& name, const QString& archive);
+    // The activity's own archive, and its background picture from it.
+    TKVResourceHelper* OpenActivityArchive(const QString& name, const QString& archive, const QString& background);
+    // The key of Button: it holds the button down as a click would when the
+    // button is enabled, and the key is used up either way.
+    void PressForKey(TKVSpeedButton* button, int& key);
     // Hooks of the exercise cycle.
     // Prepares a new exercise (picture, sprites, counters); false when there
     // is nothing the child could be shown.
@@ -197,12 +187,6 @@ protected:
     void StartFirstExercise();
     // Ends the judging with the result and runs the success or failure states.
     void ShowJudgement(bool right);
-    // A wait that keeps the window painting and the timers running but holds
-    // the child's clicks and keys back until it ends, so nothing the child
-    // does can interrupt what the wait shows.
-    static void WaitWithoutInput(int milliseconds);
-    // Moves Pointer one pixel for an arrow key; false for any other key.
-    static bool StepPointer(int key, QPoint& pointer);
 
     // The keys all activities share (F10 and Alt swallowed, the answering
     // keys, a key on the wait-mouse, F2, Alt+F10, Alt+F1, Esc).

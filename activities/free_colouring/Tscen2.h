@@ -8,9 +8,8 @@
 // make everything white, print the picture, and save or reset the user's own
 // colouring. The editor stays open until Esc.
 
-#include "activities/common/TPaintPots.h"
-#include "activities/common/TScenFormQuilo.h"
-#include "activities/common/TZoomView.h"
+#include "activities/common/TColouringForm.h"
+#include "activities/free_colouring/TColouringEditorPanel.h"
 
 #include <QObject>
 #include <QPoint>
@@ -19,13 +18,12 @@
 
 class TKVFrame;
 class TKVLabel;
-class TKVResourceHelper;
 class TKVSpeedButton;
 class TKVSprite;
 class TKVSpriteBitmap;
 class TKVSpriteCreator;
 
-class Tscen2 : public TScenFormQuilo {
+class Tscen2 : public TColouringForm {
 public:
     static constexpr int ScenarioNumber = 2;
     static constexpr int EditorNumber = 9;
@@ -45,69 +43,41 @@ public:
 
     bool EditorMode() const { return m_editor; }
 
-    TKVResourceHelper* scen20ResourceHelper = nullptr;
     TKVFrame* KVFrame1 = nullptr;
     TKVSpriteCreator* werksprite1 = nullptr;
-    TKVSpriteCreator* masterverfpot = nullptr;
-    TKVFrame* zoom_frame = nullptr;
-    TKVSpriteCreator* zoom_sprite = nullptr;
-    TKVSpeedButton* ButtonApplyPci = nullptr;
-    TKVSpeedButton* kleurwit_knop = nullptr;
-    TKVSpeedButton* ButtonPrint = nullptr;
-    TKVSpeedButton* ButtonSave = nullptr;
-    TKVSpeedButton* ButtonReset = nullptr;
-    TKVLabel* prentnummerlabel = nullptr;
-    TKVLabel* aantalkleurpunten_label = nullptr;
-    TKVLabel* aantal_gekleurd_label = nullptr;
+    // The editor's buttons and picture label.
+    const TColouringEditorPanel& Panel() const { return *m_panel; }
 
     TKVSprite* Picture() const;
     // The form point over the picture's pixel (X, Y).
     QPoint PicturePoint(int x, int y) const;
-    TKVSprite* Pot(int number) const { return m_pots->Pot(number); }
-    int PotOfColor(TColor color) const { return m_pots->PotOfColor(color); }
     // The 8 x 8 hatch grey is painted with.
     const TKVSpriteBitmap& HatchPattern() const { return *m_hatch; }
     static std::unique_ptr<TKVSpriteBitmap> MakeHatchPattern();
-    // The picture label's line for a picture Name with Points colour points,
-    // the name shortened where it would not fit inside Label.
-    static QString PictureLabelCaption(const QString& name, int points, const TKVLabel& label);
-
-    // Event handlers.
-    void werksprite1MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void masterverfpotClick(TKVSprite* sender) { m_pots->PotClick(sender); }
-    void ButtonApplyPciClick();
-    void kleurwit_knopClick();
-    void ButtonPrintClick();
-    void ButtonSaveClick();
-    void ButtonResetClick();
-    void ApplicationEvents1Idle();
+    // Fills every region holding a colour point with the point's own colour
+    // (codes 1 to 10 from the table, 11 the hatch, others white).
+    void ApplyOwnColours();
+    // Loads the picture Name again in its own colours, all of them counted.
+    void ReloadInOwnColours(const QString& name);
+    void UpdateLabels();
+    // An editor button at Place with its Glyph from the activity's archive.
+    TKVSpeedButton* NewButton(const QString& name, QPoint place, const QString& glyph);
 
 protected:
     bool GenerateExercise() override;
     void JudgeExercise() override { ShowJudgement(true); }
-    void SetInputEnabled(bool enabled) override;
     void ExerciseSucceeded() override;
-    void InputKeyDown(int& key) override;
+    const TKVSpriteBitmap* PaintPattern(TColor color) const override;
 
 private:
     static int ModeNumber(const TSession& session);
     void CreateComponents();
-    TKVSpeedButton* NewButton(const QString& name, int left, int top, const QString& glyph);
     void CreatePots();
     bool LoadPicture(const QString& name);
-    // Fills every region holding a colour point with the point's own colour
-    // (codes 1 to 10 from the table, 11 the hatch, others white).
-    void ApplyOwnColours();
-    void PaintRegion(int x, int y);
-    void UpdateLabels();
-    // Whether the current picture is a colouring the user saved.
-    bool CurrentPictureIsUsers() const;
-    void ShowError(const QString& text, const QString& detail);
 
     const bool m_editor;
     std::unique_ptr<TKVSpriteBitmap> m_hatch;
-    std::unique_ptr<TPaintPots> m_pots;
-    std::unique_ptr<TZoomView> m_zoom;
-    // Runs the idle handler whenever the event loop is about to wait.
+    std::unique_ptr<TColouringEditorPanel> m_panel;
+    // Shows the editor's buttons whenever the event loop is about to wait.
     std::unique_ptr<QObject> m_idleContext;
 };

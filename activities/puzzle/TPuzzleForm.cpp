@@ -32,15 +32,7 @@ TPuzzleForm::TPuzzleForm(TSession& session, int scenario, const TLayout& layout,
 
 void TPuzzleForm::CreateComponents(const TLayout& layout)
 {
-    PuzzleResourceHelper = new TKVResourceHelper(this);
-    PuzzleResourceHelper->SetName(layout.ResourceHelperName);
-    PuzzleResourceHelper->SetProjectId(KVProjectId1);
-    PuzzleResourceHelper->SetShowErrors(false);
-    PuzzleResourceHelper->SetFileName(layout.ArchiveName);
-
-    BackgroundSprite->SetResourceHelper(PuzzleResourceHelper);
-    BackgroundSprite->SetResourceName(layout.BackgroundName);
-    BackgroundSprite->SetBounds(-8, 0, 0, 0);
+    PuzzleResourceHelper = OpenActivityArchive(layout.ResourceHelperName, layout.ArchiveName, layout.BackgroundName);
 
     werksprite1 = new TKVSpriteCreator(this);
     werksprite1->SetName(QStringLiteral("werksprite1"));
@@ -105,10 +97,12 @@ bool TPuzzleForm::LoadModel()
 bool TPuzzleForm::LoadPicture(const QString& name)
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    if (!TPictureLoader::Load(Session().QuiloFiles(), name, { Model() }, ColorPointCount, ColorPoints))
+    int count = 0;
+    TQuiloFile::TPoints points {};
+    if (!TPictureLoader::Load(Session().QuiloFiles(), name, { Model() }, count, points))
         return false;
-    if (ColorPointCount > 0)
-        ColourFromPoints(Model());
+    if (count > 0)
+        ColourFromPoints(Model(), count, points);
     return true;
 }
 
@@ -189,18 +183,14 @@ void TPuzzleForm::InputKeyDown(int& key)
 {
     switch (key) {
     case VK_RETURN:
-        if (antwoordknop->Enabled())
-            PressButton(antwoordknop, ButtonPressMilliseconds);
-        key = 0;
+        PressForKey(antwoordknop, key);
         break;
     case VK_SPACE:
         m_countdown->EndDisplay();
         key = 0;
         break;
     case VK_F1:
-        if (hulpknop->Enabled())
-            PressButton(hulpknop, ButtonPressMilliseconds);
-        key = 0;
+        PressForKey(hulpknop, key);
         break;
     default:
         break;

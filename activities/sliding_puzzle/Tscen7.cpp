@@ -1,9 +1,9 @@
 #include "activities/sliding_puzzle/Tscen7.h"
 
+#include "activities/common/TBlockingRun.h"
 #include "activities/common/TScenPicture.h"
 #include "activities/puzzle/TPuzzleCutter.h"
 #include "activities/puzzle/TPuzzleDisplay.h"
-#include "activities/sliding_puzzle/TBlockingRun.h"
 #include "activities/sliding_puzzle/TSlidePath.h"
 #include "activities/sliding_puzzle/TSlideShuffle.h"
 #include "controls/TKVFrame.h"

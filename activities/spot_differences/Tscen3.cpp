@@ -32,7 +32,8 @@ constexpr int LastPaintCode = 11;
 }
 
 Tscen3::Tscen3(TSession& session, TComponent* owner)
-    : TScenFormQuilo(session, ScenarioNumber, owner)
+    : TColouringForm(session, ScenarioNumber,
+        { QStringLiteral("P1scen3.krf"), QStringLiteral("scen30ResourceHelper"), QStringLiteral("scen3de.bmp") }, owner)
 {
     CreateComponents();
     CreateMarkers();
@@ -48,29 +49,10 @@ Tscen3::~Tscen3()
 
 void Tscen3::CreateComponents()
 {
-    scen30ResourceHelper = new TKVResourceHelper(this);
-    scen30ResourceHelper->SetName(QStringLiteral("scen30ResourceHelper"));
-    scen30ResourceHelper->SetProjectId(KVProjectId1);
-    scen30ResourceHelper->SetShowErrors(false);
-    scen30ResourceHelper->SetFileName(QStringLiteral("P1scen3.krf"));
-
-    BackgroundSprite->SetResourceHelper(scen30ResourceHelper);
-    BackgroundSprite->SetResourceName(QStringLiteral("scen3de.bmp"));
-    BackgroundSprite->SetBounds(-8, 0, 0, 0);
-
-    KVFrame1 = new TKVFrame(this);
-    KVFrame1->SetName(QStringLiteral("KVFrame1"));
-    KVFrame1->SetBounds(10, 10, 306, 286);
-    KVFrame2 = new TKVFrame(this);
-    KVFrame2->SetName(QStringLiteral("KVFrame2"));
-    KVFrame2->SetBounds(324, 10, 306, 286);
-
-    werksprite1 = NewPicture(QStringLiteral("werksprite1"), KVFrame1, 6);
-    LeftPicture()->Events.OnMouseDown = [this](TKVSprite* sender, TMouseButton button, TShiftState shift, int x,
-                                            int y) { werksprite1MouseDown(sender, button, shift, x, y); };
-    werksprite2 = NewPicture(QStringLiteral("werksprite2"), KVFrame2, 7);
-    RightPicture()->Events.OnMouseDown = [this](TKVSprite* sender, TMouseButton button, TShiftState shift, int x,
-                                             int y) { werksprite2MouseDown(sender, button, shift, x, y); };
+    KVFrame1 = NewFrame(QStringLiteral("KVFrame1"), QRect(10, 10, 306, 286));
+    KVFrame2 = NewFrame(QStringLiteral("KVFrame2"), QRect(324, 10, 306, 286));
+    werksprite1 = NewPaintedPicture(QStringLiteral("werksprite1"), *KVFrame1, 6);
+    werksprite2 = NewPaintedPicture(QStringLiteral("werksprite2"), *KVFrame2, 7);
 
     masterverflogo = new TKVSpriteCreator(this);
     masterverflogo->SetName(QStringLiteral("masterverflogo"));
@@ -80,25 +62,16 @@ void Tscen3::CreateComponents()
     masterverflogo->SetLevel(11);
     masterverflogo->SetSpriteEnabled(false);
 
-    hulpknop->SetResourceHelper(scen30ResourceHelper);
+    hulpknop->SetResourceHelper(ActivityResourceHelper);
     hulpknop->SetBounds(8, 432, 60, 40);
     hulpknop->SetResourceName(QStringLiteral("hulp.bmp"));
     hulpknop->SetVisible(true);
     hulpknop->OnClick = [this](TGraphicControl*) { hulpknopClick(); };
 
-    CreateConfirmButton(scen30ResourceHelper);
-
-    m_zoom = std::make_unique<TZoomView>(*this, 523, 351, 9);
+    CreateConfirmButton(ActivityResourceHelper);
     // Everything above the pictures' lower edge is magnified.
-    m_zoom->SetMagnifyWhere(
-        [bottom = KVFrame2->Top() + KVFrame2->Height()](QPoint pointer) { return pointer.y() < bottom; });
-    zoom_frame = m_zoom->Frame();
-    zoom_sprite = m_zoom->View();
-
-    aantalkleurpunten_label = new TKVLabel(this);
-    aantalkleurpunten_label->SetName(QStringLiteral("aantalkleurpunten_label"));
-    aantalkleurpunten_label->SetBounds(251, 302, 65, 25);
-    aantalkleurpunten_label->SetVisible(false);
+    CreateZoom(QPoint(523, 351), Above(*KVFrame2));
+    aantalkleurpunten_label = NewCountLabel(QStringLiteral("aantalkleurpunten_label"), QPoint(251, 302));
 
     hulpknoptimer = new TTimer(this);
     hulpknoptimer->SetName(QStringLiteral("hulpknoptimer"));
@@ -110,21 +83,6 @@ void Tscen3::CreateComponents()
     // the child does not have.
     borstel->SetSpriteVisible(false);
     beertje->SetSpriteVisible(false);
-}
-
-TKVSpriteCreator* Tscen3::NewPicture(const QString& name, TKVFrame* frame, int level)
-{
-    auto* creator = new TKVSpriteCreator(this);
-    creator->SetName(name);
-    creator->SetBounds(frame->Left() + 3, frame->Top() + 3, 0, 0);
-    creator->SetLevel(level);
-    TKVSprite* picture = creator->Sprite();
-    picture->SetAutoTransparent(false);
-    picture->SetCursor(crBorstel);
-    // A click recolours; the picture never moves.
-    picture->SetChildDrag(false);
-    picture->SetAutoMouse(false);
-    return creator;
 }
 
 void Tscen3::CreateMarkers()
@@ -175,22 +133,15 @@ TColor Tscen3::CodeColor(int code)
 
 void Tscen3::SetInputEnabled(bool enabled)
 {
-    TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    LeftPicture()->SetEnabled(enabled);
-    RightPicture()->SetEnabled(enabled);
-    antwoordknop->SetEnabled(enabled);
+    TColouringForm::SetInputEnabled(enabled);
     // While the markers show, the help button waits for them to go.
     hulpknop->SetEnabled(enabled && !hulpknoptimer->Enabled());
 }
 
-// Exercise generation
-
 bool Tscen3::GenerateExercise()
 {
-    m_zoom->Show(Session().SessionParams && Session().SessionParams->opt_zoom);
+    PrepareExercise();
     antwoordknop->SetVisible(true);
-    beertje->SetSpriteVisible(false);
-    oogjes->SetSpriteVisible(false);
     HideMarkers();
     return ChooseLoadablePicture([this](const QString& name) { return LoadPicture(name); });
 }
@@ -230,8 +181,8 @@ void Tscen3::FixCodes()
         if (pictureColours) {
             if (code == LastPaintCode)
                 code = int16_t(SessionRandom().Below(10) + 1);
-        } else if (PotCount > 0) {
-            code = int16_t(PotColors[size_t(SessionRandom().Below(PotCount) + 1)]);
+        } else if (Pots().Count() > 0) {
+            code = int16_t(Pots().ColourNumber(SessionRandom().Below(Pots().Count()) + 1));
         }
     }
 }
@@ -291,32 +242,15 @@ void Tscen3::SetDifferences(int count)
     aantalkleurpunten_label->SetCaption(QString::number(m_differences));
 }
 
-void Tscen3::ExerciseSucceeded()
+void Tscen3::PictureClicked(TKVSprite& picture, QPoint point)
 {
-    m_zoom->Hide();
-    // The time badge and the wait-mouse cover the button's corner; a disabled
-    // button would still draw its empty frame through them.
-    antwoordknop->SetVisible(false);
-}
-
-// Input
-
-void Tscen3::werksprite1MouseDown(TKVSprite* sender, TMouseButton, TShiftState, int x, int y)
-{
-    const QPoint origin = TScenPicture::ImageOrigin(*sender);
-    ClickPicture(*LeftPicture(), *RightPicture(), x - origin.x(), y - origin.y());
-}
-
-void Tscen3::werksprite2MouseDown(TKVSprite* sender, TMouseButton, TShiftState, int x, int y)
-{
-    const QPoint origin = TScenPicture::ImageOrigin(*sender);
-    ClickPicture(*RightPicture(), *LeftPicture(), x - origin.x(), y - origin.y());
+    TKVSprite& other = &picture == LeftPicture() ? *RightPicture() : *LeftPicture();
+    ClickPicture(picture, other, point.x(), point.y());
 }
 
 void Tscen3::ClickPicture(TKVSprite& clicked, TKVSprite& other, int x, int y)
 {
     m_helpCountdown = 0;
-    m_zoom->Pause();
     const TKVSpriteBitmap* otherImage = TScenPicture::Image(other);
     const int width = otherImage ? otherImage->Width() : PictureWidth;
     const int otherX = MirrorOn() ? width - 1 - x : x;
@@ -338,19 +272,18 @@ void Tscen3::ClickPicture(TKVSprite& clicked, TKVSprite& other, int x, int y)
             SetDifferences(m_differences + 1);
         }
     }
-    m_zoom->Resume();
 }
 
 bool Tscen3::DrawPenaltyColor(TColor avoid, TColor& color)
 {
     bool possible = false;
-    for (int pot = 1; pot <= PotCount && !possible; ++pot)
-        possible = PotColor(pot) != avoid;
+    for (int pot = 1; pot <= Pots().Count() && !possible; ++pot)
+        possible = Pots().Color(pot) != avoid;
     if (!possible)
         return false;
     do {
-        CurrentPot = SessionRandom().Below(PotCount) + 1;
-        color = PotColor(CurrentPot);
+        Pots().Choose(SessionRandom().Below(Pots().Count()) + 1);
+        color = Pots().Color(Pots().Current());
     } while (color == avoid);
     return true;
 }
@@ -365,8 +298,6 @@ void Tscen3::JudgeExercise()
     m_helpCountdown = 0;
     ShowJudgement(true);
 }
-
-// Help
 
 void Tscen3::hulpknopClick()
 {
@@ -405,39 +336,6 @@ void Tscen3::HideMarkers()
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     for (TKVSprite* marker : m_markers)
         marker->SetVisible(false);
-}
-
-// Keys
-
-void Tscen3::InputKeyDown(int& key)
-{
-    QPoint pointer = TMouse::GetCursorPos(*this);
-    auto within = [&pointer](const TKVSprite& picture) {
-        const TKVRect bounds = picture.BoundsRect();
-        return pointer.x() >= bounds.Left && pointer.x() <= bounds.Right && pointer.y() >= bounds.Top
-            && pointer.y() <= bounds.Bottom;
-    };
-    switch (key) {
-    case VK_RETURN:
-        if (antwoordknop->Enabled())
-            PressButton(antwoordknop, ButtonPressMilliseconds);
-        key = 0;
-        break;
-    case VK_SPACE:
-        for (TKVSprite* picture : { LeftPicture(), RightPicture() }) {
-            if (!within(*picture))
-                continue;
-            const QPoint origin = TScenPicture::ImageOrigin(*picture);
-            TKVSprite& other = picture == LeftPicture() ? *RightPicture() : *LeftPicture();
-            ClickPicture(*picture, other, pointer.x() - origin.x(), pointer.y() - origin.y());
-            break;
-        }
-        break;
-    default:
-        StepPointer(key, pointer);
-        break;
-    }
-    TMouse::SetCursorPos(*this, pointer);
 }
 
 void Tscen3::FormKeyDown(int& key, TShiftState shift)

@@ -6,8 +6,7 @@
 // click on a region that agrees gives it a wrong colour, a new difference.
 // The help button shows one marker for each difference left.
 
-#include "activities/common/TScenFormQuilo.h"
-#include "activities/common/TZoomView.h"
+#include "activities/common/TColouringForm.h"
 #include "data/TKVRandom.h"
 
 #include <QPoint>
@@ -22,7 +21,7 @@ class TKVSprite;
 class TKVSpriteCreator;
 class TTimer;
 
-class Tscen3 : public TScenFormQuilo {
+class Tscen3 : public TColouringForm {
 public:
     static constexpr int ScenarioNumber = 3;
     static constexpr int MaxDifferences = 5;
@@ -35,15 +34,11 @@ public:
     explicit Tscen3(TSession& session, TComponent* owner = nullptr);
     ~Tscen3() override;
 
-    TKVResourceHelper* scen30ResourceHelper = nullptr;
     TKVFrame* KVFrame1 = nullptr;
     TKVFrame* KVFrame2 = nullptr;
     TKVSpriteCreator* werksprite1 = nullptr;
     TKVSpriteCreator* werksprite2 = nullptr;
     TKVSpriteCreator* masterverflogo = nullptr;
-    TKVFrame* zoom_frame = nullptr;
-    TKVSpriteCreator* zoom_sprite = nullptr;
-    TKVLabel* aantalkleurpunten_label = nullptr;
     TTimer* hulpknoptimer = nullptr;
 
     // How many differences a picture with PointCount colour points gets: one
@@ -65,8 +60,6 @@ public:
     QPoint RightPicturePoint(int x, int y) const;
 
     // Event handlers.
-    void werksprite1MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void werksprite2MouseDown(TKVSprite* sender, TMouseButton button, TShiftState shift, int x, int y);
     void hulpknopClick();
     void hulpknoptimerTimer();
 
@@ -74,14 +67,12 @@ protected:
     bool GenerateExercise() override;
     void JudgeExercise() override;
     void SetInputEnabled(bool enabled) override;
-    void ExerciseSucceeded() override;
-    void InputKeyDown(int& key) override;
+    void PictureClicked(TKVSprite& picture, QPoint point) override;
     void FormKeyDown(int& key, TShiftState shift) override;
 
 private:
     void CreateComponents();
     void CreateMarkers();
-    TKVSpriteCreator* NewPicture(const QString& name, TKVFrame* frame, int level);
     bool LoadPicture(const QString& name);
     // Settles every colour code for this exercise: random codes and, with
     // the teacher's colours, the pots' colours.
@@ -104,7 +95,6 @@ private:
     void HideMarkers();
     bool StrictOn() const;
 
-    std::unique_ptr<TZoomView> m_zoom;
     std::vector<TKVSprite*> m_markers;
     int m_differences = 0;
     int m_helpCountdown = 0;

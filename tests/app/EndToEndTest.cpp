@@ -124,7 +124,7 @@ void ColourLikeTheModel(Tscen1& form)
         const int pot = form.PotOfColor(wanted);
         ASSERT_GT(pot, 0) << "no pot has the model's colour at point " << i;
         ClickAt(form, SpriteCentre(*form.Pot(pot)));
-        ASSERT_EQ(form.CurrentPot, pot);
+        ASSERT_EQ(form.Pots().Current(), pot);
         ClickAt(form, target);
         ASSERT_EQ(ColourAt(*form.WorkPicture(), target), wanted) << "point " << i;
     }
@@ -139,8 +139,8 @@ void ColourOneRegionWrong(Tscen1& form)
         if (wanted == Tscen1::White)
             continue;
         int wrongPot = 0;
-        for (int pot = 1; pot <= form.PotCount && !wrongPot; ++pot)
-            if (form.PotColor(pot) != wanted)
+        for (int pot = 1; pot <= form.Pots().Count() && !wrongPot; ++pot)
+            if (form.Pots().Color(pot) != wanted)
                 wrongPot = pot;
         ASSERT_GT(wrongPot, 0);
         ClickAt(form, SpriteCentre(*form.Pot(wrongPot)));
@@ -174,11 +174,11 @@ QPoint PaintFirstRegion(Tscen2& form)
 {
     const TQuiloPoint point = form.ColorPoints[0];
     const QPoint target = form.PicturePoint(point.X, point.Y);
-    const int pot = ColourAt(*form.Picture(), target) == form.PotColor(1) ? 2 : 1;
+    const int pot = ColourAt(*form.Picture(), target) == form.Pots().Color(1) ? 2 : 1;
     ClickAt(form, SpriteCentre(*form.Pot(pot)));
-    EXPECT_EQ(form.CurrentPot, pot);
+    EXPECT_EQ(form.Pots().Current(), pot);
     ClickAt(form, target);
-    EXPECT_EQ(ColourAt(*form.Picture(), target), form.PotColor(pot));
+    EXPECT_EQ(ColourAt(*form.Picture(), target), form.Pots().Color(pot));
     return target;
 }
 
@@ -204,16 +204,16 @@ void PlayEditorAndFreeColouring(const QString& folder)
         printer.setOutputFileName(pdf);
         return true;
     });
-    ClickControl(editor, *editor.ButtonPrint);
+    ClickControl(editor, *editor.Panel().ButtonPrint);
     TPicturePrinter::SetDialogResponder(previous);
     EXPECT_GT(QFileInfo(pdf).size(), 0) << "the picture is printed into the file";
 
     const QString picture = editor.Session().ActionParams->CurrPictureName;
-    ClickControl(editor, *editor.ButtonSave);
+    ClickControl(editor, *editor.Panel().ButtonSave);
     EXPECT_EQ(editor.Session().QuiloFiles().FileByName(picture)->Tag, 2) << "the user's colouring is kept";
     EXPECT_TRUE(QFileInfo::exists(QDir(editor.Session().QuiloFiles().UserFolder()).filePath(picture + ".pci.xml")));
     EXPECT_TRUE(editor.Session().QuiloFiles().UserFolder().startsWith(folder)) << "inside the user's data folder";
-    EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit));
+    EXPECT_TRUE(WaitUntil([&] { return editor.Panel().ButtonReset->Visible(); }, StateLimit));
 
     SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));
@@ -711,7 +711,8 @@ void PlayAnAddedDrawing(const QString& home)
     ASSERT_TRUE(WaitForInput(editor));
     EXPECT_EQ(editor.Session().ActionParams->CurrPictureName, name);
     EXPECT_EQ(editor.ColorPointCount, count);
-    EXPECT_TRUE(WaitUntil([&] { return editor.ButtonReset->Visible(); }, StateLimit)) << "a picture of the user's own";
+    EXPECT_TRUE(WaitUntil([&] { return editor.Panel().ButtonReset->Visible(); }, StateLimit))
+        << "a picture of the user's own";
     EXPECT_TRUE(SaveFormScreenshot(editor, QStringLiteral("imported-drawing-editor.png")));
     SendKey(editor, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && FreeColouringForm() == nullptr; }, StateLimit));

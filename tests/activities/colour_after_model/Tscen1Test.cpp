@@ -52,7 +52,7 @@ protected:
     {
         TKVSprite* sprite = form->Pot(pot);
         ClickAt(QPoint(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2));
-        ASSERT_EQ(form->CurrentPot, pot);
+        ASSERT_EQ(form->Pots().Current(), pot);
     }
     TColor ModelAt(const TQuiloPoint& point) const { return TScenPicture::PixelAt(*form->Model(), point.X, point.Y); }
     TColor WorkAt(const TQuiloPoint& point) const
@@ -131,8 +131,8 @@ TEST_F(Tscen1Test, PotsStandInTwoRowsOfFive)
     Options().opt_picturecolors = false;
     Options().color6 = true;
     Open();
-    ASSERT_EQ(form->PotCount, 6);
-    ASSERT_EQ(form->Pots().size(), 6u);
+    ASSERT_EQ(form->Pots().Count(), 6);
+    ASSERT_EQ(form->Pots().Sprites().size(), 6u);
     const QPoint expected[] = { { 125, 320 }, { 200, 320 }, { 275, 320 }, { 350, 320 }, { 425, 320 }, { 125, 400 } };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(QPoint(form->Pot(i + 1)->X(), form->Pot(i + 1)->Y()), expected[i]) << i;
@@ -149,12 +149,12 @@ TEST_F(Tscen1Test, PaintingColoursUncoloursAndRecoloursARegion)
 
     ChoosePot(2);
     ClickAt(where);
-    EXPECT_EQ(WorkAt(point), form->PotColor(2));
+    EXPECT_EQ(WorkAt(point), form->Pots().Color(2));
     EXPECT_EQ(form->ColoredCount, 1);
 
     ChoosePot(3);
     ClickAt(where);
-    EXPECT_EQ(WorkAt(point), form->PotColor(3));
+    EXPECT_EQ(WorkAt(point), form->Pots().Color(3));
     EXPECT_EQ(form->ColoredCount, 1) << "recolouring does not count twice";
 
     ClickAt(where);
@@ -284,7 +284,7 @@ TEST_F(Tscen1Test, KeysMoveThePointerPaintWithSpaceAndEscLeaves)
     SendMessage(form.get(), WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(TMouse::GetCursorPos(*form), where);
     SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(WorkAt(point), form->PotColor(form->CurrentPot));
+    EXPECT_EQ(WorkAt(point), form->Pots().Color(form->Pots().Current()));
 
     // Outside the picture Space paints nothing.
     TMouse::SetCursorPos(*form, QPoint(5, 470));
@@ -375,7 +375,7 @@ TEST_F(Tscen1Test, WithoutPotsPaintingWhiteNeverCountsBelowNothing)
     for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
         Options().SetColorSwitch(n, false);
     Open();
-    ASSERT_EQ(form->PotCount, 0);
+    ASSERT_EQ(form->Pots().Count(), 0);
     for (int i = 0; i < std::min(form->ColorPointCount, 5); ++i) {
         const TQuiloPoint point = form->ColorPoints[size_t(i)];
         ClickAt(form->WorkPicturePoint(point.X, point.Y));

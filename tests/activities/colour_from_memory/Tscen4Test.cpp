@@ -172,7 +172,7 @@ TEST_F(Tscen4Test, PaintingHidesTheModelAtOnce)
     const TQuiloPoint p = form->ColorPoints[0];
     ClickAt(form->WorkPicturePoint(p.X, p.Y));
     EXPECT_FALSE(ModelShown()) << "hidden by the click itself";
-    EXPECT_EQ(WorkAt(p), form->PotColor(form->CurrentPot)) << "and the click paints";
+    EXPECT_EQ(WorkAt(p), form->Pots().Color(form->Pots().Current())) << "and the click paints";
     EXPECT_TRUE(form->hulpsprite->SpriteVisible()) << "the meter goes at the next tick";
     form->hulpknoptimer->SetInterval(10);
     ASSERT_TRUE(WaitForModelGone());
@@ -189,15 +189,15 @@ TEST_F(Tscen4Test, AWrongAnswerBringsTheModelBackAndCountsAHelp)
     bool shownWhileBlinking = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (form && form->BlinkCount() > 0 && form->GameState() == gstWaitOnInput && ModelShown()
+        if (form && form->BlinkCount() > 0 && form->GameState() == Tscen1::BlinkState && ModelShown()
             && form->ModelPhase() == 2)
             shownWhileBlinking = true;
     });
     watch.start(5);
     Confirm();
-    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 2; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 2 && State() == gstAnimationShow; }, 15000));
     EXPECT_TRUE(shownWhileBlinking);
-    EXPECT_FALSE(ModelShown()) << "hidden again once the blinking ends";
+    EXPECT_FALSE(ModelShown()) << "hidden again while the wrong answer sounds";
     ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }, 5000));
     EXPECT_TRUE(ModelShown());
     EXPECT_EQ(form->ModelPhase(), 1);

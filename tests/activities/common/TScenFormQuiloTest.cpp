@@ -78,24 +78,6 @@ protected:
     }
 };
 
-TEST_F(TScenFormQuiloTest, PotsFollowTheSessionColours)
-{
-    Options().opt_picturecolors = false;
-    Options().color1 = Options().color2 = Options().color4 = Options().color5 = false;
-    Options().color3 = Options().color7 = true;
-    auto form = NewForm();
-    EXPECT_EQ(form->PotCount, 2);
-    EXPECT_EQ(form->PotColors[1], 3);
-    EXPECT_EQ(form->PotColors[2], 7);
-    EXPECT_EQ(form->PotColor(2), TColor(0xFEB238));
-
-    Options().opt_picturecolors = true;
-    auto all = NewForm();
-    EXPECT_EQ(all->PotCount, 10);
-    for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(all->PotColors[size_t(i)], i);
-}
-
 TEST_F(TScenFormQuiloTest, PendingPictureServesOneExerciseAndTheCaptionNamesIt)
 {
     auto form = NewForm();
@@ -274,17 +256,6 @@ TEST_F(TScenFormQuiloTest, EscFocusLossAndDestructionLeaveThePointerVisibleAndFr
     ASSERT_FALSE(PointerFree());
     form.reset();
     EXPECT_TRUE(PointerFree());
-}
-
-TEST_F(TScenFormQuiloTest, DelayKeepsTimersRunningUntilItsDeadline)
-{
-    auto form = NewForm();
-    bool fired = false;
-    QTimer::singleShot(10, [&] { fired = true; });
-    const uint64_t start = GetTickCount64();
-    EXPECT_EQ(form->delay(120), 0);
-    EXPECT_GE(GetTickCount64() - start, 120u);
-    EXPECT_TRUE(fired);
 }
 
 class TScenFormQuiloSoundTest : public TScenFormQuiloTest {

@@ -75,7 +75,7 @@ protected:
         const TKVSprite* sprite = form->Pot(pot);
         ASSERT_NE(sprite, nullptr);
         ClickAt(QPoint(sprite->X() + sprite->Width() / 2, sprite->Y() + sprite->Height() / 2));
-        ASSERT_EQ(form->CurrentPot, pot);
+        ASSERT_EQ(form->Pots().Current(), pot);
     }
     void ClickButton(TKVSpeedButton* button)
     {
@@ -143,7 +143,7 @@ TEST_F(Tscen2Test, PotsStandInTheRowsOfTheirMode)
     for (const Case& c : { Case { 9, 12, 6, 46 }, Case { 2, 10, 5, 83 } }) {
         SCOPED_TRACE(c.mode);
         Open(c.mode);
-        ASSERT_EQ(form->PotCount, c.pots);
+        ASSERT_EQ(form->Pots().Count(), c.pots);
         for (int pot = 1; pot <= c.pots; ++pot) {
             int column = (pot - 1) % c.perRow + 1;
             if (c.mode == 9 && pot >= 11)
@@ -151,7 +151,7 @@ TEST_F(Tscen2Test, PotsStandInTheRowsOfTheirMode)
             EXPECT_EQ(QPoint(form->Pot(pot)->X(), form->Pot(pot)->Y()),
                 QPoint(70 * column + c.offset, pot <= c.perRow ? 330 : 410))
                 << pot;
-            EXPECT_EQ(form->PotColor(pot), TableColor(pot));
+            EXPECT_EQ(form->Pots().Color(pot), TableColor(pot));
         }
         EXPECT_EQ(form->Pot(c.pots + 1), nullptr);
     }
@@ -230,12 +230,12 @@ TEST_F(Tscen2Test, MakeWhiteThenKeepColoursRestoresTheOwnColours)
     const int counted = form->ColoredCount;
     EXPECT_EQ(counted, form->ColorPointCount);
 
-    ClickButton(form->kleurwit_knop);
+    ClickButton(form->Panel().kleurwit_knop);
     for (int i = 0; i < form->ColorPointCount; ++i)
         EXPECT_EQ(At(Point(i)), Tscen2::White) << i;
     EXPECT_EQ(form->ColoredCount, counted) << "the counters stay";
 
-    ClickButton(form->ButtonApplyPci);
+    ClickButton(form->Panel().ButtonApplyPci);
     EXPECT_EQ(PictureImage(), own);
 }
 
@@ -251,7 +251,7 @@ TEST_F(Tscen2Test, KeepColoursWithoutPointsChangesNothing)
     ChoosePot(4);
     ClickAt(middle);
     const QImage painted = PictureImage();
-    ClickButton(form->ButtonApplyPci);
+    ClickButton(form->Panel().ButtonApplyPci);
     EXPECT_EQ(PictureImage(), painted);
 }
 
@@ -275,12 +275,12 @@ TEST_F(Tscen2Test, EditorButtonsShowByModeAndSource)
         Open(c.mode, c.picture);
         ASSERT_EQ(PictureName(), c.picture);
         RunLoopFor(20);
-        for (TKVSpeedButton* button :
-            { form->ButtonPrint, form->ButtonSave, form->ButtonApplyPci, form->kleurwit_knop })
+        for (TKVSpeedButton* button : { form->Panel().ButtonPrint, form->Panel().ButtonSave,
+                 form->Panel().ButtonApplyPci, form->Panel().kleurwit_knop })
             EXPECT_EQ(button->Visible(), c.editorButtons) << button->Name().toStdString();
-        EXPECT_EQ(form->prentnummerlabel->Visible(), c.editorButtons);
+        EXPECT_EQ(form->Panel().prentnummerlabel->Visible(), c.editorButtons);
         EXPECT_EQ(form->antwoordknop->Visible(), !c.editorButtons);
-        EXPECT_EQ(form->ButtonReset->Visible(), c.reset);
+        EXPECT_EQ(form->Panel().ButtonReset->Visible(), c.reset);
     }
 }
 
@@ -293,9 +293,9 @@ TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
         Options().SetColorSwitch(n, n == 3 || n == 7);
     Options().Scenarios = TKVSessionParams::Bit(2);
     Open(2);
-    ASSERT_EQ(form->PotCount, 2);
-    EXPECT_EQ(form->PotColor(1), TableColor(3));
-    EXPECT_EQ(form->PotColor(2), TableColor(7));
+    ASSERT_EQ(form->Pots().Count(), 2);
+    EXPECT_EQ(form->Pots().Color(1), TableColor(3));
+    EXPECT_EQ(form->Pots().Color(2), TableColor(7));
     for (int i = 0; i < form->ColorPointCount; ++i)
         EXPECT_EQ(At(Point(i)), Tscen2::White) << i;
 
@@ -371,11 +371,11 @@ TEST_F(Tscen2Test, SavedColoursComeBackAfterAFreshLoad)
     ChoosePot(5);
     ClickAt(form->PicturePoint(Point(form->ColorPointCount - 1).X, Point(form->ColorPointCount - 1).Y));
     const QImage painted = PictureImage();
-    ClickButton(form->ButtonSave);
+    ClickButton(form->Panel().ButtonSave);
     EXPECT_TRUE(QFile::exists(userFolder.filePath(QStringLiteral("Pictures/")) + name + QStringLiteral(".bmp")));
     EXPECT_TRUE(QFile::exists(userFolder.filePath(QStringLiteral("Pictures/")) + name + QStringLiteral(".pci.xml")));
     RunLoopFor(20);
-    EXPECT_TRUE(form->ButtonReset->Visible());
+    EXPECT_TRUE(form->Panel().ButtonReset->Visible());
     EXPECT_EQ(PictureImage(), painted) << "saving does not change the picture";
 
     form.reset();
@@ -414,22 +414,22 @@ TEST_F(Tscen2Test, ResetBringsTheArchivePictureBack)
     for (int i = 0; i < form->ColorPointCount; ++i)
         if (At(Point(i)) != Tscen2::White)
             ClickAt(form->PicturePoint(Point(i).X, Point(i).Y));
-    ClickButton(form->ButtonSave);
+    ClickButton(form->Panel().ButtonSave);
     RunLoopFor(20);
-    ASSERT_TRUE(form->ButtonReset->Visible());
+    ASSERT_TRUE(form->Panel().ButtonReset->Visible());
 
     AnswerDialogs(mrNo);
-    ClickButton(form->ButtonReset);
+    ClickButton(form->Panel().ButtonReset);
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(Files().FileByName(name)->Tag, TUserPictures::Source) << "No keeps the user's colours";
 
     AnswerDialogs(mrYes);
-    ClickButton(form->ButtonReset);
+    ClickButton(form->Panel().ButtonReset);
     EXPECT_EQ(Files().FileByName(name)->Tag, TQuiloFiles::ArchiveSource);
     EXPECT_FALSE(QFile::exists(userFolder.filePath(QStringLiteral("Pictures/")) + name + QStringLiteral(".bmp")));
     EXPECT_EQ(PictureImage(), own);
     RunLoopFor(20);
-    EXPECT_FALSE(form->ButtonReset->Visible());
+    EXPECT_FALSE(form->Panel().ButtonReset->Visible());
 }
 
 // A folder that cannot be made: the message shows and nothing changes.
@@ -441,7 +441,7 @@ TEST_F(Tscen2Test, SaveIntoAnUnwritableFolderShowsWhyAndKeepsThePicture)
     Files().LoadUserPictures(userFolder.filePath(QStringLiteral("file/Pictures")));
     Open(9);
     AnswerDialogs(mrOk);
-    ClickButton(form->ButtonSave);
+    ClickButton(form->Panel().ButtonSave);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("Pictures"))) << shown[0].toStdString();
     EXPECT_EQ(Files().FileByName(PictureName())->Tag, TQuiloFiles::ArchiveSource);
@@ -464,7 +464,7 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
         return false;
     });
     AnswerDialogs(mrOk);
-    ClickButton(form->ButtonPrint);
+    ClickButton(form->Panel().ButtonPrint);
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled dialog prints nothing";
 
@@ -474,7 +474,7 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
         return true;
     });
     const QString title = host->Caption();
-    ClickButton(form->ButtonPrint);
+    ClickButton(form->Panel().ButtonPrint);
     EXPECT_TRUE(shown.isEmpty());
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(host->Caption(), title);
@@ -521,7 +521,7 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
         printer.setOutputFileName(userFolder.filePath(QStringLiteral("no/such/folder/picture.pdf")));
         return true;
     });
-    ClickButton(form->ButtonPrint);
+    ClickButton(form->Panel().ButtonPrint);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("printed")));
 }
@@ -539,7 +539,7 @@ TEST_F(Tscen2Test, TheHostOpensFreeColouringAndTheEditorInThisForm)
     Open(9);
     EXPECT_TRUE(host->Caption().startsWith(QStringLiteral("Quilo editor "))) << host->Caption().toStdString();
     EXPECT_TRUE(host->Caption().endsWith(PictureName()));
-    EXPECT_TRUE(form->prentnummerlabel->Caption().contains(PictureName()));
+    EXPECT_TRUE(form->Panel().prentnummerlabel->Caption().contains(PictureName()));
 }
 
 // The contrast of two colours as readers of text see it: 1 for the same
@@ -575,26 +575,28 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
         Open(9, name);
         RunLoopFor(20);
-        ASSERT_TRUE(form->ButtonReset->Visible());
-        EXPECT_EQ(form->ButtonReset->Caption(), QString::fromUtf8(row.reset));
+        ASSERT_TRUE(form->Panel().ButtonReset->Visible());
+        EXPECT_EQ(form->Panel().ButtonReset->Caption(), QString::fromUtf8(row.reset));
         TBitmap scratch(10, 10);
         TCanvas canvas(&scratch.Image());
-        canvas.Font = form->ButtonReset->Font();
-        EXPECT_LE(canvas.TextWidth(form->ButtonReset->Caption()) + 6, form->ButtonReset->Width());
+        canvas.Font = form->Panel().ButtonReset->Font();
+        EXPECT_LE(canvas.TextWidth(form->Panel().ButtonReset->Caption()) + 6, form->Panel().ButtonReset->Width());
         // The picture label's line, descenders included, fits inside its
         // bevel, follows the language's typography and reads dark on light;
         // a long name gives way to keep the count.
-        const TKVLabel& label = *form->prentnummerlabel;
+        const TKVLabel& label = *form->Panel().prentnummerlabel;
         const int edge = int(label.ControlString().size());
         const QRect inside = label.ClientRect().adjusted(edge, edge, -edge, -edge);
         canvas.Font = label.Font();
-        for (const QString& caption : { label.Caption(), Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label) }) {
+        for (const QString& caption :
+            { label.Caption(), TColouringEditorPanel::PictureLabelCaption(QString(60, u'w'), 18, label) }) {
             EXPECT_LE(canvas.TextWidth(caption), inside.width()) << caption.toStdString();
             EXPECT_LE(canvas.TextHeight(caption), inside.height()) << caption.toStdString();
             EXPECT_TRUE(caption.startsWith(QString::fromUtf8(row.picture))) << caption.toStdString();
         }
         EXPECT_TRUE(label.Caption().contains(TranslateText(PictureName())));
-        EXPECT_TRUE(Tscen2::PictureLabelCaption(QString(60, u'w'), 18, label).endsWith(QStringLiteral(" (18)")));
+        EXPECT_TRUE(
+            TColouringEditorPanel::PictureLabelCaption(QString(60, u'w'), 18, label).endsWith(QStringLiteral(" (18)")));
         EXPECT_GE(ContrastRatio(label.Font().Color, label.ColorFrame()), 7.0);
         for (const char* text : { "The picture could not be printed.", "Your colours could not be saved.",
                  "Your colours could not be removed.", "Print the picture", "Make the whole picture white" }) {

@@ -206,7 +206,7 @@ TEST_F(Tscen3Test, StrictClicksOnAgreeingRegionsAddDifferencesUpToFive)
         ++differences;
         ASSERT_EQ(form->Differences(), differences);
         EXPECT_NE(LeftAt(p), RightAt(p)) << "the penalty is a difference the child can see";
-        EXPECT_EQ(form->PotColor(form->CurrentPot), RightAt(p));
+        EXPECT_EQ(form->Pots().Color(form->Pots().Current()), RightAt(p));
         ASSERT_EQ(int(DifferingRegions().size()), differences);
     }
     // At five, a click on an agreeing region changes nothing.

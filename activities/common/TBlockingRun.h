@@ -1,9 +1,10 @@
 #pragma once
 
-// A short animation that runs inside a handler, such as a sliding tile.
+// The one way an activity waits inside a handler, such as a tile that
+// slides (a wait that can be a timed step of the cycle is one instead).
 // While it runs the event loop keeps painting and running timers, but the
 // child's clicks, keys and pointer moves are dropped: kept for later they
-// would act on a puzzle that has changed under them. Esc passes (the form
+// would act on a screen that has changed under them. Esc passes (the form
 // leaves at once), and Esc or Abort (the form lost the focus) end the run:
 // the animation then jumps to its end instead of waiting.
 

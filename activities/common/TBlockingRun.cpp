@@ -1,4 +1,4 @@
-#include "activities/sliding_puzzle/TBlockingRun.h"
+#include "activities/common/TBlockingRun.h"
 
 #include <QCoreApplication>
 #include <QEvent>

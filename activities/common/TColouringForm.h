@@ -1,0 +1,121 @@
+#pragma once
+
+// What the colouring activities share on top of the activity base, as the
+// puzzle form does for the puzzles: the activity's archive and background,
+// the framed pictures, the paint pots, the magnifier, the colour points of
+// the picture and the count of coloured regions with their labels, a click
+// (or Space) that paints a region, and the keys: Enter confirms, Space acts
+// on the picture under the pointer, the arrow keys move the pointer a pixel.
+// Each activity adds its own layout, generation and judging.
+
+#include "activities/common/TPaintPots.h"
+#include "activities/common/TScenFormQuilo.h"
+#include "activities/common/TZoomView.h"
+#include "data/TQuiloFiles.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class TKVFrame;
+class TKVLabel;
+class TKVResourceHelper;
+class TKVSprite;
+class TKVSpriteBitmap;
+class TKVSpriteCreator;
+
+class TColouringForm : public TScenFormQuilo {
+public:
+    // What differs in the shared parts from one colouring activity to the next.
+    struct TLayout {
+        QString ArchiveName;
+        QString ResourceHelperName;
+        QString BackgroundName;
+        // Whether Enter confirms, and whether the keys act only while the
+        // pointer is over a picture the child paints.
+        bool EnterConfirms = true;
+        bool KeysOnlyOverPictures = false;
+    };
+
+    TColouringForm(TSession& session, int scenario, const TLayout& layout, TComponent* owner = nullptr);
+    ~TColouringForm() override;
+
+    TKVResourceHelper* ActivityResourceHelper = nullptr;
+    TKVSpriteCreator* masterverfpot = nullptr;
+    TKVFrame* zoom_frame = nullptr;
+    TKVSpriteCreator* zoom_sprite = nullptr;
+    TKVLabel* aantalkleurpunten_label = nullptr;
+    TKVLabel* aantal_gekleurd_label = nullptr;
+
+    // The colour points of the current picture, and the regions the child
+    // has coloured.
+    int ColorPointCount = 0;
+    TQuiloFile::TPoints ColorPoints {};
+    int ColoredCount = 0;
+
+    TPaintPots& Pots() const { return *m_pots; }
+    TKVSprite* Pot(int number) const { return m_pots->Pot(number); }
+    // The first pot whose colour is Color, 0 when no pot has it.
+    int PotOfColor(TColor color) const { return m_pots->PotOfColor(color); }
+
+    // A click on a pot; an activity built on another adds to it.
+    virtual void masterverfpotClick(TKVSprite* sender);
+
+protected:
+    TKVFrame* NewFrame(const QString& name, const QRect& bounds);
+    // A picture sprite inside Frame on Level, shown as its image is (no
+    // transparent colour).
+    TKVSpriteCreator* NewPicture(const QString& name, const TKVFrame& frame, int level);
+    // A picture the child acts on: a press is a click (PictureClicked) and
+    // never a drag, and Space acts on it under the pointer.
+    TKVSpriteCreator* NewPaintedPicture(const QString& name, const TKVFrame& frame, int level);
+    // The master pot from the activity's archive, the pots laid out from it
+    // and the brush in its place.
+    void CreatePots(TPotLayout layout = {});
+    // The magnifier at Place, magnifying where Where says.
+    void CreateZoom(QPoint place, std::function<bool(QPoint)> where);
+    TZoomView& Zoom() const { return *m_zoom; }
+    // A hidden label for a count, 65 x 25 at Place.
+    TKVLabel* NewCountLabel(const QString& name, QPoint place);
+    // A new exercise begins: the magnifier as the options say, the badge and
+    // the help count hidden.
+    void PrepareExercise();
+    // Where the magnifier magnifies when it serves everything above Frame's lower edge.
+    static std::function<bool(QPoint)> Above(const TKVFrame& frame);
+    // Loads a picture into Pictures with its colour points; false when it
+    // cannot be read.
+    bool LoadPictures(const QString& name, std::initializer_list<TKVSprite*> pictures);
+
+    // The child pressed on Picture at Point of its image (or pressed Space
+    // there); the magnifier holds its updates meanwhile. Paints the region
+    // unless the activity does otherwise.
+    virtual void PictureClicked(TKVSprite& picture, QPoint point);
+    // The pattern that stands for Color on the picture, or nullptr for the plain colour.
+    virtual const TKVSpriteBitmap* PaintPattern(TColor color) const;
+    // Colours or un-colours the region at Point of Picture's image with the
+    // chosen pot: the click sound, the count and its label follow.
+    void PaintRegion(TKVSprite& picture, QPoint point);
+    void ShowColoredCount();
+    // The labels show the picture's colour points and Coloured regions.
+    void ResetCounts(int coloured);
+
+    void SetInputEnabled(bool enabled) override;
+    void ExerciseSucceeded() override;
+    void InputKeyDown(int& key) override;
+    // Moves Pointer one pixel for an arrow key; false for any other key.
+    static bool StepPointer(int key, QPoint& pointer);
+
+private:
+    void ClickPicture(TKVSprite& picture, QPoint formPoint);
+    // The painted picture under a form point, or nullptr.
+    TKVSprite* PaintedPictureAt(QPoint point) const;
+
+    const TLayout m_layout;
+    std::unique_ptr<TPaintPots> m_pots;
+    std::unique_ptr<TZoomView> m_zoom;
+    std::vector<TKVSprite*> m_paintedPictures;
+};
