@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils netpbm
   desktop-file-utils appstream lintian dpkg-dev file gzip
-  poppler-utils
+  poppler-utils gettext libgettextpo-dev
 )
 
 missing=()
