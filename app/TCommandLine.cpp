@@ -89,9 +89,10 @@ QString TCommandLine::VersionText() { return QStringLiteral("quilo ") + QString:
 
 QString TCommandLine::RefusalText(TRequest request, const QString& argument)
 {
-    const QString text = request == TRequest::UnknownOption ? QStringLiteral("unknown option \"%s\"")
-                                                            : QStringLiteral("unexpected argument \"%s\"");
-    return QStringLiteral("quilo: ") + TranslateText(text).replace(QStringLiteral("%s"), argument) + u'\n';
+    const char* text
+        = request == TRequest::UnknownOption ? N_("unknown option \"%s\"") : N_("unexpected argument \"%s\"");
+    return QStringLiteral("quilo: ") + TranslateText(QString::fromUtf8(text)).replace(QStringLiteral("%s"), argument)
+        + u'\n';
 }
 
 int TCommandLine::Answer() const
