@@ -66,28 +66,33 @@ TCommandLine TCommandLine::Parse(const QStringList& arguments)
 QString TCommandLine::UsageText()
 {
     // Each line is translated on its own, so that the columns stay where the
-    // translation puts them.
-    const char* const lines[] = {
-        "Usage: quilo [/LN | /LF | /LE]",
-        "An activity program for young children: colouring and picture puzzles.",
-        "",
-        "  /LN, /LF, /LE   start in Dutch, French or English until a language is chosen in the settings",
-        "  --help          show this help and end",
-        "  --version       show the version and end",
+    // translation puts them; the line of switches is the same in every language.
+    QStringList switches;
+    for (const TProgramLanguages::TLanguage& language : TProgramLanguages::All())
+        switches << language.Switch;
+    const QString indent(18, u' ');
+    auto tr = [](const char* line) { return TranslateText(QString::fromUtf8(line)); };
+    const QStringList lines = {
+        tr("Usage: quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]"),
+        tr("An activity program for young children: colouring and picture puzzles."),
+        QString(),
+        QStringLiteral("  ") + switches.join(QStringLiteral(", ")),
+        indent + tr("start in Dutch, French, English, German, Spanish, Italian or Portuguese"),
+        indent + tr("until a language is chosen in the settings"),
+        tr("  --help          show this help and end"),
+        tr("  --version       show the version and end"),
     };
-    QString text;
-    for (const char* line : lines)
-        text += (*line ? TranslateText(QString::fromUtf8(line)) : QString()) + u'\n';
-    return text;
+    return lines.join(u'\n') + u'\n';
 }
 
 QString TCommandLine::VersionText() { return QStringLiteral("quilo ") + QString::fromLatin1(ProgramVersion) + u'\n'; }
 
 QString TCommandLine::RefusalText(TRequest request, const QString& argument)
 {
-    const QString text = request == TRequest::UnknownOption ? QStringLiteral("unknown option \"%s\"")
-                                                            : QStringLiteral("unexpected argument \"%s\"");
-    return QStringLiteral("quilo: ") + TranslateText(text).replace(QStringLiteral("%s"), argument) + u'\n';
+    const char* text
+        = request == TRequest::UnknownOption ? N_("unknown option \"%s\"") : N_("unexpected argument \"%s\"");
+    return QStringLiteral("quilo: ") + TranslateText(QString::fromUtf8(text)).replace(QStringLiteral("%s"), argument)
+        + u'\n';
 }
 
 int TCommandLine::Answer() const

@@ -2,8 +2,8 @@
 
 // What the command line asks of the program: to run, or only to answer
 // --help or --version, or to refuse what it does not understand. Beside the
-// Linux-style options the program knows only its language switches /LN, /LF
-// and /LE: it opens no files, so any other word is refused too, rather than
+// Linux-style options the program knows only its language switches (/LN, /LF,
+// /LE, /LD, /LS, /LI, /LP, see TProgramLanguages): it opens no files, so any other word is refused too, rather than
 // ignored.
 
 #include <QString>

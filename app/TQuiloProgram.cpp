@@ -41,7 +41,7 @@
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Quilo");
+const QString ProgramTitle = QString::fromUtf8(N_("Quilo"));
 // Set to 1, the program reports when its splash is on screen, dismisses the
 // logo with a key and ends once its window has shown the main menu; the
 // start-up benchmark measures the time to those points.

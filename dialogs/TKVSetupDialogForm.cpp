@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString SystemLanguageText = QStringLiteral("System language");
+const QString SystemLanguageText = QString::fromUtf8(N_("System language"));
 
 // The colours the background box offers, as the classic sixteen-colour box did.
 constexpr TColor BoxColors[] = { clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver, clRed,

@@ -38,10 +38,10 @@ TKVSoundDialogForm::TKVSoundDialogForm(TKVProgramSettings& settings, QWidget* pa
         const char* title;
     };
     const TKind kinds[] = {
-        { SoundFrameAction, useActionSound, "action" },
-        { SoundFrameRealSound, useRealSound, "sound" },
-        { SoundFrameSpeech, useSpeech, "speech" },
-        { SoundFrameMusic, useMusic, "music" },
+        { SoundFrameAction, useActionSound, N_("action") },
+        { SoundFrameRealSound, useRealSound, N_("sound") },
+        { SoundFrameSpeech, useSpeech, N_("speech") },
+        { SoundFrameMusic, useMusic, N_("music") },
     };
     const TKVUseSettings used = m_settings.UseSettings();
     int visible = 0;

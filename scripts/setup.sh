@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-apps x11-utils netpbm
   desktop-file-utils appstream lintian dpkg-dev file gzip gettext binutils util-linux
-  poppler-utils
+  poppler-utils libgettextpo-dev
 )
 
 missing=()

@@ -138,7 +138,7 @@ public:
     void SetRegistry(TKVSysReg* registry) { m_registry = registry; }
     TKVSysReg* Registry() const;
     // The program's arguments (the program path first) for the language
-    // switches /LN, /LF and /LE; by default the application's own.
+    // switches (/LN, /LF, /LE, /LD, /LS, /LI, /LP); by default the application's own.
     void SetCommandLine(const QStringList& arguments) { m_commandLine = arguments; }
 
     // Reads the screen, mouse, language and sound groups, in that order.

@@ -48,6 +48,10 @@ private:
     int m_nextListener = 1;
 };
 
+// Marks a text that is translated where it is shown rather than where it is
+// written, so that the translation template still finds it (gettext's N_).
+constexpr const char* N_(const char* text) { return text; }
+
 // A text through the program dictionary (unchanged when nothing is selected
 // or the text has no translation).
 QString TranslateText(const QString& text);

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
-const std::array<TProgramLanguages::TLanguage, 3>& TProgramLanguages::All()
+const std::array<TProgramLanguages::TLanguage, 7>& TProgramLanguages::All()
 {
-    static const std::array<TLanguage, 3> languages { {
+    // A switch is /L and the first letter of the language's own name; Spanish
+    // takes S, since E is English's.
+    static const std::array<TLanguage, 7> languages { {
         { QStringLiteral("Nederlands"), QStringLiteral("nl"), QStringLiteral("/LN") },
         { QStringLiteral("fran\u00e7ais"), QStringLiteral("fr"), QStringLiteral("/LF") },
         { QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("/LE") },
+        { QStringLiteral("Deutsch"), QStringLiteral("de"), QStringLiteral("/LD") },
+        { QStringLiteral("espa\u00f1ol"), QStringLiteral("es"), QStringLiteral("/LS") },
+        { QStringLiteral("italiano"), QStringLiteral("it"), QStringLiteral("/LI") },
+        { QStringLiteral("portugu\u00eas"), QStringLiteral("pt"), QStringLiteral("/LP") },
     } };
     return languages;
 }

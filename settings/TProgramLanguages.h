@@ -17,7 +17,7 @@ public:
         QString Switch;
     };
 
-    static const std::array<TLanguage, 3>& All();
+    static const std::array<TLanguage, 7>& All();
     static const TLanguage& English();
 
     // The language of a command-line switch, compared without regard to

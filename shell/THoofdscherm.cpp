@@ -72,14 +72,14 @@ constexpr TScenarioButtonPlace ScenarioPlaces[8] = {
 
 // The activities the buttons stand for, as their help names them.
 constexpr const char* ActivityNames[8] = {
-    "Colouring after a model",
-    "Free colouring",
-    "Spot the differences",
-    "Colouring from memory",
-    "Grid puzzle",
-    "Mould puzzle",
-    "Sliding puzzle",
-    "Jumping puzzle with the kangaroo",
+    N_("Colouring after a model"),
+    N_("Free colouring"),
+    N_("Spot the differences"),
+    N_("Colouring from memory"),
+    N_("Grid puzzle"),
+    N_("Mould puzzle"),
+    N_("Sliding puzzle"),
+    N_("Jumping puzzle with the kangaroo"),
 };
 
 // A ticked activity must read from a step away: its button's face turns a

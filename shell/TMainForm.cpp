@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Quilo");
+const QString ProgramTitle = QString::fromUtf8(N_("Quilo"));
 
 // What the user is told when an activity fails; the details go to standard error.
 QString ActivityErrorText()

@@ -50,9 +50,9 @@ constexpr int ButtonFontPixels = 15;
 // Room a button keeps around its text for its rounded border.
 constexpr int ButtonTextMargin = 14;
 
-const char* const OptionsFilter = "kestrova options files (*.ksf)|*.ksf|all files (*.*)|*.*";
+const char* const OptionsFilter = N_("kestrova options files (*.ksf)|*.ksf|all files (*.*)|*.*");
 const char* const DrawingFilter
-    = "drawings (*.png;*.jpg;*.jpeg;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.bmp;*.svg|all files (*.*)|*.*";
+    = N_("drawings (*.png;*.jpg;*.jpeg;*.bmp;*.svg)|*.png;*.jpg;*.jpeg;*.bmp;*.svg|all files (*.*)|*.*");
 
 QString FontFamilies() { return QStringLiteral("\"Verdana\", \"DejaVu Sans\", sans-serif"); }
 

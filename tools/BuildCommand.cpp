@@ -7,13 +7,16 @@
 int RunBuildCommand(const QStringList& args)
 {
     QString error;
-    const auto parsed = ParseArgs(args, { "--assets", "--out" }, error);
+    const auto parsed = ParseArgs(args, { "--assets", "--out", "--po" }, error);
     if (!parsed)
         return UsageError("build", error);
     if (!parsed->Positional.isEmpty() || !parsed->Options.count("--assets") || !parsed->Options.count("--out"))
         return UsageError("build", QStringLiteral("needs --assets DIR and --out DIR"));
     try {
-        DataBuild(parsed->Options.at("--assets"), parsed->Options.at("--out")).Run();
+        const auto po = parsed->Options.find("--po");
+        DataBuild(parsed->Options.at("--assets"), parsed->Options.at("--out"),
+            po == parsed->Options.end() ? QString() : po->second)
+            .Run();
     } catch (const Exception& e) {
         return Failure("build", e.Message());
     }

@@ -10,6 +10,7 @@
 #include "tools/MusicBuilder.h"
 #include "tools/PictureArchive.h"
 #include "tools/PictureBuilder.h"
+#include "tools/PoCatalogue.h"
 #include "tools/SoundArchiveBuilder.h"
 #include "tools/SplashBuilder.h"
 
@@ -39,9 +40,10 @@ QByteArray ReadFile(const QString& fileName)
 
 }
 
-DataBuild::DataBuild(QString assetsDir, QString outDir)
+DataBuild::DataBuild(QString assetsDir, QString outDir, QString poDir)
     : m_assetsDir(std::move(assetsDir))
     , m_outDir(std::move(outDir))
+    , m_poDir(poDir.isEmpty() ? QDir(m_assetsDir).filePath(QStringLiteral("../po")) : std::move(poDir))
 {
 }
 
@@ -102,33 +104,50 @@ void DataBuild::BuildPictureArchive() const
         QDir(m_outDir).filePath("Data/Pictures.zip"), TDataSecrets::Defaults().PicturePassword());
 }
 
-// A dictionary's source is a folder of tables (one per part of the program, so
-// that each part keeps its own texts); they are merged in file-name order.
-// A text listed twice must be translated the same way both times.
+// A dictionary's source is a folder of PO files, one per language, listed in
+// its LINGUAS file in the order the settings show them. The dictionary looks
+// texts up by their msgid alone; the msgctxt only tells translators where a
+// text appears, so a text that two parts show must be translated the same way
+// in both. An untranslated or fuzzy message stays empty: the program then
+// shows the text itself.
 TKVDictionary::Table DataBuild::ReadDictionarySources(const QString& folder)
 {
-    const QStringList files = QDir(folder).entryList({ "*.txt" }, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        throw EFOpenError(QStringLiteral("No dictionary tables in %1").arg(folder));
+    QStringList codes;
+    const QString linguas = QDir(folder).filePath(QStringLiteral("LINGUAS"));
+    for (const QString& line : QString::fromUtf8(ReadFile(linguas)).split(u'\n')) {
+        const QString code = line.section(u'#', 0, 0).trimmed();
+        if (!code.isEmpty())
+            codes << code;
+    }
+    if (codes.isEmpty())
+        throw EInvalidFormat(QStringLiteral("%1 lists no language").arg(linguas));
     TKVDictionary::Table merged;
-    std::map<QString, QStringList> seen;
-    for (const QString& name : files) {
-        const QString source = QDir(folder).filePath(name);
-        QString error;
-        const auto table = TKVDictionary::Parse(QString::fromUtf8(ReadFile(source)), &error);
-        if (!table)
-            throw EInvalidFormat(QStringLiteral("%1: %2").arg(source, error));
-        if (merged.languages.isEmpty())
-            merged.languages = table->languages;
-        else if (table->languages != merged.languages)
-            throw EInvalidFormat(QStringLiteral("%1: the languages differ from the other tables").arg(source));
-        for (const QStringList& row : table->rows) {
-            const auto [at, inserted] = seen.emplace(row.value(0), row);
-            if (!inserted && at->second != row)
+    merged.languages << QStringLiteral("Source");
+    std::map<QString, size_t> rowOf;
+    for (const QString& code : codes) {
+        const QString source = QDir(folder).filePath(code + QStringLiteral(".po"));
+        const PoCatalogue catalogue = PoCatalogue::Read(source);
+        const QString name = catalogue.HeaderField(QStringLiteral("X-Quilo-Language-Name"));
+        if (name.isEmpty())
+            throw EInvalidFormat(QStringLiteral("%1: the header names no X-Quilo-Language-Name").arg(source));
+        const auto column = merged.languages.size();
+        merged.languages << name;
+        for (QStringList& row : merged.rows)
+            row << QString();
+        std::map<QString, QString> seen;
+        for (const PoCatalogue::TMessage& message : catalogue.Messages()) {
+            const QString text = message.fuzzy ? QString() : message.text;
+            const auto [at, inserted] = seen.emplace(message.id, text);
+            if (!inserted && at->second != text)
                 throw EInvalidFormat(
-                    QStringLiteral("%1: \"%2\" is translated differently in another table").arg(source, row.value(0)));
-            if (inserted)
-                merged.rows.push_back(row);
+                    QStringLiteral("%1: \"%2\" is translated differently in another context").arg(source, message.id));
+            auto [place, isNew] = rowOf.emplace(message.id, merged.rows.size());
+            if (isNew) {
+                merged.rows.emplace_back(QStringList(message.id));
+                while (merged.rows.back().size() <= column)
+                    merged.rows.back() << QString();
+            }
+            merged.rows[place->second][column] = text;
         }
     }
     return merged;
@@ -139,10 +158,9 @@ void DataBuild::BuildDictionaries() const
     const struct {
         const char* source;
         const char* target;
-    } dictionaries[] = { { "Quilo", "Quilo.MLD" }, { "Rizeve", "Rizeve.mld" } };
+    } dictionaries[] = { { "quilo", "Quilo.MLD" }, { "rizeve", "Rizeve.mld" } };
     for (const auto& dictionary : dictionaries) {
-        const auto table
-            = ReadDictionarySources(QDir(m_assetsDir).filePath(QStringLiteral("translations/") + dictionary.source));
+        const auto table = ReadDictionarySources(QDir(m_poDir).filePath(QString::fromLatin1(dictionary.source)));
         WriteFile(QDir(m_outDir).filePath(dictionary.target), TKVDictionary::Format(table).toUtf8());
     }
 }

@@ -13,7 +13,9 @@
 
 class DataBuild {
 public:
-    DataBuild(QString assetsDir, QString outDir);
+    // The translations come from PoDir (quilo/ and rizeve/, one PO file per
+    // language); by default the po folder beside AssetsDir.
+    DataBuild(QString assetsDir, QString outDir, QString poDir = {});
 
     // Builds everything; raises an Exception naming what failed.
     void Run();
@@ -28,10 +30,11 @@ public:
     // Writes Entries grouped by archive, one ZIP file per archive under OutDir.
     static void WriteArchives(
         const std::vector<BuiltEntry>& entries, const QString& outDir, const QByteArray& password = {});
-    // Merges the dictionary tables of one folder (*.txt, by name).
+    // Makes one dictionary from a folder of PO files (its LINGUAS, in order).
     static TKVDictionary::Table ReadDictionarySources(const QString& folder);
 
 private:
     QString m_assetsDir;
     QString m_outDir;
+    QString m_poDir;
 };

@@ -29,7 +29,7 @@ const std::vector<TKvdataCommand>& KvdataCommands()
         { "encstr", RunEncstrCommand, "--pass PASSPHRASE TEXT", "print TEXT enciphered, in Base64" },
         { "decstr", RunDecstrCommand, "--pass PASSPHRASE BASE64", "print the deciphered text" },
         { "secrets", RunSecretsCommand, "", "print the data files' secrets as name=value lines" },
-        { "build", RunBuildCommand, "--assets DIR --out DIR",
+        { "build", RunBuildCommand, "--assets DIR --out DIR [--po DIR]",
             "make every data file of the program into the program folder" },
         { "pictures", RunPicturesCommand, "SOURCE_DIR OUT_ARCHIVE [--pass PASSWORD] [--export DIR]",
             "build and check the pictures and write the picture archive" },

@@ -34,20 +34,20 @@ TColouringEditorPanel::TColouringEditorPanel(Tscen2& form, bool editor)
     , m_editor(editor)
 {
     ButtonApplyPci = NewButton(QStringLiteral("ButtonApplyPci"), QPoint(16, 10), QStringLiteral("keepcol.bmp"),
-        "Bring back the picture's own colours");
+        N_("Bring back the picture's own colours"));
     ButtonApplyPci->OnClick = [this](TGraphicControl*) { ButtonApplyPciClick(); };
-    kleurwit_knop = NewButton(
-        QStringLiteral("kleurwit_knop"), QPoint(87, 10), QStringLiteral("maakwit.bmp"), "Make the whole picture white");
+    kleurwit_knop = NewButton(QStringLiteral("kleurwit_knop"), QPoint(87, 10), QStringLiteral("maakwit.bmp"),
+        N_("Make the whole picture white"));
     kleurwit_knop->SetColorFaceDown(KeepColoursFaceDown);
     kleurwit_knop->OnClick = [this](TGraphicControl*) { kleurwit_knopClick(); };
-    ButtonPrint
-        = NewButton(QStringLiteral("ButtonPrint"), QPoint(489, 10), QStringLiteral("printer.bmp"), "Print the picture");
+    ButtonPrint = NewButton(
+        QStringLiteral("ButtonPrint"), QPoint(489, 10), QStringLiteral("printer.bmp"), N_("Print the picture"));
     ButtonPrint->OnClick = [this](TGraphicControl*) { ButtonPrintClick(); };
     ButtonSave = NewButton(QStringLiteral("ButtonSave"), QPoint(560, 10), QStringLiteral("flop.bmp"),
-        "Keep these colours as the picture's own colours");
+        N_("Keep these colours as the picture's own colours"));
     ButtonSave->OnClick = [this](TGraphicControl*) { ButtonSaveClick(); };
     ButtonReset = NewButton(QStringLiteral("ButtonReset"), QPoint(560, 65), QString(),
-        "Bring back the picture as it came with the program");
+        N_("Bring back the picture as it came with the program"));
     ButtonReset->SetCaption(TranslateText(QStringLiteral("Reset")));
     ButtonReset->SetFont(TFont { QStringLiteral("Verdana"), 13, clWhite });
     ButtonReset->OnClick = [this](TGraphicControl*) { ButtonResetClick(); };

@@ -67,7 +67,7 @@ TEST(TCommandLineTest, EachRefusalNamesTheArgument)
 TEST(TCommandLineTest, TheUsageNamesEverySwitchAndOption)
 {
     const QString usage = TCommandLine::UsageText();
-    for (const char* name : { "/LN", "/LF", "/LE", "--help", "--version" })
+    for (const char* name : { "/LN", "/LF", "/LE", "/LD", "/LS", "/LI", "/LP", "--help", "--version" })
         EXPECT_TRUE(usage.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(usage.endsWith(u'\n'));
 }

@@ -252,17 +252,21 @@ TEST(TQuiloProgramTest, TheCommandLineOptionsAnswerAndEnd)
     };
     const QString version = QStringLiteral("quilo ") + QString::fromLatin1(ProgramVersion) + u'\n';
     const TCase cases[] = {
-        { { "--help" }, 0, "Usage: quilo [/LN | /LF | /LE]\n", "" },
+        { { "--help" }, 0, "Usage: quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n", "" },
         { { "-h" }, 0, "  --version       show the version and end\n", "" },
-        { { "/LF", "--help" }, 0, "Utilisation : quilo [/LN | /LF | /LE]\n", "" },
+        { { "/LF", "--help" }, 0, "Utilisation : quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n", "" },
         { { "--help", "/LN" }, 0, "  --help          toon deze hulp en stop\n", "" },
         { { "--version" }, 0, version, "" },
-        { { "--bogus" }, 2, "", "quilo: unknown option \"--bogus\"\n\nUsage: quilo [/LN | /LF | /LE]\n" },
+        { { "--bogus" }, 2, "",
+            "quilo: unknown option \"--bogus\"\n\nUsage: quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n" },
         { { "/LN", "-x" }, 2, "", "quilo: onbekende optie \"-x\"\n\nGebruik: quilo" },
-        { { "/LX" }, 2, "", "quilo: unknown option \"/LX\"\n\nUsage: quilo [/LN | /LF | /LE]\n" },
+        { { "/LX" }, 2, "",
+            "quilo: unknown option \"/LX\"\n\nUsage: quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n" },
         { { "foo.png" }, 2, "", "quilo: unexpected argument \"foo.png\"\n\nUsage: quilo" },
         { { "/LF", "foo.png" }, 2, "", "quilo: argument inattendu \u00ab foo.png \u00bb\n\nUtilisation : quilo" },
         { { "/LN", "/tmp/a.ksf" }, 2, "", "quilo: onverwacht argument \"/tmp/a.ksf\"\n" },
+        { { "/ld", "--help" }, 0, "Aufruf: quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n", "" },
+        { { "/LS", "-x" }, 2, "", "quilo: opci\u00f3n desconocida \u00ab-x\u00bb\n\nUso: quilo" },
     };
     TProgramFolder folder;
     REQUIRE_PROGRAM_FOLDER(folder);
@@ -282,6 +286,43 @@ TEST(TQuiloProgramTest, TheCommandLineOptionsAnswerAndEnd)
             EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
         else
             EXPECT_TRUE(run.Err.startsWith(row.Err)) << run.Err.toStdString();
+    }
+}
+
+// Without a switch or a stored choice, help speaks the language of the
+// system's locale, in each of the seven languages.
+TEST(TQuiloProgramTest, HelpSpeaksTheLocalesLanguage)
+{
+    const struct {
+        const char* lang;
+        const char* usage;
+        const char* help;
+    } cases[] = {
+        { "nl_BE.UTF-8", "Gebruik: quilo", "  --help          toon deze hulp en stop\n" },
+        { "fr_FR.UTF-8", "Utilisation : quilo", "  --help          affiche cette aide et s'arr\u00eate\n" },
+        { "en_GB.UTF-8", "Usage: quilo", "  --help          show this help and end\n" },
+        { "de_DE.UTF-8", "Aufruf: quilo", "  --help          diese Hilfe zeigen und beenden\n" },
+        { "es_ES.UTF-8", "Uso: quilo", "  --help          muestra esta ayuda y termina\n" },
+        { "it_IT.UTF-8", "Uso: quilo", "  --help          mostra questo aiuto ed esce\n" },
+        { "pt_BR.UTF-8", "Uso: quilo", "  --help          mostra esta ajuda e termina\n" },
+        { "C", "Usage: quilo", "  --help          show this help and end\n" },
+    };
+    TProgramFolder folder;
+    REQUIRE_PROGRAM_FOLDER(folder);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.lang);
+        QProcess process;
+        folder.Prepare(process, { QStringLiteral("--help") }, true);
+        QProcessEnvironment environment = process.processEnvironment();
+        for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(row.lang));
+        process.setProcessEnvironment(environment);
+        const TRun run = RunToEnd(process);
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.startsWith(QString::fromUtf8(row.usage))) << run.Out.toStdString();
+        EXPECT_TRUE(run.Out.contains(QString::fromUtf8(row.help))) << run.Out.toStdString();
     }
 }
 
@@ -314,8 +355,9 @@ TEST(TQuiloProgramTest, HelpSpeaksTheSystemsLanguage)
         QString Err;
     };
     const TCase cases[] = {
-        { "LANG", "nl_NL.UTF-8", { "--help" }, "Gebruik: quilo [/LN | /LF | /LE]\n", "" },
-        { "LC_ALL", "fr_CA.UTF-8", { "--help" }, "Utilisation : quilo [/LN | /LF | /LE]\n", "" },
+        { "LANG", "nl_NL.UTF-8", { "--help" }, "Gebruik: quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n", "" },
+        { "LC_ALL", "fr_CA.UTF-8", { "--help" }, "Utilisation : quilo [/LN | /LF | /LE | /LD | /LS | /LI | /LP]\n",
+            "" },
         { "LANGUAGE", "de:nl", { "--help" }, "  --help          show this help and end\n", "" },
         { "LANG", "nl_BE.UTF-8", { "/LE", "--help" }, "Usage: quilo", "" },
         { "LANG", "fr_FR.UTF-8", { "/LX" }, "", "quilo: option inconnue \u00ab /LX \u00bb\n" },

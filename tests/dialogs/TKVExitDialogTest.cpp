@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/TKVExitDialogForm.h"
+#include "settings/TProgramLanguages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,7 +76,8 @@ TEST_F(TKVExitDialogTest, ScreenshotsInEveryLanguage)
 {
     if (!DialogTest::LoadShippedDictionaries())
         GTEST_SKIP() << "the data build has not made the dictionaries";
-    for (const QString language : { "Nederlands", "français", "English" }) {
+    for (const TProgramLanguages::TLanguage& shipped : TProgramLanguages::All()) {
+        const QString& language = shipped.Name;
         TProgramDictionaries::Instance().SelectLanguage(language);
         TKVExitDialogForm form;
         form.SetPicture(DialogTest::ShippedPicture("ExitQuestion.bmp"));

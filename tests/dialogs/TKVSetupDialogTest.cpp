@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/TKVSetupDialogForm.h"
+#include "settings/TProgramLanguages.h"
 #include "tests/common/EventLoopWait.h"
 
 #include <QAbstractItemView>
@@ -249,7 +250,8 @@ TEST_F(TKVSetupDialogTest, ScreenshotsInEveryLanguage)
 {
     if (!DialogTest::LoadShippedDictionaries())
         GTEST_SKIP() << "the data build has not made the dictionaries";
-    for (const QString language : { "Nederlands", "français", "English" }) {
+    for (const TProgramLanguages::TLanguage& shipped : TProgramLanguages::All()) {
+        const QString& language = shipped.Name;
         Store.Settings.SetProgramLanguage(language);
         TProgramDictionaries::Instance().SelectLanguage(language);
         TKVSetupDialogForm form(Store.Settings);

@@ -7,6 +7,7 @@
 #include "dialogs/TKVSoundDialogForm.h"
 #include "dialogs/TKVSoundFrame.h"
 #include "platform/TTimer.h"
+#include "settings/TProgramLanguages.h"
 #include "tests/audio/TestSounds.h"
 #include "tests/common/EventLoopWait.h"
 
@@ -305,7 +306,8 @@ TEST_F(TKVSoundDialogTest, ScreenshotsInEveryLanguage)
     store.Settings.SetActionVolume(200);
     store.Settings.SetSpeechEnabled(true);
     store.Settings.SetSpeechVolume(100);
-    for (const QString language : { "Nederlands", "français", "English" }) {
+    for (const TProgramLanguages::TLanguage& shipped : TProgramLanguages::All()) {
+        const QString& language = shipped.Name;
         TProgramDictionaries::Instance().SelectLanguage(language);
         TKVSoundDialogForm form(store.Settings);
         form.SetPicture(DialogTest::ShippedPicture("Luistermannetje.bmp"));

@@ -106,6 +106,10 @@ TEST_F(TKVProgramSettingsTest, LanguageSwitchesApplyOnlyWithoutAStoredLanguage)
     } cases[] = {
         { { "quilo", "/lf" }, Francais },
         { { "quilo", "/LN", "/LE" }, "English" },
+        { { "quilo", "/ld" }, "Deutsch" },
+        { { "quilo", "/LS" }, QString::fromUtf8("espa\u00f1ol") },
+        { { "quilo", "/LI" }, "italiano" },
+        { { "quilo", "/LE", "/LP" }, QString::fromUtf8("portugu\u00eas") },
         { { "/LN" }, "System Language" }, // the program's own path is no switch
         { { "quilo", "/LX", "LN" }, "System Language" },
     };

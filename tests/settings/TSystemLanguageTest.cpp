@@ -5,7 +5,9 @@
 namespace {
 
 const QString Francais = QString::fromUtf8("fran\u00e7ais");
-const QStringList Shipped = { "Nederlands", Francais, "English" };
+const QString Espanol = QString::fromUtf8("espa\u00f1ol");
+const QString Portugues = QString::fromUtf8("portugu\u00eas");
+const QStringList Shipped = { "Nederlands", Francais, "English", "Deutsch", Espanol, "italiano", Portugues };
 
 struct TCase {
     const char* Language;
@@ -37,7 +39,13 @@ TEST(TSystemLanguageTest, TheLocaleChoosesAShippedLanguage)
         { nullptr, nullptr, nullptr, "fr_FR", Francais },
         { nullptr, nullptr, nullptr, "fr_CA.UTF-8", Francais },
         { nullptr, nullptr, nullptr, "fr_BE@euro", Francais },
-        { nullptr, nullptr, nullptr, "de_DE.UTF-8", "English" },
+        { nullptr, nullptr, nullptr, "de_DE.UTF-8", "Deutsch" },
+        { nullptr, nullptr, nullptr, "de_AT", "Deutsch" },
+        { nullptr, nullptr, nullptr, "es_MX.UTF-8", Espanol },
+        { nullptr, nullptr, nullptr, "it_CH", "italiano" },
+        { nullptr, nullptr, nullptr, "pt_BR.UTF-8", Portugues },
+        { nullptr, nullptr, nullptr, "pt_PT@euro", Portugues },
+        { nullptr, nullptr, nullptr, "ru_RU.UTF-8", "English" },
         { nullptr, nullptr, nullptr, "en_GB.UTF-8", "English" },
         { nullptr, nullptr, nullptr, "", "English" },
         { nullptr, nullptr, nullptr, "C", "English" },
@@ -48,12 +56,13 @@ TEST(TSystemLanguageTest, TheLocaleChoosesAShippedLanguage)
         { nullptr, "C", nullptr, "nl_NL.UTF-8", "English" },
         // LANGUAGE comes first: the first of its entries that we ship.
         { "nl:fr", nullptr, nullptr, "fr_FR.UTF-8", "Nederlands" },
-        { "de:fr_CA:nl", nullptr, nullptr, "nl_NL.UTF-8", Francais },
+        { "ru:fr_CA:nl", nullptr, nullptr, "nl_NL.UTF-8", Francais },
+        { "it:es", nullptr, nullptr, "de_DE.UTF-8", "italiano" },
         { "fr", nullptr, nullptr, "nl_BE.UTF-8", Francais },
         { "", nullptr, nullptr, "nl_BE.UTF-8", "Nederlands" },
         // None of LANGUAGE's entries shipped: the locale's language still is.
-        { "de:es", nullptr, nullptr, "nl_NL.UTF-8", "Nederlands" },
-        { "de:es", nullptr, nullptr, "de_DE.UTF-8", "English" },
+        { "ru:ja", nullptr, nullptr, "nl_NL.UTF-8", "Nederlands" },
+        { "ru:ja", nullptr, nullptr, "ja_JP.UTF-8", "English" },
         // Under the C locale LANGUAGE is ignored, as the C library does.
         { "nl", nullptr, nullptr, "C", "English" },
         { "fr", nullptr, nullptr, "POSIX", "English" },
@@ -76,4 +85,6 @@ TEST(TSystemLanguageTest, ALanguageTheDictionaryLacksIsPassedOver)
     environment.insert("LANG", "nl_NL.UTF-8");
     EXPECT_EQ(TSystemLanguage::Choose(environment, { Francais, "English" }), Francais);
     EXPECT_EQ(TSystemLanguage::Choose(environment, {}), "English");
+    environment.insert("LANGUAGE", "de:nl");
+    EXPECT_EQ(TSystemLanguage::Choose(environment, { Francais, "English", "Nederlands" }), "Nederlands");
 }

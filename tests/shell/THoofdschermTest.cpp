@@ -23,6 +23,7 @@
 #include "platform/TStream.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
+#include "settings/TProgramLanguages.h"
 #include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
@@ -797,6 +798,10 @@ TEST_F(THoofdschermTest, PictureNamesAndTheirOrderFollowTheLanguage)
         { "Nederlands", "Boot", "Aap", "Zon", "Huis", "IJsje", "eenvoudig" },
         { "français", "Bateau", "Arbre", "Voiture", "Éléphant", "Escargot", "simple" },
         { "English", "Boat", "Aeroplane", "Whale", "Ice cream", "Kite", "simple" },
+        { "Deutsch", "Boot", "Affe", "Zug", "Lastwagen", "Löwe", "einfach" },
+        { "español", "Barco", "Árbol", "Zanahoria", "Barco", "Búho", "sencillo" },
+        { "italiano", "Barca", "Aeroplano", "Zaino", "Aquilone", "Autobus", "semplice" },
+        { "português", "Barco", "Árvore", "Violão", "Cachorro", "Caminhão", "simples" },
     };
     for (const LanguageOrderCase& c : cases) {
         SCOPED_TRACE(c.Language);
@@ -903,13 +908,14 @@ TEST_F(THoofdschermTest, ScreenshotsShowTheChoicesInEveryLanguage)
     const auto facePoint = [](TKVSpeedButton* button) { return button->BoundsRect().topLeft() + QPoint(5, 5); };
     const auto ledCentre = [](TKVLed* led) { return led->BoundsRect().center(); };
     QStringList startHints;
-    for (const char* language : { "Nederlands", "français", "English" }) {
-        SCOPED_TRACE(language);
+    for (const TProgramLanguages::TLanguage& shipped : TProgramLanguages::All()) {
+        const QString& language = shipped.Name;
+        SCOPED_TRACE(language.toStdString());
         if (translated)
-            dictionaries.SelectLanguage(QString::fromUtf8(language));
+            dictionaries.SelectLanguage(language);
         RunLoopFor(100);
         Repaint();
-        ASSERT_TRUE(menu.Surface().save(folder + QStringLiteral("/menu-%1.png").arg(QString::fromUtf8(language))));
+        ASSERT_TRUE(menu.Surface().save(folder + QStringLiteral("/menu-%1.png").arg(language)));
 
         EXPECT_NE(pixel(facePoint(menu.ScenarioButtonFor(1))), pixel(facePoint(menu.ScenarioButtonFor(2))));
         EXPECT_EQ(pixel(facePoint(menu.ScenarioButtonFor(1))), pixel(facePoint(menu.ScenarioButtonFor(5))));
@@ -937,7 +943,9 @@ TEST_F(THoofdschermTest, ScreenshotsShowTheChoicesInEveryLanguage)
         QToolTip::hideText();
     }
     if (translated) {
-        EXPECT_EQ(QSet<QString>(startHints.begin(), startHints.end()).size(), 3) << "the help is translated";
+        EXPECT_EQ(
+            QSet<QString>(startHints.begin(), startHints.end()).size(), qsizetype(TProgramLanguages::All().size()))
+            << "the help is translated";
         dictionaries.SelectLanguage(TKVProgramSettings::SystemLanguage);
     }
 }

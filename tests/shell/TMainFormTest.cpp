@@ -222,6 +222,10 @@ TEST_F(TMainFormTest, ActivityTitleFollowsTheLanguageAndNamesTheProgramOnce)
         { "English", "Quilo: activity 3, picture: Elephant" },
         { "Nederlands", "Quilo: activiteit 3, tekening: Olifant" },
         { "fran\u00e7ais", "Quilo : activit\u00e9 3, dessin : \u00c9l\u00e9phant" },
+        { "Deutsch", "Quilo: Aktivit\u00e4t 3, Bild: Elefant" },
+        { "espa\u00f1ol", "Quilo: actividad 3, dibujo: Elefante" },
+        { "italiano", "Quilo: attivit\u00e0 3, disegno: Elefante" },
+        { "portugu\u00eas", "Quilo: atividade 3, desenho: Elefante" },
     };
     for (const CaptionCase& c : cases) {
         SCOPED_TRACE(c.Language);

@@ -10,6 +10,7 @@
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
+#include "settings/TProgramLanguages.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/shell/TestSession.h"
 
@@ -706,6 +707,10 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         { "Nederlands", "setupprog-nl", "Bewaren als", "Zoek de verschillen", true },
         { "français", "setupprog-fr", "Enregistrer sous", "Trouve les différences", false },
         { "English", "setupprog-en", "Save as", "Spot the differences", false },
+        { "Deutsch", "setupprog-de", "Speichern unter", "Finde die Unterschiede", false },
+        { "español", "setupprog-es", "Guardar como", "Busca las diferencias", false },
+        { "italiano", "setupprog-it", "Salva come", "Trova le differenze", false },
+        { "português", "setupprog-pt", "Salvar como", "Encontre as diferenças", false },
     };
     const QStringList sources = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools",
         "Puzzle", "Spot the differences", "following color selection", "following picture colors", "use mirror",

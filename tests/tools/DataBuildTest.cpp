@@ -154,10 +154,13 @@ TEST_F(DataBuildTest, DictionariesAndOptionsLoad)
     for (const char* name : { "Quilo.MLD", "Rizeve.mld" }) {
         TKVDictionary dictionary;
         ASSERT_TRUE(dictionary.LoadFromFile(Path(name))) << dictionary.ErrorText().toStdString();
-        EXPECT_EQ(
-            dictionary.Languages().mid(1), QStringList({ "Nederlands", QStringLiteral("fran\u00e7ais"), "English" }));
+        EXPECT_EQ(dictionary.Languages().mid(1),
+            QStringList({ "Nederlands", QStringLiteral("fran\u00e7ais"), "English", "Deutsch",
+                QStringLiteral("espa\u00f1ol"), "italiano", QStringLiteral("portugu\u00eas") }));
         dictionary.SelectLanguage("Nederlands");
         EXPECT_EQ(dictionary.Translate("Cancel"), "Annuleren");
+        dictionary.SelectLanguage("Deutsch");
+        EXPECT_EQ(dictionary.Translate("Cancel"), "Abbrechen");
     }
     auto options = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
     options->LoadFromFile(Path("Files/default.ksf"));
@@ -168,22 +171,66 @@ TEST_F(DataBuildTest, DictionariesAndOptionsLoad)
     EXPECT_TRUE(options->IsEqual(*defaults));
 }
 
-// Each part of the program keeps its own table; the build merges them and
-// refuses a text that two tables translate differently.
-TEST(DictionarySourcesTest, TablesMergeAndConflictsAreRefused)
-{
-    QTemporaryDir folder;
-    const auto write = [&](const char* name, const QByteArray& rows) {
+// Each language has its own PO file; the build merges them in the order of
+// LINGUAS, leaves untranslated and fuzzy messages empty (the program then
+// shows the text itself), and refuses a text that two contexts translate
+// differently or a file that is not valid PO.
+class DictionarySourcesTest : public ::testing::Test {
+protected:
+    void Write(const char* name, const QByteArray& body)
+    {
         QFile file(QDir(folder.path()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("QUILO-DICTIONARY 1\nSource\tNederlands\n" + rows);
-    };
-    write("a.txt", "OK\tOK\nMenu\tMenu\n");
-    write("b.txt", "OK\tOK\nStart\tBegin\n");
-    const TKVDictionary::Table merged = DataBuild::ReadDictionarySources(folder.path());
-    ASSERT_EQ(merged.rows.size(), 3u);
-    EXPECT_EQ(merged.rows[2], QStringList({ "Start", "Begin" }));
+        file.write(body);
+    }
+    void WritePo(const char* code, const char* language, const QByteArray& messages)
+    {
+        Write((QByteArray(code) + ".po").constData(),
+            "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"X-Quilo-Language-Name: "
+                + QByteArray(language) + "\\n\"\n\n" + messages);
+    }
+    QTemporaryDir folder;
+};
 
-    write("c.txt", "Start\tStarten\n");
-    EXPECT_THROW(DataBuild::ReadDictionarySources(folder.path()), EInvalidFormat);
+TEST_F(DictionarySourcesTest, LanguagesMergeInTheirListedOrder)
+{
+    Write("LINGUAS", "# shipped\nde\nnl\n");
+    WritePo("nl", "Nederlands",
+        "msgctxt \"menu\"\nmsgid \"OK\"\nmsgstr \"OK\"\n\n"
+        "msgctxt \"dialog\"\nmsgid \"OK\"\nmsgstr \"OK\"\n\n"
+        "msgid \"Start\"\nmsgstr \"Begin\"\n\n"
+        "#, fuzzy\nmsgid \"Stop\"\nmsgstr \"Stoppen\"\n");
+    WritePo("de", "Deutsch", "msgid \"Start\"\nmsgstr \"Anfangen\"\n\nmsgid \"Menu\"\nmsgstr \"\"\n");
+    const TKVDictionary::Table merged = DataBuild::ReadDictionarySources(folder.path());
+    EXPECT_EQ(merged.languages, QStringList({ "Source", "Deutsch", "Nederlands" }));
+    ASSERT_EQ(merged.rows.size(), 4u);
+    EXPECT_EQ(merged.rows[0], QStringList({ "Start", "Anfangen", "Begin" }));
+    EXPECT_EQ(merged.rows[1], QStringList({ "Menu", "", "" }));
+    EXPECT_EQ(merged.rows[2], QStringList({ "OK", "", "OK" }));
+    EXPECT_EQ(merged.rows[3], QStringList({ "Stop", "", "" })) << "a fuzzy translation is not used";
+}
+
+TEST_F(DictionarySourcesTest, BadSourcesAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* linguas;
+        const char* messages;
+    } cases[] = {
+        { "two contexts disagree", "nl\n",
+            "msgctxt \"a\"\nmsgid \"Start\"\nmsgstr \"Begin\"\n\nmsgctxt \"b\"\nmsgid \"Start\"\nmsgstr "
+            "\"Starten\"\n" },
+        { "not PO", "nl\n", "msgid \"Start\"\nmsgstr Begin\n" },
+        { "a listed language has no file", "nl\nfr\n", "" },
+        { "no language listed", "# none\n", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("LINGUAS", c.linguas);
+        WritePo("nl", "Nederlands", c.messages);
+        EXPECT_THROW(DataBuild::ReadDictionarySources(folder.path()), Exception);
+    }
+    Write("LINGUAS", "nl\n");
+    Write("nl.po", "msgid \"Start\"\nmsgstr \"Begin\"\n");
+    EXPECT_THROW(DataBuild::ReadDictionarySources(folder.path()), EInvalidFormat) << "the header names no language";
 }

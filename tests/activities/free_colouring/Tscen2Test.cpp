@@ -14,6 +14,7 @@
 #include "platform/TDialogs.h"
 #include "platform/TPicturePrinter.h"
 #include "settings/TProgramDictionaries.h"
+#include "settings/TProgramLanguages.h"
 #include "shell/TFormFactories.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
@@ -569,7 +570,8 @@ TEST_F(Tscen2Test, EveryLanguageIsTranslatedAndFits)
         const char* reset;
         const char* picture;
     } rows[] = { { "Nederlands", "Terug", "Tekening: " }, { "français", "Retour", "Dessin : " },
-        { "English", "Reset", "Picture: " } };
+        { "English", "Reset", "Picture: " }, { "Deutsch", "Zurück", "Bild: " }, { "español", "Volver", "Dibujo: " },
+        { "italiano", "Torna", "Disegno: " }, { "português", "Voltar", "Desenho: " } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
