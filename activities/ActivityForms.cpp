@@ -12,23 +12,23 @@
 
 namespace {
 
-template <class TActivity> void RegisterActivity()
+template <class TActivity> void RegisterActivity(TFormFactories& forms)
 {
-    TFormFactories::Register(TFormFactories::Activity(TActivity::ScenarioNumber),
+    forms.Register(TFormFactories::Activity(TActivity::ScenarioNumber),
         [](TSession& session, TComponent* owner) -> TForm* { return new TActivity(session, owner); });
 }
 
 }
 
-void RegisterActivityForms()
+void RegisterActivityForms(TFormFactories& forms)
 {
-    RegisterActivity<Tscen1>();
+    RegisterActivity<Tscen1>(forms);
     // The colouring editor is this form too; the host opens it as activity 9.
-    RegisterActivity<Tscen2>();
-    RegisterActivity<Tscen3>();
-    RegisterActivity<Tscen4>();
-    RegisterActivity<Tscen5>();
-    RegisterActivity<Tscen6>();
-    RegisterActivity<Tscen7>();
-    RegisterActivity<Tscen8>();
+    RegisterActivity<Tscen2>(forms);
+    RegisterActivity<Tscen3>(forms);
+    RegisterActivity<Tscen4>(forms);
+    RegisterActivity<Tscen5>(forms);
+    RegisterActivity<Tscen6>(forms);
+    RegisterActivity<Tscen7>(forms);
+    RegisterActivity<Tscen8>(forms);
 }

@@ -253,8 +253,8 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
             display->RestoreDisplayMode();
         host.reset();
     });
-    TFormFactories::RegisterStartScreens(TStartScreenTimes::FromEnvironment());
-    std::unique_ptr<TForm> splash(TFormFactories::Create(TFormFactories::Splash, *session, nullptr));
+    session->Forms.RegisterStartScreens(TStartScreenTimes::FromEnvironment());
+    std::unique_ptr<TForm> splash(session->Forms.Create(TFormFactories::Splash, *session, nullptr));
     if (splash) {
         splash->Show();
         splash->Update();
@@ -262,7 +262,7 @@ int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
             PrintMarker("splash shown");
     }
     Application().SetTitle(ProgramTitle);
-    RegisterActivityForms();
+    RegisterActivityForms(session->Forms);
     TProgramDictionaries::Instance().Load(session->ExecDir);
     MoveEarlierUserPictures(SelectUsersLanguage);
     host = std::make_unique<TMainForm>(std::move(session));

@@ -482,7 +482,7 @@ void THoofdscherm::Translate()
 void THoofdscherm::TranslateHints()
 {
     for (int i = 0; i < 8; ++i) {
-        const QString what = TFormFactories::Has(TFormFactories::Activity(i + 1))
+        const QString what = m_session.Forms.Has(TFormFactories::Activity(i + 1))
             ? TranslateText(QStringLiteral("Click to let this activity take part or not"))
             : TranslateText(QStringLiteral("This activity is not available yet"));
         ScenarioButtons[size_t(i)]->SetHint(
@@ -619,7 +619,7 @@ void THoofdscherm::ApplicationEvents1Idle()
     ButtonSelectAll->SetEnabled(files.ExcludedCount() > 0);
     ButtonSelectNone->SetEnabled(files.ExcludedCount() < files.ItemCount());
     StartButton->SetEnabled(m_sessionCopy->CountAllowed() > 0 && anyIncluded);
-    EditorSpeedButton->SetEnabled(anyIncluded && TFormFactories::Has(EditorFormName));
+    EditorSpeedButton->SetEnabled(anyIncluded && m_session.Forms.Has(EditorFormName));
 }
 
 void THoofdscherm::PressButton(TKVSpeedButton* button, int milliseconds) { ButtonPress->Press(button, milliseconds); }

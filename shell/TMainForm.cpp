@@ -180,7 +180,7 @@ void TMainForm::FormShow()
         FirstActivation();
     if (m_firstShow) {
         CreateHoofdscherm();
-        if (TForm* logo = TFormFactories::Create(TFormFactories::Logo, *m_session, nullptr)) {
+        if (TForm* logo = m_session->Forms.Create(TFormFactories::Logo, *m_session, nullptr)) {
             logo->Update();
             logo->ShowModal();
             logo->Hide();
@@ -227,7 +227,7 @@ void TMainForm::LimitDrawToActivityForms()
         return;
     TKVSessionParams::TKVScenarios playable = 0;
     for (int n = 1; n <= TKVSessionParams::MaxScenario; ++n)
-        if (TFormFactories::Has(TFormFactories::Activity(n)))
+        if (m_session->Forms.Has(TFormFactories::Activity(n)))
             playable |= TKVSessionParams::Bit(n);
     m_session->SessionParams->Playable = playable;
 }
@@ -247,7 +247,7 @@ void TMainForm::LoadStartingOptions()
     }
     // Only an activity the program has a form for can take part.
     for (int n = 1; n <= options.ScenarioCount(); ++n)
-        if (!TFormFactories::Has(TFormFactories::Activity(n)))
+        if (!m_session->Forms.Has(TFormFactories::Activity(n)))
             options.Scenarios &= ~TKVSessionParams::Bit(n);
 }
 
@@ -445,9 +445,9 @@ void TMainForm::OpenScenario(int n)
     m_session->ActionParams->Scenario = uint8_t(n);
     TForm* activity = nullptr;
     if (n >= 1 && n <= 8)
-        activity = TFormFactories::Create(TFormFactories::Activity(n), *m_session, nullptr);
+        activity = m_session->Forms.Create(TFormFactories::Activity(n), *m_session, nullptr);
     else if (n == ksColouringEditor)
-        activity = TFormFactories::Create(TFormFactories::Activity(2), *m_session, nullptr);
+        activity = m_session->Forms.Create(TFormFactories::Activity(2), *m_session, nullptr);
     if (!activity) {
         ReturnToMenu();
         return;

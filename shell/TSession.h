@@ -3,9 +3,12 @@
 // The values of one run of the program that the host, the main menu and the
 // activity forms share: the program folders, the sound secrets and the drawn
 // session sounds, the teacher options of the running session, the running
-// activity and picture, and the pictures themselves. The host owns the one
+// activity and picture, the pictures themselves and the forms the host can
+// create. The host owns the one
 // session and hands it to every form it creates, so nothing else keeps a copy
 // that could go stale.
+
+#include "shell/TFormFactories.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +67,8 @@ public:
     // The teacher options form the main menu opens, made by the host at
     // start-up and freed with it; none when a form is shown on its own.
     std::unique_ptr<TSetupProgForm> OptionsForm;
+    // The forms the host creates by name, filled at start-up.
+    TFormFactories Forms;
 
     // The teacher options of the running session (from the host's first
     // activation) and the running activity and picture (the whole run).

@@ -110,7 +110,6 @@ protected:
         ASSERT_GT(Session->QuiloFiles().ItemCount(), 2) << "the data files must be built (target data_files)";
         Settings = std::make_unique<TKVProgramSettings>();
         Session->ProgramSettings = Settings.get();
-        TFormFactories::Clear();
     }
 
     void TearDown() override
@@ -120,7 +119,6 @@ protected:
         Session.reset();
         Host.reset();
         Settings.reset();
-        TFormFactories::Clear();
     }
 
     THoofdscherm& CreateMenu()
@@ -294,7 +292,7 @@ TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
     EXPECT_FALSE(menu.ButtonSelectNone->Enabled());
     EXPECT_TRUE(menu.ButtonSelectAll->Enabled());
 
-    TFormFactories::Register(TFormFactories::Activity(2), [](TSession&, TComponent*) -> TForm* { return nullptr; });
+    Session->Forms.Register(TFormFactories::Activity(2), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     menu.ApplicationEvents1Idle();
     EXPECT_FALSE(menu.EditorSpeedButton->Enabled()) << "no picture takes part";
 
@@ -833,8 +831,8 @@ TEST_F(THoofdschermTest, FirstRunMenuCanStartAtOnce)
     ASSERT_TRUE(QFile::copy(
         ProgramFolder + QStringLiteral("Files/default.ksf"), program.filePath(QStringLiteral("Files/default.ksf"))));
     const QString programFolder = program.path() + u'/';
-    TFormFactories::Register(TFormFactories::Activity(1), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     auto session = NewTestSession(programFolder);
+    session->Forms.Register(TFormFactories::Activity(1), [](TSession&, TComponent*) -> TForm* { return nullptr; });
     LoadRealPictures(session->QuiloFiles());
     TMainForm host(std::move(session));
     host.Show();

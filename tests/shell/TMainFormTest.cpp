@@ -75,10 +75,11 @@ class TMainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TFormFactories::Clear();
+        auto session = NewTestSession(m_dir.path() + u'/');
         for (int n = 1; n <= 8; ++n)
-            RegisterStandIn(n);
-        m_host = std::make_unique<TMainForm>(NewTestSession(m_dir.path() + u'/'));
+            session->Forms.Register(
+                TFormFactories::Activity(n), [n](TSession&, TComponent*) { return new TStandInForm(n); });
+        m_host = std::make_unique<TMainForm>(std::move(session));
         m_host->MenuFactory = [](TMainForm&) { return new TStandInForm(0); };
         m_host->ExitQuestion = [this] {
             ++m_questions;
@@ -94,14 +95,7 @@ protected:
     void TearDown() override
     {
         m_host.reset();
-        TFormFactories::Clear();
         WaitUntil([] { return TStandInForm::Alive().empty(); });
-    }
-
-    static void RegisterStandIn(int n)
-    {
-        TFormFactories::Register(
-            TFormFactories::Activity(n), [n](TSession&, TComponent*) { return new TStandInForm(n); });
     }
 
     TSession& Session() const { return m_host->Session(); }
@@ -314,7 +308,7 @@ TEST_F(TMainFormTest, StartWithoutAllowedActivitiesKeepsTheMenu)
 
 TEST_F(TMainFormTest, ActivityNumbersWithoutAFormBringTheMenuBack)
 {
-    TFormFactories::Register(TFormFactories::Activity(4), {});
+    Session().Forms.Register(TFormFactories::Activity(4), {});
     for (int n : { 0, 4, 10, 255 }) {
         ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 3)) << n;
         m_host->OpenScenario(n);
@@ -328,7 +322,7 @@ TEST_F(TMainFormTest, ActivityNumbersWithoutAFormBringTheMenuBack)
 // activities 1 and 4, where 4 has no form yet, plays activity 1 every time.
 TEST_F(TMainFormTest, TheDrawSkipsActivitiesWithoutAForm)
 {
-    TFormFactories::Register(TFormFactories::Activity(4), {});
+    Session().Forms.Register(TFormFactories::Activity(4), {});
     Session().SessionParams->Scenarios = TKVSessionParams::Bit(1) | TKVSessionParams::Bit(4);
     ASSERT_TRUE(PostAndWait(WM_KIESSCENARIO, ksStartSession, 1));
     for (int round = 0; round < 4; ++round)
@@ -344,7 +338,7 @@ TEST_F(TMainFormTest, TheDrawSkipsActivitiesWithoutAForm)
 
 TEST_F(TMainFormTest, AnActivityThatFailsToBuildIsReportedAndTheMenuComesBack)
 {
-    TFormFactories::Register(TFormFactories::Activity(3),
+    Session().Forms.Register(TFormFactories::Activity(3),
         [](TSession&, TComponent*) -> TForm* { throw std::runtime_error("the activity's pictures are damaged"); });
     TShownMessages shown;
     testing::internal::CaptureStderr();

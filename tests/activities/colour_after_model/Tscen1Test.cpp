@@ -386,8 +386,8 @@ TEST_F(Tscen1Test, WithoutPotsPaintingWhiteNeverCountsBelowNothing)
 
 TEST_F(Tscen1Test, TheHostOpensActivityOneByName)
 {
-    RegisterActivityForms();
-    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(1), *session, nullptr));
+    RegisterActivityForms(session->Forms);
+    std::unique_ptr<TForm> opened(session->Forms.Create(TFormFactories::Activity(1), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen1*>(opened.get()), nullptr);
 }
 

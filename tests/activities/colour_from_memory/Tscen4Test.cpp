@@ -248,13 +248,13 @@ TEST_F(Tscen4Test, EscOrClosingDuringTheCountdownStopsItAndFreesThePointer)
 
 TEST_F(Tscen4Test, TheHostOpensActivitiesThreeAndFour)
 {
-    RegisterActivityForms();
+    RegisterActivityForms(session->Forms);
     Action().Scenario = Tscen3::ScenarioNumber;
-    std::unique_ptr<TForm> three(TFormFactories::Create(TFormFactories::Activity(3), *session, nullptr));
+    std::unique_ptr<TForm> three(session->Forms.Create(TFormFactories::Activity(3), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen3*>(three.get()), nullptr);
     three.reset();
     Action().Scenario = Tscen4::ScenarioNumber;
-    std::unique_ptr<TForm> four(TFormFactories::Create(TFormFactories::Activity(4), *session, nullptr));
+    std::unique_ptr<TForm> four(session->Forms.Create(TFormFactories::Activity(4), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen4*>(four.get()), nullptr);
 }
 

@@ -529,10 +529,10 @@ TEST_F(Tscen2Test, PrintingToAPdfShowsTheColouredPicture)
 
 TEST_F(Tscen2Test, TheHostOpensFreeColouringAndTheEditorInThisForm)
 {
-    RegisterActivityForms();
+    RegisterActivityForms(session->Forms);
     for (const int mode : { 2, 9 }) {
         Action().Scenario = uint8_t(mode);
-        std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(2), *session, nullptr));
+        std::unique_ptr<TForm> opened(session->Forms.Create(TFormFactories::Activity(2), *session, nullptr));
         auto* free = dynamic_cast<Tscen2*>(opened.get());
         ASSERT_NE(free, nullptr);
         EXPECT_EQ(free->EditorMode(), mode == 9);

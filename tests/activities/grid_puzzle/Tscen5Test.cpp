@@ -293,8 +293,8 @@ TEST_F(Tscen5Test, ScreenshotsScatteredAndSolved)
 
 TEST_F(Tscen5Test, TheHostOpensActivityFiveByName)
 {
-    RegisterActivityForms();
-    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(5), *session, nullptr));
+    RegisterActivityForms(session->Forms);
+    std::unique_ptr<TForm> opened(session->Forms.Create(TFormFactories::Activity(5), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen5*>(opened.get()), nullptr);
 }
 

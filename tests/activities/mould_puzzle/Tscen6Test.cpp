@@ -388,8 +388,8 @@ TEST_F(Tscen6Test, ScreenshotsScatteredAndSolved)
 
 TEST_F(Tscen6Test, TheHostOpensActivitySixByName)
 {
-    RegisterActivityForms();
-    std::unique_ptr<TForm> opened(TFormFactories::Create(TFormFactories::Activity(6), *session, nullptr));
+    RegisterActivityForms(session->Forms);
+    std::unique_ptr<TForm> opened(session->Forms.Create(TFormFactories::Activity(6), *session, nullptr));
     EXPECT_NE(dynamic_cast<Tscen6*>(opened.get()), nullptr);
 }
 
