@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the program.
 #include "app/TCommandLine.h"
 #include "app/TQuiloProgram.h"

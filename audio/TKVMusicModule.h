@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One music module (MOD, XM, S3M, IT and the other tracker formats) loaded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What sound costs: the mixing time for one second of 16-bit stereo output
 // with four clips playing (the "CoreShare" counter is seconds of processor
 // time per second of sound, so 0.01 is one per cent of a core), and the time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first sound after a silence: the output device is closed while nothing
 // plays, so a play request must open it again. This measures the time from the
 // request to the first mixed sample when the device was closed, on the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of deciphering a 1 MB entry with the entry cipher, beside a bare
 // AES-128-ECB pass of OpenSSL over the same bytes, so that the ratio shows what
 // the final-block rule, the streams and the key derivation add.

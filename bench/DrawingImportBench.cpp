@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a teacher's drawing: a 2000 x 2000 scan of a line drawing (grey
 // paper, blurred pencil lines, noise) saved as PNG, turned into a picture by
 // TDrawingImport, beside one plain decode of the same file. The goal is an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the program: from the moment the user answers the exit question
 // with OK to the end of the process, headless, with the data files of the
 // build's program folder. The benchmark starts itself as the program, lets it

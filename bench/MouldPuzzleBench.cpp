@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mould jigsaw's two costly steps on the program's real data, each
 // reported with its ratio to composing the whole activity form once in the
 // same run: cutting all 25 pieces of a 5x5 puzzle (found regions, outline,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting one region of activity 1: from the click on the work picture to
 // the changed area on the window, on the program's real 300 x 280 pictures,
 // reported with its ratio to composing the whole activity form once in the

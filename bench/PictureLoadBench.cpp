@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the picture colour information: LoadFiles over a generated archive
 // of 40 password-protected pictures of 300 x 280, beside the cost of only
 // inflating the same entries with the archive reader. Both report time per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One print job of the colouring editor: from the print button to the PDF
 // file written, on a real 300 x 280 picture in its own colours, reported with
 // its ratio to composing the whole editor form once in the same run, in wall

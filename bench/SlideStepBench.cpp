@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of a sliding tile (the tile moved, the changed area shown on the
 // window and the events it left processed) against composing and showing the
 // whole form, in the same run, in wall and in CPU time.

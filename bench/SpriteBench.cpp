@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the sprite engine's hot paths, each printed in wall and in CPU
 // time with its ratio to a baseline measured in the same run: composing a whole form against copying
 // one 640 x 480 frame, one drag step against composing the whole form, and

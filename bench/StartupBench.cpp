@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the program, headless, with the data files of the build's
 // program folder and the splash and logo at their full length: from process
 // start to the first splash frame on screen (counter splash_frame_ms), and to

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The list of the data files the data tool made, with their SHA-256 sums, in
 # the format of sha256sum: "<sum>  <path below the folder>".
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM, which has undefined behaviour, and fails unless the sanitizer
 # reported it and ended the program. Usage: cmake -DPROGRAM=... -P <this file>
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

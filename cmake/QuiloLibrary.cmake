@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library per source folder. Sources are picked up from the folder
 # itself, so adding a class means adding its .h/.cpp pair and nothing else.
 function(quilo_set_warnings target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A rectangle filled with a colour and edged by a recipe of raised, flat and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A horizontal segmented bar that shows a value from 0 to 50: one segment per

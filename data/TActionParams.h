@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The activity and picture of the exercise in progress. TKVActionParams holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Turns a teacher's own drawing (PNG, JPEG, BMP or SVG) into a picture of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's cipher for enciphered entries and texts: AES-128 in ECB mode,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Named items with a selection state. A TKVCollItem is an XML-persistent object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // String lists that persistent objects embed. TKVStringList is a list of texts

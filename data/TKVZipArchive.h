@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Read access to a ZIP archive: its directory of entries, look-up by name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The directory tree of a ZIP archive. The root owns the archive reader (with

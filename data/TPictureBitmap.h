@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The line bitmap of a picture as the program ships and reads it: 300 x 280

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The regions of a line bitmap: every 4-connected area of non-black pixels,

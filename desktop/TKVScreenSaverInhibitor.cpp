@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/TKVScreenSaverInhibitor.h"
 
 #include "settings/TProgramDictionaries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A modal dialog of the program. Each time it is shown it takes the scale at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Enlarges a dialog and everything in it by a whole factor, so that a dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of animation sequence files and works
 // out the frame times of whatever it accepted: it must raise a clear error or
 // load, never crash, and never run away with memory or stack.

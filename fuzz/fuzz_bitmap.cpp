@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the sprite bitmap reader: every input must either
 // load a bitmap within the size limits or raise the platform's reading error,
 // never crash or allocate without bound.

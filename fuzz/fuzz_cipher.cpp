@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deciphers arbitrary bytes as an enciphered stream and as a Base64 text: any
 // input must end in plaintext or an ECipherError, never in a crash or an
 // output longer than the input allows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the colour-file reader of a picture and checks the
 // points it accepts against a 300 x 280 bitmap: it must raise a clear error or
 // load, never crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the cursor decoder as if they came out of the
 // cursor archive: a damaged picture gives no cursor (the program then uses a
 // stand-in shape), never a crash, and a decoded one keeps its hot spot inside.

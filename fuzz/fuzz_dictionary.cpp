@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the dictionary reader: it must load or refuse with
 // a reason, never crash; a refused text leaves the dictionary empty, and a
 // loaded one translates any of its own source texts without failing.

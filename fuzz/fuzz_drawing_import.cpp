@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the drawing import: every input must give either a
 // refusal with its reason or a picture the program can use, never crash or
 // allocate without bound.

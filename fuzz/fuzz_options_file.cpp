@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the options-file reader: it must raise a clear
 // error or load, never crash, and a failed load must leave the options as
 // they were.

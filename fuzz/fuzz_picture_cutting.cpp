@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as a picture bitmap and a puzzle mould to the code
 // that works on their pixels: colouring regions from colour points, reading
 // a coloured picture back into points, cutting rectangular pieces, and

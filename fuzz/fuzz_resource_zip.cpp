@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens arbitrary bytes as a resource archive: through the resource helper as
 // the program does, and through the archive reader directly, listing and
 // extracting every entry. Damaged archives must end in a closed archive or an

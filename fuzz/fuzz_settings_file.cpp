@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings-file parser: it must never crash, and
 // what it keeps must write out and read back to the same text, so that a
 // repaired file is stable from one start to the next.

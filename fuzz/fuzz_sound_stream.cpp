@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes offered to the sound library as a sound: opening must fail
 // cleanly or give a sound that plays out, seeks and closes without fault.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The template of the packaging texts' translations, made from the sources.
 #   cmake -DMODE=write ... -P PackagingPot.cmake  writes it (POT);
 #   cmake -DMODE=check ... -P PackagingPot.cmake  fails when POT is out of date

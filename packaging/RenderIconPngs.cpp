@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's icon as PNG files in the layout of an icon theme:
 // OUTDIR/<size>x<size>/apps/<name>.png for every installed size.
 #include "app/TProgramIcon.h"

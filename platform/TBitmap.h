@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A device-independent bitmap held as a 32-bit image (QImage::Format_RGB32 or

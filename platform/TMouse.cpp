@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TMouse.h"
 
 #include "platform/TApplication.h"

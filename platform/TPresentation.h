@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Maps a form's fixed logical surface (640 x 480 for the program's forms) onto

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A monotonic millisecond tick that never wraps, for deadlines and elapsed

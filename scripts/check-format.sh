@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every C++ file of the tree is formatted by the repository's
 # .clang-format; lists the files that are not and fails when there are any.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that a built tree installs and runs like a desktop program, reusing
 # the build folder (nothing is compiled again):
 #  - installs into a temporary prefix: the program alone in lib/quilo, its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy (the checks in .clang-tidy) on the C++ files changed since a
 # base commit and fails on any warning in them. Usage:
 #   check-tidy.sh [BUILD_DIR] [BASE]

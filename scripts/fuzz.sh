@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each for a few seconds.
 # Usage: fuzz.sh [BUILD_DIR] [SECONDS_PER_TARGET]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how often the resting program wakes up. For each screen (the menu,
 # activities 1 to 8, the colouring editor) it starts the built program on a
 # virtual X11 screen of 1280 x 1024 in full-screen mode, reaches the screen

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the translation templates quilo.pot (the program dictionary) and
 # rizeve.pot (the dialogs' dictionary) from the sources, for translators and
 # for the test that every shown text is translated. Usage: make-pot.sh SOURCE_DIR OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, but only those that are missing,
 # so a second run is quiet and takes a moment.
 set -euo pipefail

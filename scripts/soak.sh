@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A long run of the monkey on the normal build: the program played at random
 # for MINUTES, with its resident memory sampled each minute, so that a leak or
 # a slow growth over a classroom morning shows as a rising column. The

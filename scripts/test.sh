@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the machine, builds everything and runs all tests headless.
 # Usage: test.sh [BUILD_DIR] [extra cmake args...]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built program on a virtual X11 screen of 1280 x 1024 in full-screen
 # mode (the surface shown at twice its size) and opens each dialog of the
 # menu in turn. While a dialog is open, everything of the menu outside the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the scripts that run the program on a virtual X11 screen share. Source
 # it with work (a temporary folder) and display (":N") set.
 

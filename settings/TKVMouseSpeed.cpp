@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/TKVMouseSpeed.h"
 
 // Qt gives programs no access to the pointer speed, and Wayland keeps it for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The file dialog of the teacher options. Qt's own dialog checks a typed name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Overflow-checked integer helpers for the sprite engine. Coordinates near the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The rectangle of 32-bit pixels that the compositor builds one dirty area

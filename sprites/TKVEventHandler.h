@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A non-visual helper that may look at a sprite form's keyboard and mouse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The chain of event handlers of a sprite form: keyboard and mouse messages

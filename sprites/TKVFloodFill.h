@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The flood fill on a sprite bitmap: the platform's walk, with colours turned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // For each row of a 32-bit picture (the form's painting, a sprite's bitmap),

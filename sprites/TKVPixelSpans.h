@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Row operations of the compositor on 32-bit pixel words, where the one word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An axis-aligned rectangle with exclusive right and bottom edges, the unit of

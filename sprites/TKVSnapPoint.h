@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A place on a form that can hold one sprite, such as a puzzle slot. Its

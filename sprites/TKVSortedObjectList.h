@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A list of object pointers kept in key order by binary insertion. KeyOf gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The composition bitmap of a sprite form and its compositor. Its own pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A 32-bit pixel buffer, the canvas of everything the sprite engine shows.

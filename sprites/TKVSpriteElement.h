@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One picture inside a sprite: a shared sprite bitmap shown at an offset from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One layer of sprites on a sprite control. Surface 0 is the background layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Renders the program's UI bitmaps from their SVG sources (Qt Svg) to their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The table of the program's UI bitmaps (assets/bitmaps/manifest.tsv): which

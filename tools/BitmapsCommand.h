@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The "bitmaps" command of the data tool: builds every UI bitmap, jigsaw

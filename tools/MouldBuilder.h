@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Draws the jigsaw moulds of the mould puzzle: 300 x 280 white drawings whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Composes the program's music: a cheerful, quiet tune in C major that loops

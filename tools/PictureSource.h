@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One hand-drawn picture as it is kept in the sources: a name and an SVG line

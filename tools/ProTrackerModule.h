@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A four-channel ProTracker module ("M.K.") built in memory and written out

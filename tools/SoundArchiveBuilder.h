@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Builds the program's sound archive "P1Sound.KRF" from the recipes in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Turns 16-bit samples into the file bytes the archive stores (WAV or Ogg

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Measures a mono sound as a listener would judge it: its loudness (RMS and

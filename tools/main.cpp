@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvdata: the data tool. It enciphers entries and builds the program's data files.
 #include "tools/KvdataCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/colour_after_model/Tscen1.h"
 
 #include "activities/common/TScenPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/colour_from_memory/Tscen4.h"
 
 #include "controls/TKVFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Activity 4, colouring from memory: activity 1, but the coloured model shows

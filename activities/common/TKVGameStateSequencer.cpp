@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/common/TKVGameStateSequencer.h"
 
 #include "platform/Exception.h"

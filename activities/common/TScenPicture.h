@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Colouring on a picture sprite: the regions of a line drawing are the areas

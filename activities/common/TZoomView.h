@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The magnifier of the colouring activities: it shows the 25 x 13 screen

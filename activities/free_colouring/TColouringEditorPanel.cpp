@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/free_colouring/TColouringEditorPanel.h"
 
 #include "activities/common/TScenPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/grid_puzzle/Tscen5.h"
 
 #include "activities/common/TScenPicture.h"

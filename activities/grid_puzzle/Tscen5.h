@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Activity 5, the grid puzzle: the coloured picture shows in the left frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The kangaroo of the jumping puzzle, a second help switch: it faces one way

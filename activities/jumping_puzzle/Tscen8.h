@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Activity 8, the jumping puzzle: the sliding puzzle made easier. Any tile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Cuts jigsaw pieces out of a picture by a mould: a drawing of the picture's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Activity 6, the mould jigsaw: the pieces have knobs and holes, cut out of

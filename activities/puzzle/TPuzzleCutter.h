@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Cutting a picture into rectangular pieces: each piece is its cell of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shape of one puzzle: how many columns and rows the picture is cut into,

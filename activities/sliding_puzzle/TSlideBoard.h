@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Which tile lies in which cell of a sliding puzzle, and the moves the rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The shuffle of the sliding puzzle: random slides of the empty cell until

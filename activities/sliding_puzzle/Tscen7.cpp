@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/sliding_puzzle/Tscen7.h"
 
 #include "activities/common/TBlockingRun.h"

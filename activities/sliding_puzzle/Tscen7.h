@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Activity 7, the sliding puzzle: the picture lies cut into tiles in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/spot_differences/Tscen3.h"
 
 #include "activities/common/TPictureLoader.h"

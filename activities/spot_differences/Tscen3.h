@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Activity 3, spot the differences: the same picture twice, both coloured,

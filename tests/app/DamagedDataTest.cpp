@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started on damaged data, one file at a time: the thirteen
 // required files, the pictures, the teacher's options, a settings file and a
 // user's own colouring, each truncated, with flipped bytes, replaced by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the whole program in-process, headless, on the real data files, and
 // plays it as a teacher and a child would: the splash and the logo, the menu,
 // a session of colouring after a model with a right and a wrong answer, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installed program's folder is read-only: the teacher's options are
 // saved in the user's own data folder instead, and the next start of the
 // program begins from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program from a copy of its folder, headless.
 
 #include "../common/EventLoopWait.h"

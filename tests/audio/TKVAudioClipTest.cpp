@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio clips on the real event loop and the output device: the events of a
 // play, repetitions, end and signal positions, stop, pause, disabling, sounds
 // from resource helpers and enciphered archive entries.

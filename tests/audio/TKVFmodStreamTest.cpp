@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory streams as the sound library sees them: references, ownership of
 // the held bytes, behaviour without a device, and what an open sound reports.
 

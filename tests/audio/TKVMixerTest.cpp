@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer rendered directly into buffers: exact samples, volumes, pan,
 // positions, ends, pauses, resampling, music modules and damaged input.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music clips from resource helpers through a temporary module file, their
 // states and volumes, and the volume control with its sliders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound archive player: enciphered and plain entries of one archive,
 // played only while the sound switch is on, at the switch's volume; the
 // archive opened once; damaged, missing and wrongly enciphered entries silent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output device follows the sound: it closes once everything has been
 // silent a while, so an idle program does not keep a device thread busy, and
 // the next sound opens it again and is heard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sounds made on the spot for the audio tests: WAV and Ogg files written by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GoogleTest inside a QApplication, so that tests can create widgets,
 // timers and posted messages on the real event loop (offscreen when headless).
 // An error that a handler lets out into the loop fails the running test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's animated press of a speed button: held down for the given
 // time in the hold group, then up and clicked once; a second press while one
 // is pending is ignored; a press whose click closes the form is safe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames and labels: the edge recipe drawn line by line, the Border property
 // that follows the recipe, copying one frame to another, and the caption of a
 // label placed inside the edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LEDs: the six shapes filled with the on or off colour, the outline and the
 // white highlight that only an outline width above zero brings, and the rule
 // that only State repaints.

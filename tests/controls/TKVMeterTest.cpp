@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter: a framed bar of fifty gapless segments lit from the left, the
 // last two green, for any value the activities give it.
 #include "controls/TKVMeter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bit buttons: the disabled caption in its own colour without embossing, the
 // caption's vertical placement, and the modal result, default and cancel keys
 // of dialog buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed buttons: groups and all-up groups, clicks that need press and release
 // inside, the LED that follows Down, the bevel and border rules, the layout of
 // glyph and caption, glyphs whose background takes the face colour, greyed and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DataErrors.h"
 #include "data/TActionParams.h"
 #include "data/TDataSettings.h"

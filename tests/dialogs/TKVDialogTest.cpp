@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every dialog takes the scale at which the host shows the program's surface
 // and stands centred on the host, in every screen mode.
 #include "dialogs/TKVDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey: runs the real program in this process, headless, and plays it
 // at random for a given time. Every run prints its seed; a crash, a hang or
 // an error exit prints the seed and the last inputs, so that the run can be

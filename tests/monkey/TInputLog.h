@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The last inputs the monkey gave, kept in a fixed ring of plain text lines so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: waits that keep messages flowing, termination,
 // the idle hook and answered message boxes.
 #include "platform/TApplication.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing on a canvas: edges of shapes, colour conversions, origins and
 // clipping, and the span flood fill.
 #include "platform/TCanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing part of a form at once: what lands in the window's backing store,
 // at every scale, in a child window, and under a widget that covers it.
 #include "platform/TDirectPresenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forms and their messages: posted messages in order through WndProc, sent
 // messages at once, keys as virtual keys and characters, closing and modal
 // forms, child forms in a host and deletion from the message loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphic controls on a form: the paint cycle into the off-screen surface,
 // repainting only what was invalidated, the scaled window, and the routing of
 // mouse messages with capture, hover and cursors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Errors that handlers let out into the message loop: caught where Qt
 // delivers the event, reported, and the loop goes on.
 #include "platform/TGuardedApplication.h"

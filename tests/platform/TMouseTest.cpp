@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system pointer: the counted hide and show, confinement and capture.
 #include "platform/TMouse.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer followed over a form from its window's motion events, in
 // logical client points, enlarged or not, and lost off the surface.
 #include "platform/TPointerWatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling the logical surface into windows of various sizes and mapping
 // pointer positions back.
 #include "platform/TPresentation.h"

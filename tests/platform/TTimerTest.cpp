@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window timers on the real event loop: periodic and one-shot use, silence
 // when disabled or at interval 0, restart on change, and deletion from the
 // handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed in the middle of saving (power cut, a child pulling the
 // plug, the session ended by force) must leave each file either as it was or
 // as the new save made it, never half written. A child process saves two

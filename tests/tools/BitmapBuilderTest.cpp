@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI bitmaps: each manifest row renders at its size, the colours the
 // program keys on come out exact, the bitmap files are valid and the build is
 // repeatable. A few inline SVGs pin the edge rules on their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor pictures: the table gives each program cursor number its
 // resource name and hot spot, and every encoded PNG carries that hot spot on
 // a visible part of the picture.

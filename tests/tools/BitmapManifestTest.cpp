@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the bitmap table: good rows give the fields, malformed rows are
 // refused with the line named instead of producing a wrong bitmap.
 #include "tools/BitmapManifest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "kvdata bitmaps": writes every entry under its archive's folder plus the
 // contact sheet, and answers bad arguments with the usage and exit code 2.
 #include "tools/BitmapsCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jigsaw moulds: pure black cut lines on white that split the picture into
 // exactly Cols x Rows closed pieces, each around its cell's centre and within
 // the 25-pixel margin a cut piece has, drawn the same way every time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's music as the module player renders it: it loads, lasts about
 // a minute, plays quietly beside the sounds and loops without a gap.
 #include "tools/MusicBuilder.h"

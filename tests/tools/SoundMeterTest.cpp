@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter on sounds of known shape.
 #include "tools/SoundMeter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game state sequencer on the real event loop: which item a jump makes
 // current, when its handler runs, and what cancels a pending activation.
 #include "activities/common/TKVGameStateSequencer.h"

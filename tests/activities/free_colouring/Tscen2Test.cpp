@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/free_colouring/Tscen2.h"
 
 #include "activities/ActivityForms.h"

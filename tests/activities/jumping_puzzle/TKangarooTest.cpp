@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/jumping_puzzle/TKangaroo.h"
 
 #include "platform/TBitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/mould_puzzle/Tscen6.h"
 
 #include "activities/ActivityForms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the puzzle activity tests share: a fixture that opens a puzzle form on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/puzzle/TPuzzleForm.h"
 
 #include "activities/common/TKVGameStateSequencer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Plans the clicks that solve a sliding puzzle, for tests that play it as a

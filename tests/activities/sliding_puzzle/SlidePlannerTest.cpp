@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SlidePlanner.h"
 
 #include "activities/sliding_puzzle/TSlideBoard.h"

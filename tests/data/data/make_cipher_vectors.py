@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Independent reference for the entry cipher, used to make cipher_vectors.tsv.
 
 It is written separately from the C++ code, straight from the description of
