@@ -197,10 +197,12 @@ TEST_F(BitmapBuilderTest, KangarooCoatIsOneBrown)
     const QSet<QRgb> colours = Colours(kangaroo);
     EXPECT_TRUE(colours.contains(Black));
     EXPECT_TRUE(colours.contains(qRgb(255, 255, 255))) << "the eye";
-    for (QRgb colour : colours)
-        if (colour != coat)
+    for (QRgb colour : colours) {
+        if (colour != coat) {
             EXPECT_GT(std::abs(qRed(colour) - 0x92) + std::abs(qGreen(colour) - 0x55) + std::abs(qBlue(colour)), 24)
                 << "a blend of the coat: " << std::hex << colour;
+        }
+    }
 }
 
 TEST_F(BitmapBuilderTest, TimeBadgeBoardLiesOnTheBear)
