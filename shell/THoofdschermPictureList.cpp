@@ -387,7 +387,23 @@ void THoofdschermPictureList::PaintItem(TCanvas& canvas, int index)
     canvas.Brush.Style = TBrushStyle::bsClear;
     const QRect text(
         rect.left() + CheckBoxWidth + TextGap, rect.top(), rect.width() - CheckBoxWidth - TextGap, rect.height());
-    canvas.TextRect(text, item.Text, Qt::AlignLeft | Qt::AlignVCenter);
+    const QString shown
+        = FittedLine(item.Text, text.width(), [&canvas](const QString& line) { return canvas.TextWidth(line); });
+    canvas.TextRect(text, shown, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString THoofdschermPictureList::FittedLine(
+    const QString& text, int width, const std::function<int(const QString&)>& measure)
+{
+    if (measure(text) <= width)
+        return text;
+    const qsizetype nameEnd = text.lastIndexOf(QStringLiteral(" ("));
+    const QString tail = nameEnd > 0 ? text.mid(nameEnd) : QString();
+    QString name = nameEnd > 0 ? text.left(nameEnd) : text;
+    const QChar ellipsis(0x2026);
+    while (!name.isEmpty() && measure(name + ellipsis + tail) > width)
+        name.chop(1);
+    return name.isEmpty() ? text : name.trimmed() + ellipsis + tail;
 }
 
 void THoofdschermPictureList::PaintCheckBox(TCanvas& canvas, const QRect& box, bool checked)

@@ -77,6 +77,10 @@ public:
     // The form in which lines are compared when sorted and looked up: without
     // accents and case, so that "Éléphant" stands among the other E's.
     static QString LookupKey(const QString& text);
+    // A line cut to Width as Measure counts it: a name too long loses its end
+    // (marked with an ellipsis), so that the count and kind after it stay
+    // readable.
+    static QString FittedLine(const QString& text, int width, const std::function<int(const QString&)>& measure);
     // Toggles the selected line's check mark as the user would.
     void ToggleSelected();
 

@@ -948,3 +948,29 @@ TEST_F(THoofdschermTest, ScreenshotsShowTheChoicesInEveryLanguage)
         dictionaries.SelectLanguage(TKVProgramSettings::SystemLanguage);
     }
 }
+
+// A picture line too wide for the list loses the end of its name, never its
+// count or kind: the teacher reads "Camión de bo… (18) - detallado".
+TEST(THoofdschermPictureListTest, ALongLineKeepsItsCountAndKind)
+{
+    const auto characters = [](const QString& line) { return int(line.size()); };
+    struct Case {
+        const char* Text;
+        int Width;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        { "Boot (10) - eenvoudig", 40, "Boot (10) - eenvoudig" },
+        { "Camión de bomberos (18) - detallado", 35, "Camión de bomberos (18) - detallado" },
+        { "Camión de bomberos (18) - detallado", 30, "Camión de bo… (18) - detallado" },
+        { "Camión de bomberos (18) - detallado", 20, "Ca… (18) - detallado" },
+        { "Camión de bomberos (18) - detallado", 10, "Camión de bomberos (18) - detallado" },
+        { "Lieveheersbeestje (7)", 12, "Lievehe… (7)" },
+        { "Lieveheersbeestje", 10, "Lieveheer…" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(THoofdschermPictureList::FittedLine(QString::fromUtf8(c.Text), c.Width, characters),
+            QString::fromUtf8(c.Shown));
+    }
+}
