@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TFormWidget.h"
 
+#include "platform/TApplication.h"
 #include "platform/TColor.h"
 #include "platform/TDirectPresenter.h"
 #include "platform/TForm.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <exception>
 
 QEvent::Type TPostedMessageEvent::EventType()
 {
@@ -115,6 +117,18 @@ intptr_t TFormWidget::Send(uint32_t msg, intptr_t wparam, intptr_t lparam)
 }
 
 bool TFormWidget::event(QEvent* event)
+{
+    // Every message of a form comes through here; an error a handler lets
+    // out is reported before it can unwind through Qt's event delivery.
+    try {
+        return DeliverEvent(event);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+        return true;
+    }
+}
+
+bool TFormWidget::DeliverEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == TPostedMessageEvent::EventType()) {

@@ -60,6 +60,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    bool DeliverEvent(QEvent* event);
     // Shows a logical rectangle of the surface enlarged by a whole factor:
     // each pixel repeated into a square of the window image kept here, then
     // put on the window unscaled. Qt's general scaler takes several times as

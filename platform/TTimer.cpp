@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TTimer.h"
 
+#include "platform/TApplication.h"
+
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 TTimer::TTimer(TComponent* owner)
     : TComponent(owner)
@@ -61,7 +64,14 @@ void TTimer::Timer()
     m_destroyedFlag = &destroyed;
     // Copy the handler: it may replace OnTimer or delete this timer.
     TNotifyEvent handler = OnTimer;
-    handler(this);
+    // An error is reported here, inside our own code: let through, it would
+    // leave the flag above pointing at this frame and unwind through Qt's
+    // timer delivery, which does not expect it.
+    try {
+        handler(this);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
     if (!destroyed)
         m_destroyedFlag = outer;
     else if (outer)

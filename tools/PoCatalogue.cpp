@@ -75,8 +75,11 @@ PoCatalogue PoCatalogue::Read(const QString& fileName)
             problems.isEmpty() ? QStringLiteral("%1: not a PO file").arg(fileName) : problems.join(u'\n'));
 
     PoCatalogue catalogue;
-    if (const char* header = po_file_domain_header(file.get(), nullptr))
+    // The library hands out a copy of the header that the caller frees.
+    if (char* header = const_cast<char*>(po_file_domain_header(file.get(), nullptr))) {
         catalogue.m_header = QString::fromUtf8(header);
+        std::free(header);
+    }
     const po_message_iterator_t messages = po_message_iterator(file.get(), nullptr);
     while (const po_message_t message = po_next_message(messages)) {
         const char* id = po_message_msgid(message);
