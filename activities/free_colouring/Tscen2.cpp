@@ -119,7 +119,7 @@ void Tscen2::CreateComponents()
 void Tscen2::CreatePots()
 {
     if (m_editor) {
-        std::vector<int> all(size_t(TPaintPots::MaxPots));
+        std::vector<int> all(static_cast<size_t>(TPaintPots::MaxPots));
         std::iota(all.begin(), all.end(), 1);
         Pots().SetColours(all);
     }
