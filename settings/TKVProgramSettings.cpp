@@ -148,6 +148,11 @@ void TKVProgramSettings::ReadScreen(TKVSysReg& registry)
         const int mode = registry.ReadIntDefault(QStringLiteral("Screenmode"), smStandard);
         // Negative numbers are as meaningless as those above the last mode.
         m_screenmode = mode >= smStandard && mode <= smFullScreen ? TKVScreenMode(mode) : smStandard;
+        // A size that is missing, bad or not positive is no size: the window
+        // then opens at the size the screen allows.
+        const QSize size(registry.ReadIntDefault(QStringLiteral("WindowWidth"), 0),
+            registry.ReadIntDefault(QStringLiteral("WindowHeight"), 0));
+        m_windowSize = size.isEmpty() ? QSize() : size;
     }
     if (m_useSettings.Contains(useScreenSaverActive))
         m_deactivateScreenSaver = registry.ReadBoolDefault(QStringLiteral("DeactivateScreenSaver"), false);
@@ -244,6 +249,16 @@ void TKVProgramSettings::WriteScreen()
         registry->WriteBoolWarn(QStringLiteral("DeactivateScreenSaver"), m_deactivateScreenSaver);
     if (m_useSettings.Contains(useBackGroundColor))
         registry->WriteIntWarn(QStringLiteral("BackGroundColor"), m_backGroundColor);
+}
+
+void TKVProgramSettings::WriteWindowSize()
+{
+    TKVSysReg* registry = Registry();
+    if (!registry || !m_useSettings.Contains(useScreenmode) || m_windowSize.isEmpty())
+        return;
+    TGroupScope group(*registry, regScreenOptions);
+    registry->WriteIntWarn(QStringLiteral("WindowWidth"), m_windowSize.width());
+    registry->WriteIntWarn(QStringLiteral("WindowHeight"), m_windowSize.height());
 }
 
 void TKVProgramSettings::WriteMouse()

@@ -9,6 +9,7 @@
 #include "platform/TColor.h"
 #include "platform/TComponent.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -78,6 +79,9 @@ public:
     bool DeactivateScreenSaver() const { return m_deactivateScreenSaver; }
     void SetDeactivateScreenSaver(bool value) { m_deactivateScreenSaver = value; }
     TColor BackGroundColor() const { return m_backGroundColor; }
+    // The client size the user last gave the standard window (empty: none).
+    QSize WindowSize() const { return m_windowSize; }
+    void SetWindowSize(QSize size) { m_windowSize = size; }
     void SetBackGroundColor(TColor color) { m_backGroundColor = color; }
 
     bool ChildDragmode() const { return m_childDragmode; }
@@ -145,6 +149,8 @@ public:
     // Reads the screen, mouse, language and sound groups, in that order.
     void ReadAll();
     void WriteScreen();
+    // Only the window size, so that leaving keeps it without storing the rest.
+    void WriteWindowSize();
     void WriteMouse();
     void WriteLanguage();
     void WriteSound();
@@ -166,6 +172,7 @@ private:
     TKVScreenMode m_screenmode = smStandard;
     bool m_deactivateScreenSaver = false;
     TColor m_backGroundColor = clNavy;
+    QSize m_windowSize;
     bool m_childDragmode = true;
     int m_mouseSpeed = 10;
     bool m_mouseSettingInScenario = true;

@@ -8,6 +8,7 @@
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
 #include "desktop/TKVDisplaySystem.h"
+#include "desktop/TStandardWindowSize.h"
 #include "dialogs/TKVExitDialog.h"
 #include "platform/ProgramVersion.h"
 #include "platform/TApplication.h"
@@ -29,6 +30,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <utility>
 
@@ -42,10 +44,34 @@ QString ActivityErrorText()
     return TranslateText(QStringLiteral("Something went wrong in this activity. Quilo goes back to the menu."));
 }
 
+const QScreen* ScreenOf(const QWidget* window)
+{
+    return window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
 QRect ScreenArea(const QWidget* window)
 {
-    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenOf(window);
     return screen ? screen->geometry() : QRect(0, 0, LogicalWidth, LogicalHeight);
+}
+
+// The screen without its panels.
+QRect FreeArea(const QWidget* window)
+{
+    const QScreen* screen = ScreenOf(window);
+    return screen ? screen->availableGeometry() : QRect(0, 0, LogicalWidth, LogicalHeight);
+}
+
+// The window manager's frame, once the window has one; before the first show
+// a typical title bar and border stand in for it.
+QMargins FrameOf(const QWidget* window)
+{
+    if (window && window->windowHandle()) {
+        const QMargins known = window->windowHandle()->frameMargins();
+        if (!known.isNull())
+            return known;
+    }
+    return QMargins(4, 30, 4, 4);
 }
 
 }
@@ -263,6 +289,8 @@ void TMainForm::FormCloseQuery(bool& canClose)
         return;
     }
     canClose = ExitQuestion && ExitQuestion();
+    if (canClose && m_windowSizeGiven)
+        m_settings->WriteWindowSize();
 }
 
 void TMainForm::WndProc(TMessage& message)
@@ -337,6 +365,12 @@ void TMainForm::ShowErrorSoon(const QString& plainText)
 void TMainForm::Resize()
 {
     TKVSpriteForm::Resize();
+    // A size the user gives the standard window is kept for the next start.
+    if (!m_placingWindow && m_appliedScreenMode == smStandard && WindowState() == TWindowState::wsNormal && Visible()
+        && !Widget()->isMaximized() && !Widget()->isFullScreen() && QSize(Width(), Height()) != m_placedSize) {
+        m_settings->SetWindowSize(QSize(Width(), Height()));
+        m_windowSizeGiven = true;
+    }
     for (TForm* child : ChildForms())
         if (child->Align() != TAlign::alClient)
             PlaceChild(child);
@@ -496,14 +530,23 @@ bool TMainForm::ApplyScreenMode()
         return false;
     const QRect screen = ScreenArea(Widget());
     switch (mode) {
-    case smStandard:
+    case smStandard: {
         if (display)
             display->RestoreDisplayMode();
         SetWindowState(TWindowState::wsNormal);
-        SetBorderStyle(TBorderStyle::bsSingle);
-        SetBounds(screen.x() + (screen.width() - LogicalWidth) / 2, screen.y() + (screen.height() - LogicalHeight) / 2,
-            LogicalWidth, LogicalHeight);
+        // The user may size the window; the surface keeps its whole factor.
+        SetBorderStyle(TBorderStyle::bsSizeable);
+        const QRect free = FreeArea(Widget());
+        const QMargins frame = FrameOf(Widget());
+        const QSize size = TStandardWindowSize::Choose(
+            m_settings->WindowSize(), QSize(LogicalWidth, LogicalHeight), free.size(), frame);
+        const QRect placed = TStandardWindowSize::Centred(size, free, frame);
+        m_placingWindow = true;
+        m_placedSize = size;
+        SetBounds(placed.x(), placed.y(), placed.width(), placed.height());
+        m_placingWindow = false;
         break;
+    }
     case smHiddenDeskTop:
         if (display)
             display->RestoreDisplayMode();

@@ -117,6 +117,10 @@ private:
     TForm* m_activity = nullptr;
     TKVExitDialog* KVExitDialog1 = nullptr;
     TKVScreenMode m_appliedScreenMode = smNone;
+    // While the host sizes its own window, which is no size the user gave.
+    bool m_placingWindow = false;
+    bool m_windowSizeGiven = false;
+    QSize m_placedSize;
     bool m_firstActivation = true;
     bool m_firstShow = true;
     int m_savedMouseSpeed = 0;

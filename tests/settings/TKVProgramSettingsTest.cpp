@@ -175,6 +175,31 @@ TEST_F(TKVProgramSettingsTest, ScreenModesOutsideTheRangeBecomeStandard)
     EXPECT_EQ(StoredInt(regScreenOptions, "Screenmode"), 1);
 }
 
+TEST_F(TKVProgramSettingsTest, TheWindowSizeIsKeptAndABadOneIsNone)
+{
+    auto settings = NewSettings();
+    settings->ReadAll();
+    EXPECT_TRUE(settings->WindowSize().isEmpty());
+    settings->SetWindowSize({ 1100, 830 });
+    settings->WriteWindowSize();
+    EXPECT_FALSE(StoredInt(regScreenOptions, "Screenmode").has_value()) << "only the size is written";
+    auto next = NewSettings();
+    next->ReadAll();
+    EXPECT_EQ(next->WindowSize(), QSize(1100, 830));
+
+    for (const auto& [width, height] : { std::pair { 0, 500 }, std::pair { -5, 500 }, std::pair { 700, 0 } }) {
+        Store(regScreenOptions, "WindowWidth", width);
+        Store(regScreenOptions, "WindowHeight", height);
+        auto bad = NewSettings();
+        bad->ReadAll();
+        EXPECT_TRUE(bad->WindowSize().isEmpty()) << width << " x " << height;
+    }
+    Store(regScreenOptions, "WindowWidth", "wide");
+    auto bad = NewSettings();
+    bad->ReadAll();
+    EXPECT_TRUE(bad->WindowSize().isEmpty());
+}
+
 TEST_F(TKVProgramSettingsTest, VolumesOutsideTheRangeTakeTheDefaultAndRepair)
 {
     Store(regSoundOptions, "ActionVolume", 300);

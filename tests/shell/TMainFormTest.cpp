@@ -409,6 +409,35 @@ TEST_F(TMainFormTest, ScreenModeIsAppliedOnlyWhenItChanges)
     EXPECT_EQ(Menu()->Align(), TAlign::alClient);
 }
 
+TEST_F(TMainFormTest, TheStandardWindowTakesTheStoredSizeWhileItFitsAndKeepsTheOneTheUserGives)
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize stored(LogicalWidth + 30, LogicalHeight + 10);
+    ASSERT_LT(stored.height() + 40, free.height());
+    m_host->Settings().SetWindowSize(stored);
+    m_host->Settings().SetScreenmode(smStandard);
+    ASSERT_TRUE(m_host->ApplyScreenMode());
+    EXPECT_EQ(QSize(m_host->Width(), m_host->Height()), stored);
+    EXPECT_EQ(m_host->BorderStyle(), TBorderStyle::bsSizeable);
+    EXPECT_EQ(m_host->Settings().WindowSize(), stored) << "the host's own placing is no size the user gave";
+
+    m_host->Widget()->resize(LogicalWidth + 2, LogicalHeight + 4);
+    ASSERT_TRUE(WaitUntil([this] { return m_host->Width() == LogicalWidth + 2; }));
+    EXPECT_EQ(m_host->Settings().WindowSize(), QSize(LogicalWidth + 2, LogicalHeight + 4));
+    // The menu fills the window; its surface stays whole and centred.
+    EXPECT_EQ(Menu()->Width(), LogicalWidth + 2);
+
+    // A size that no longer fits the screen gives way to the largest that does.
+    m_host->Settings().SetWindowSize(free.size() * 2);
+    m_host->Settings().SetScreenmode(smFullScreen);
+    m_host->ApplyScreenMode();
+    m_host->Settings().SetScreenmode(smStandard);
+    ASSERT_TRUE(m_host->ApplyScreenMode());
+    EXPECT_EQ(m_host->Width() % LogicalWidth, 0);
+    EXPECT_LE(m_host->Width(), free.width());
+    EXPECT_LT(m_host->Height(), free.height());
+}
+
 TEST_F(TMainFormTest, HiddenDesktopCoversTheScreenInTheBackgroundColourWithTheChildCentred)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +120,54 @@ TEST_F(Tscen7Test, ArrowAndMovesOnlyForNeighboursOfTheEmptyCell)
     EXPECT_EQ(form->EmptyCell(), near);
     EXPECT_EQ(TilesByTag()[size_t(empty)], moving);
     ExpectBoardMatchesTiles();
+}
+
+// A child must see the arrow from a step away, on a white tile as on a
+// coloured one: big, outlined in a dark colour, and inside the smallest tile.
+TEST_F(Tscen7Test, TheArrowIsBigOutlinedAndInsideTheTileOnEverySize)
+{
+    for (int option = 1; option <= 4; ++option) {
+        Open(option);
+        SCOPED_TRACE(option);
+        TKVSprite* arrow = form->direction_sprite->Sprite();
+        int shown = 0;
+        for (int cell = 1; cell <= Size(); ++cell) {
+            const TKVSprite* tile = form->Board().PieceOn(cell);
+            if (!tile || form->SlideBoard().DirectionFor(cell) == TSlideBoard::sdNone)
+                continue;
+            PointAt(Centre(tile));
+            ASSERT_TRUE(arrow->Visible());
+            const QRect tileRect(tile->X(), tile->Y(), tile->Width(), tile->Height());
+            const QRect arrowRect(arrow->X(), arrow->Y(), arrow->Width(), arrow->Height());
+            EXPECT_GE(arrow->Width(), 40);
+            EXPECT_GE(arrow->Height(), 34);
+            EXPECT_TRUE(tileRect.contains(arrowRect)) << "cell " << cell;
+            ++shown;
+        }
+        EXPECT_GT(shown, 0);
+        form.reset();
+    }
+    Open(1);
+    const TKVSprite* arrow = form->direction_sprite->Sprite();
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const TKVSpriteElement* element = arrow->Element(frame);
+        int rows = 0;
+        for (int y = 0; y < arrow->Height(); ++y) {
+            for (int x = 0; x < arrow->Width(); ++x) {
+                const TColor pixel = element->GetPixel(x, y);
+                if (pixel == clTransparentPixel)
+                    continue;
+                // The first pixel of the arrow on a row is its outline.
+                const uint32_t rgb = uint32_t(pixel);
+                const int brightest = std::max({ int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF) });
+                EXPECT_LE(brightest, 0x80) << "row " << y;
+                ++rows;
+                break;
+            }
+        }
+        EXPECT_GE(rows, 28) << "the arrow fills most of its height";
+    }
 }
 
 TEST_F(Tscen7Test, ClicksDuringASlideAreDroppedNotKept)
