@@ -177,6 +177,46 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
     EXPECT_EQ(Application().BeepCount(), beeps + 4) << "and the one that sends it back";
 }
 
+TEST_F(Tscen5Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
+{
+    enum TWay { byClicks, byDrags, byDragsOnly };
+    for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
+        SCOPED_TRACE(int(way));
+        AllowOnly(1);
+        OpenAndPlay();
+        if (way == byDragsOnly) {
+            DragOnly();
+            // A click lifts nothing: the piece settles back on its own cell.
+            TKVSprite* piece = form->Board().Piece(1);
+            const int cell = form->Board().PointOf(piece);
+            ClickAt(Centre(*piece));
+            EXPECT_FALSE(form->KVSnapManager1->Dragging());
+            EXPECT_EQ(form->Board().PointOf(piece), cell);
+        }
+        for (int k = 1; k <= Size(); ++k) {
+            if (way == byClicks)
+                Carry(form->Board().Piece(k), form->RightCell(k));
+            else
+                Drag(form->Board().Piece(k), form->RightCell(k));
+            ASSERT_EQ(form->Board().PieceOn(form->RightCell(k)), form->Board().Piece(k)) << k;
+        }
+        EXPECT_EQ(Confirm(), 1);
+    }
+}
+
+TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    TKVSprite* piece = form->Board().PieceOn(form->LeftCell(1));
+    const QPoint at = Centre(*piece);
+    DragTo(at, at + QPoint(2, -3));
+    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+    EXPECT_TRUE(form->KVSnapManager1->Dragging()) << "the piece stays lifted until the next click";
+    ClickAt(Centre(*form->Board().Point(form->RightCell(1))));
+    EXPECT_EQ(form->Board().PieceOn(form->RightCell(1)), piece);
+}
+
 TEST_F(Tscen5Test, AWrongAnswerTurnsTheLogoRedUntilPlayResumes)
 {
     AllowOnly(1);

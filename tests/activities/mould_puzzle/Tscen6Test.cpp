@@ -284,6 +284,45 @@ TEST_F(Tscen6Test, CarryingAPieceDimsTheGridAndADropRestoresIt)
     EXPECT_FALSE(form->KVSnapManager1->Dragging());
 }
 
+TEST_F(Tscen6Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
+{
+    enum TWay { byClicks, byDrags, byDragsOnly };
+    for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
+        SCOPED_TRACE(int(way));
+        AllowOnly(1);
+        OpenAndPlay();
+        if (way == byDragsOnly) {
+            DragOnly();
+            TKVSprite* piece = form->Board().Piece(1);
+            const int place = form->Board().PointOf(piece);
+            ClickAt(Grip(1));
+            EXPECT_FALSE(form->KVSnapManager1->Dragging()) << "a click lifts nothing";
+            EXPECT_EQ(form->Board().PointOf(piece), place);
+        }
+        for (int k = 1; k <= Size(); ++k) {
+            if (way == byClicks)
+                Carry(form->Board().Piece(k), k, Grip(k));
+            else
+                Drag(form->Board().Piece(k), k, Grip(k));
+            ASSERT_EQ(form->Board().PieceOn(k), form->Board().Piece(k)) << k;
+        }
+        EXPECT_TRUE(form->Board().GridSolved(1, Size()));
+        EXPECT_EQ(Confirm(), 1);
+    }
+}
+
+TEST_F(Tscen6Test, APressWithAJitterStillLiftsAPieceAsAClick)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    TKVSprite* piece = form->Board().Piece(1);
+    DragTo(Grip(1), Grip(1) + QPoint(-3, 2));
+    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+    EXPECT_TRUE(form->KVSnapManager1->Dragging()) << "the piece stays lifted until the next click";
+    ClickAt(Centre(*form->Board().Point(1)));
+    EXPECT_EQ(form->Board().PieceOn(1), piece);
+}
+
 TEST_F(Tscen6Test, HelpFadesThePiecesAndHidesTheTargetsUntilTheCountdownEnds)
 {
     AllowOnly(1);
