@@ -179,29 +179,9 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
 
 TEST_F(Tscen5Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
 {
-    enum TWay { byClicks, byDrags, byDragsOnly };
-    for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
-        SCOPED_TRACE(int(way));
-        AllowOnly(1);
-        OpenAndPlay();
-        if (way == byDragsOnly) {
-            DragOnly();
-            // A click lifts nothing: the piece settles back on its own cell.
-            TKVSprite* piece = form->Board().Piece(1);
-            const int cell = form->Board().PointOf(piece);
-            ClickAt(Centre(*piece));
-            EXPECT_FALSE(form->KVSnapManager1->Dragging());
-            EXPECT_EQ(form->Board().PointOf(piece), cell);
-        }
-        for (int k = 1; k <= Size(); ++k) {
-            if (way == byClicks)
-                Carry(form->Board().Piece(k), form->RightCell(k));
-            else
-                Drag(form->Board().Piece(k), form->RightCell(k));
-            ASSERT_EQ(form->Board().PieceOn(form->RightCell(k)), form->Board().Piece(k)) << k;
-        }
-        EXPECT_EQ(Confirm(), 1);
-    }
+    AllowOnly(1);
+    SolveByClicksAndByDrags(
+        [&](int k) { return form->RightCell(k); }, [&](int k) { return Centre(*form->Board().Piece(k)); });
 }
 
 TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)

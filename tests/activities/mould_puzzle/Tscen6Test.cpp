@@ -286,29 +286,8 @@ TEST_F(Tscen6Test, CarryingAPieceDimsTheGridAndADropRestoresIt)
 
 TEST_F(Tscen6Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
 {
-    enum TWay { byClicks, byDrags, byDragsOnly };
-    for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
-        SCOPED_TRACE(int(way));
-        AllowOnly(1);
-        OpenAndPlay();
-        if (way == byDragsOnly) {
-            DragOnly();
-            TKVSprite* piece = form->Board().Piece(1);
-            const int place = form->Board().PointOf(piece);
-            ClickAt(Grip(1));
-            EXPECT_FALSE(form->KVSnapManager1->Dragging()) << "a click lifts nothing";
-            EXPECT_EQ(form->Board().PointOf(piece), place);
-        }
-        for (int k = 1; k <= Size(); ++k) {
-            if (way == byClicks)
-                Carry(form->Board().Piece(k), k, Grip(k));
-            else
-                Drag(form->Board().Piece(k), k, Grip(k));
-            ASSERT_EQ(form->Board().PieceOn(k), form->Board().Piece(k)) << k;
-        }
-        EXPECT_TRUE(form->Board().GridSolved(1, Size()));
-        EXPECT_EQ(Confirm(), 1);
-    }
+    AllowOnly(1);
+    SolveByClicksAndByDrags([](int k) { return k; }, [&](int k) { return Grip(k); });
 }
 
 TEST_F(Tscen6Test, APressWithAJitterStillLiftsAPieceAsAClick)

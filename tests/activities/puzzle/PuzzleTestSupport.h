@@ -126,6 +126,35 @@ protected:
         for (TKVSprite* piece : form->Board().Pieces())
             piece->SetChildDrag(false);
     }
+    // Opens the puzzle three times and each time puts every piece K on snap
+    // point Target(K), gripped at Grip(K), and answers right: by clicks, by
+    // drags, and by drags with the pieces' click mode off, where a click
+    // lifts nothing.
+    template <typename TTarget, typename TGrip> void SolveByClicksAndByDrags(TTarget target, TGrip grip)
+    {
+        enum TWay { byClicks, byDrags, byDragsOnly };
+        for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
+            SCOPED_TRACE(int(way));
+            OpenAndPlay();
+            const int size = form->Geometry().Size();
+            if (way == byDragsOnly) {
+                DragOnly();
+                TKVSprite* piece = form->Board().Piece(1);
+                const int place = form->Board().PointOf(piece);
+                ClickAt(grip(1));
+                EXPECT_FALSE(form->KVSnapManager1->Dragging()) << "a click lifts nothing";
+                EXPECT_EQ(form->Board().PointOf(piece), place);
+            }
+            for (int k = 1; k <= size; ++k) {
+                if (way == byClicks)
+                    Carry(form->Board().Piece(k), target(k), grip(k));
+                else
+                    Drag(form->Board().Piece(k), target(k), grip(k));
+                ASSERT_EQ(form->Board().PieceOn(target(k)), form->Board().Piece(k)) << k;
+            }
+            EXPECT_EQ(Confirm(), 1);
+        }
+    }
     // Presses Esc as a child does and waits for the host to be asked to
     // close the activity; true when it was, with the pointer free.
     bool EscapeAsksToClose()
