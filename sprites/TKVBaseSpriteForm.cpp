@@ -135,6 +135,7 @@ void TKVBaseSpriteForm::AbandonPointerState()
     m_pressedSprite = nullptr;
     m_hoverSprite = nullptr;
     m_lastPointer.reset();
+    m_pressPoint.reset();
 }
 
 void TKVBaseSpriteForm::WndProc(TMessage& message)
@@ -164,6 +165,13 @@ bool TKVBaseSpriteForm::RouteMouse(TMessage& message)
 
     switch (message.Msg) {
     case WM_MOUSEMOVE: {
+        if (MovedPastDragThreshold(point, message.WParam)) {
+            const std::weak_ptr<const bool> life = LifeToken();
+            LiftPressedSprite(message.WParam);
+            if (life.expired())
+                return true;
+            m_lastPointer = point;
+        }
         // The platform asks for the cursor just before each move; asking
         // again with the move's own position keeps the hover sprite current.
         UpdateHover(point);
@@ -183,8 +191,13 @@ bool TKVBaseSpriteForm::RouteMouse(TMessage& message)
         const TMouseButton button = message.Msg == WM_LBUTTONDOWN ? TMouseButton::mbLeft : TMouseButton::mbRight;
         TKVSprite* hit = SpriteAt(point, true);
         m_pressedSprite = hit;
+        m_pressPoint.reset();
         if (!hit)
             return false;
+        if (hit->ChildDrag()) {
+            m_pressPoint = point;
+            m_pressRelease = message.Msg == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP;
+        }
         hit->MouseDown(button, shift, x, y);
         if (!hit->ChildDrag())
             PickUp(hit, hit->X() - x, hit->Y() - y);
@@ -195,6 +208,7 @@ bool TKVBaseSpriteForm::RouteMouse(TMessage& message)
         const TMouseButton button = message.Msg == WM_LBUTTONDBLCLK ? TMouseButton::mbLeft : TMouseButton::mbRight;
         TKVSprite* hit = SpriteAt(point, true);
         m_pressedSprite = hit;
+        m_pressPoint.reset();
         if (!hit)
             return false;
         hit->MouseDown(button, shift | ssDouble, x, y);
@@ -204,6 +218,7 @@ bool TKVBaseSpriteForm::RouteMouse(TMessage& message)
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
         const TMouseButton button = message.Msg == WM_LBUTTONUP ? TMouseButton::mbLeft : TMouseButton::mbRight;
+        m_pressPoint.reset();
         TKVSprite* hit = SpriteAt(point, true);
         if (!hit) {
             m_pressedSprite = nullptr;
@@ -229,6 +244,24 @@ bool TKVBaseSpriteForm::RouteMouse(TMessage& message)
     default:
         return false;
     }
+}
+
+bool TKVBaseSpriteForm::MovedPastDragThreshold(QPoint point, intptr_t keys) const
+{
+    if (!m_pressPoint || !m_pressedSprite || m_pressedSprite == m_draggedSprite)
+        return false;
+    if ((keys & (MK_LBUTTON | MK_RBUTTON)) == 0)
+        return false;
+    const QPoint moved = point - *m_pressPoint;
+    return QPoint::dotProduct(moved, moved) > DragThreshold * DragThreshold;
+}
+
+void TKVBaseSpriteForm::LiftPressedSprite(intptr_t keys)
+{
+    const QPoint at = *m_pressPoint;
+    const intptr_t released = m_pressRelease == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON;
+    m_pressPoint.reset();
+    Perform(m_pressRelease, keys & ~released, MakeLParam(at.x(), at.y()));
 }
 
 bool TKVBaseSpriteForm::HandleSetCursor()

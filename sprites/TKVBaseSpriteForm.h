@@ -45,6 +45,11 @@ public:
     const std::shared_ptr<const TKVLogicalPalette>& Palette() const { return m_palette; }
     void SetPalette(std::shared_ptr<const TKVLogicalPalette> palette);
 
+    // A press on a click-to-lift sprite that moves farther than this (in
+    // form client pixels) before its release lifts the sprite at once, so
+    // the release drops it: such sprites take a drag as well as two clicks.
+    static constexpr int DragThreshold = 4;
+
     void WndProc(TMessage& message) override;
 
     // A sprite that is going away must not stay pressed, dragged or hovered.
@@ -64,6 +69,10 @@ private:
     // shows them.
     void PresentComposition();
     bool RouteMouse(TMessage& message);
+    bool MovedPastDragThreshold(QPoint point, intptr_t keys) const;
+    // Lifts the pressed sprite as its release at the press point would, so
+    // the snap manager and the sprite see the click that lifts it.
+    void LiftPressedSprite(intptr_t keys);
     bool HandleSetCursor();
     // Finds the sprite under the point, sends the move-out and move-in
     // events and shows its cursor; true when a sprite cursor was set.
@@ -79,5 +88,9 @@ private:
     bool m_mouseActive = false;
     bool m_showPending = true;
     std::optional<QPoint> m_lastPointer;
+    // Where the press on the pressed click-to-lift sprite was, and the
+    // release message of its button.
+    std::optional<QPoint> m_pressPoint;
+    uint32_t m_pressRelease = 0;
     std::shared_ptr<const TKVLogicalPalette> m_palette;
 };

@@ -312,6 +312,51 @@ TEST_F(SpriteFormTest, ClickToPickUpMovesWithTheGrabOffsetAndSwapsPieces)
     EXPECT_EQ(form->DraggedSprite(), nullptr);
 }
 
+TEST_F(SpriteFormTest, AClickToLiftSpriteIsAlsoDraggedByAPressThatMoves)
+{
+    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
+    journal.Watch(a, "a");
+    ShowAndPaint();
+    // Hover comes and goes as the pointer leads the sprite; only the presses
+    // and the drag matter here.
+    auto pressEvents = [&] {
+        Entries kept;
+        for (const std::string& entry : journal.Take())
+            if (!entry.ends_with(".in") && !entry.ends_with(".out"))
+                kept.push_back(entry);
+        return kept;
+    };
+    // Past the threshold the press lifts the sprite where it began, as its
+    // click would, and the sprite follows with its grab offset.
+    Send(WM_LBUTTONDOWN, 110, 120, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, 112, 122, MK_LBUTTON);
+    EXPECT_EQ(form->DraggedSprite(), nullptr) << "a jitter is no drag";
+    Send(WM_MOUSEMOVE, 115, 120, MK_LBUTTON);
+    EXPECT_EQ(pressEvents(), (Entries { "a.down", "a.up", "a.click", "a.pickup" }));
+    EXPECT_EQ(form->DraggedSprite(), a);
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(105, 100));
+    Send(WM_MOUSEMOVE, 210, 125, MK_LBUTTON);
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(200, 105));
+    Send(WM_LBUTTONUP, 210, 125);
+    EXPECT_EQ(pressEvents(), (Entries { "a.up", "a.drop" }));
+    EXPECT_EQ(form->DraggedSprite(), nullptr);
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(200, 105)) << "dropped where the button was let go";
+
+    // A press with a jitter under the threshold is still the click that
+    // lifts; afterwards a move with no button held only carries the sprite.
+    Send(WM_LBUTTONDOWN, 210, 125, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, 212, 128, MK_LBUTTON);
+    Send(WM_LBUTTONUP, 212, 128);
+    EXPECT_EQ(pressEvents(), (Entries { "a.down", "a.up", "a.click", "a.pickup" }));
+    Send(WM_MOUSEMOVE, 260, 160);
+    EXPECT_EQ(form->DraggedSprite(), a);
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(248, 137));
+    Click(260, 160);
+    EXPECT_EQ(pressEvents(), (Entries { "a.down", "a.up", "a.click", "a.drop" }));
+    Send(WM_MOUSEMOVE, 300, 200);
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(248, 137)) << "a move with no button lifts nothing";
+}
+
 TEST_F(SpriteFormTest, PressDragReleaseDropsOnlyOverASprite)
 {
     TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);

@@ -177,6 +177,26 @@ TEST_F(Tscen5Test, DraggingAPieceWithThePointerSettlesItOnAFreeCell)
     EXPECT_EQ(Application().BeepCount(), beeps + 4) << "and the one that sends it back";
 }
 
+TEST_F(Tscen5Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
+{
+    AllowOnly(1);
+    SolveByClicksAndByDrags(
+        [&](int k) { return form->RightCell(k); }, [&](int k) { return Centre(*form->Board().Piece(k)); });
+}
+
+TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    TKVSprite* piece = form->Board().PieceOn(form->LeftCell(1));
+    const QPoint at = Centre(*piece);
+    DragTo(at, at + QPoint(2, -3));
+    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+    EXPECT_TRUE(form->KVSnapManager1->Dragging()) << "the piece stays lifted until the next click";
+    ClickAt(Centre(*form->Board().Point(form->RightCell(1))));
+    EXPECT_EQ(form->Board().PieceOn(form->RightCell(1)), piece);
+}
+
 TEST_F(Tscen5Test, AWrongAnswerTurnsTheLogoRedUntilPlayResumes)
 {
     AllowOnly(1);

@@ -284,6 +284,24 @@ TEST_F(Tscen6Test, CarryingAPieceDimsTheGridAndADropRestoresIt)
     EXPECT_FALSE(form->KVSnapManager1->Dragging());
 }
 
+TEST_F(Tscen6Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
+{
+    AllowOnly(1);
+    SolveByClicksAndByDrags([](int k) { return k; }, [&](int k) { return Grip(k); });
+}
+
+TEST_F(Tscen6Test, APressWithAJitterStillLiftsAPieceAsAClick)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    TKVSprite* piece = form->Board().Piece(1);
+    DragTo(Grip(1), Grip(1) + QPoint(-3, 2));
+    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+    EXPECT_TRUE(form->KVSnapManager1->Dragging()) << "the piece stays lifted until the next click";
+    ClickAt(Centre(*form->Board().Point(1)));
+    EXPECT_EQ(form->Board().PieceOn(1), piece);
+}
+
 TEST_F(Tscen6Test, HelpFadesThePiecesAndHidesTheTargetsUntilTheCountdownEnds)
 {
     AllowOnly(1);

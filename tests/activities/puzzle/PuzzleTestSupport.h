@@ -4,7 +4,8 @@
 // What the puzzle activity tests share: a fixture that opens a puzzle form on
 // the real data files with the timer under the test's control, ticks it by
 // hand or on the real event loop, carries pieces with pointer messages as a
-// child does (one click lifts a piece, the next one lets it go), and keeps
+// child does (one click lifts a piece, the next one lets it go, or a drag
+// from the piece to its place), and keeps
 // screenshots in the build's screenshots folder.
 
 #include "activities/common/TKVGameStateSequencer.h"
@@ -99,6 +100,60 @@ protected:
         PickUp(piece, at);
         ClickAt(Centre(*form->Board().Point(target)));
         ASSERT_FALSE(form->KVSnapManager1->Dragging());
+    }
+    // Presses on From, moves there with the button held in a few steps and
+    // lets go: a child's drag.
+    void DragTo(QPoint from, QPoint to)
+    {
+        SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(from.x(), from.y()));
+        SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(from.x(), from.y()));
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + (to - from) * step / 4;
+            SendMessage(form.get(), WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(at.x(), at.y()));
+        }
+        SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(to.x(), to.y()));
+    }
+    // Drags a piece from where it shows (At, or its centre) to snap point
+    // Target.
+    void Drag(TKVSprite* piece, int target, std::optional<QPoint> at = std::nullopt)
+    {
+        DragTo(at.value_or(Centre(*piece)), Centre(*form->Board().Point(target)));
+        ASSERT_FALSE(form->KVSnapManager1->Dragging());
+    }
+    // Switches the pieces to press-drag-release only.
+    void DragOnly()
+    {
+        for (TKVSprite* piece : form->Board().Pieces())
+            piece->SetChildDrag(false);
+    }
+    // Opens the puzzle three times and each time puts every piece K on snap
+    // point Target(K), gripped at Grip(K), and answers right: by clicks, by
+    // drags, and by drags with the pieces' click mode off, where a click
+    // lifts nothing.
+    template <typename TTarget, typename TGrip> void SolveByClicksAndByDrags(TTarget target, TGrip grip)
+    {
+        enum TWay { byClicks, byDrags, byDragsOnly };
+        for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
+            SCOPED_TRACE(int(way));
+            OpenAndPlay();
+            const int size = form->Geometry().Size();
+            if (way == byDragsOnly) {
+                DragOnly();
+                TKVSprite* piece = form->Board().Piece(1);
+                const int place = form->Board().PointOf(piece);
+                ClickAt(grip(1));
+                EXPECT_FALSE(form->KVSnapManager1->Dragging()) << "a click lifts nothing";
+                EXPECT_EQ(form->Board().PointOf(piece), place);
+            }
+            for (int k = 1; k <= size; ++k) {
+                if (way == byClicks)
+                    Carry(form->Board().Piece(k), target(k), grip(k));
+                else
+                    Drag(form->Board().Piece(k), target(k), grip(k));
+                ASSERT_EQ(form->Board().PieceOn(target(k)), form->Board().Piece(k)) << k;
+            }
+            EXPECT_EQ(Confirm(), 1);
+        }
     }
     // Presses Esc as a child does and waits for the host to be asked to
     // close the activity; true when it was, with the pointer free.
