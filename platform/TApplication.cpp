@@ -88,7 +88,7 @@ void TApplication::FormDestroyed(TForm* form)
     TFreedMemory::GiveBackSoon();
 }
 
-QString TApplication::ErrorText(std::exception_ptr error)
+QString TApplication::ErrorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -101,7 +101,7 @@ QString TApplication::ErrorText(std::exception_ptr error)
     }
 }
 
-void TApplication::HandleException(std::exception_ptr error)
+void TApplication::HandleException(const std::exception_ptr& error)
 {
     const QString text = ErrorText(error);
     std::fprintf(stderr, "quilo: an error reached the message loop: %s\n", text.toLocal8Bit().constData());

@@ -59,9 +59,9 @@ public:
     // An error that a handler let out into the message loop: its technical
     // text goes to standard error, then to OnException, which tells the user
     // and puts the program back on its feet. The loop goes on.
-    void HandleException(std::exception_ptr error);
+    void HandleException(const std::exception_ptr& error);
     // The technical text of an error: class name and message.
-    static QString ErrorText(std::exception_ptr error);
+    static QString ErrorText(const std::exception_ptr& error);
     TExceptionEvent OnException;
 
     // The form that is being deleted must not stay main form.

@@ -68,12 +68,37 @@ fi
 
 echo "check-tidy: ${#sources[@]} files changed since $(git rev-parse --short "$base")"
 report=$(mktemp)
-trap 'rm -f "$report"' EXIT
 printf '%s\n' "${sources[@]}" | sort -u \
   | xargs -P "$jobs" -n 1 "$tidy" -p "$dir" --quiet --header-filter="$filter" >"$report" 2>/dev/null || true
-if grep -qE ': (warning|error):' "$report"; then
-  cat "$report"
-  echo "check-tidy: $(grep -cE ': (warning|error):' "$report") findings" >&2
+# Only findings on the lines the change touches count, as clang-tidy-diff
+# does: a file that gains one line is not held to account for all it held.
+lines=$(mktemp)
+trap 'rm -f "$report" "$lines"' EXIT
+git diff -U0 "$base" -- '*.cpp' '*.h' >"$lines"
+findings=$(python3 - "$report" "$lines" "$PWD" <<'PY'
+import re, sys
+report, diff, root = sys.argv[1:4]
+touched, current = {}, None
+for line in open(diff, encoding="utf-8", errors="replace"):
+    if line.startswith("+++ "):
+        current = line[6:].strip() if line.startswith("+++ b/") else None
+    elif line.startswith("@@") and current:
+        m = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", line)
+        start, count = int(m.group(1)), int(m.group(2) or 1)
+        touched.setdefault(root + "/" + current, set()).update(range(start, start + count))
+keep, shown = False, []
+for line in open(report, encoding="utf-8", errors="replace"):
+    m = re.match(r"(.+?):(\d+):\d+: (warning|error):", line)
+    if m:
+        keep = int(m.group(2)) in touched.get(m.group(1), ())
+    if keep:
+        shown.append(line)
+sys.stdout.write("".join(shown))
+PY
+)
+if grep -qE ': (warning|error):' <<<"$findings"; then
+  printf '%s\n' "$findings"
+  echo "check-tidy: $(grep -cE ': (warning|error):' <<<"$findings") findings on changed lines" >&2
   exit 1
 fi
 echo "check-tidy: clean"

@@ -123,7 +123,7 @@ void TStartup::LoadPictures(TQuiloFiles& files, int flags)
         ReportDataError(DamagedPicturesMessage(files.DamagedArchive()), files.LoadErrors().join(u'\n'));
 }
 
-void TStartup::ReportStartupError(std::exception_ptr error)
+void TStartup::ReportStartupError(const std::exception_ptr& error)
 {
     const QString technical = TApplication::ErrorText(error);
     try {

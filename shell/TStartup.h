@@ -56,7 +56,7 @@ public:
     // Reports an error that ended the start-up: a damaged data file in plain
     // words, anything else with its technical text. The technical text
     // always goes to standard error.
-    static void ReportStartupError(std::exception_ptr error);
+    static void ReportStartupError(const std::exception_ptr& error);
 
     // The passphrase of the enciphered sound entries: the stored enciphered
     // text deciphered with the key derived from the stored start-up passphrase.

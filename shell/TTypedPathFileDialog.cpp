@@ -43,7 +43,8 @@ void TTypedPathFileDialog::accept()
         return;
     }
     m_chosen = typed;
-    QDialog::accept();
+    // The typed file is taken as typed, past the file dialog's own check.
+    QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void TTypedPathFileDialog::showEvent(QShowEvent* event)

@@ -92,7 +92,7 @@ TEST(MusicBuilderTest, TheTuneIsQuietAndEven)
     EXPECT_GE(rms, -40.0) << "still audible";
     EXPECT_LE(Db(peak / 32768.0), -9.0);
     // Every four seconds sound about as loud as the whole.
-    const size_t block = size_t(4 * Rate * 2);
+    const size_t block = size_t(4) * Rate * 2;
     for (size_t from = 0; from + block <= once.Samples.size(); from += block)
         EXPECT_NEAR(RmsDb(once.Samples, from, from + block), rms, 3.0) << "at " << from / 2 / Rate << " s";
 }
@@ -104,7 +104,7 @@ TEST(MusicBuilderTest, TheTuneLoopsWithoutAGap)
     const Rendering twice = Render(MusicBuilder::BuildTune(), 2);
     ASSERT_EQ(twice.PassStarts.size(), 2u);
     const size_t seam = twice.PassStarts[1] * 2;
-    const size_t half = size_t(Rate / 2 * 2);
+    const size_t half = size_t(Rate / 2) * 2;
     ASSERT_GT(seam, half);
     ASSERT_GT(twice.Samples.size(), seam + 4 * half);
     const double whole = RmsDb(twice.Samples, 0, twice.Samples.size());

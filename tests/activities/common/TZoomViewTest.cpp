@@ -31,13 +31,13 @@ public:
         OnPresented = [this](const TKVRect&) { ++Presented; };
         Picture = new TKVSpriteCreator(this);
         Picture->SetBounds(PictureRect.left(), PictureRect.top(), 0, 0);
-        Paint(clYellow);
+        PaintPicture(clYellow);
         Zoom = std::make_unique<TZoomView>(*this, 523, 351, 9);
         Zoom->SetMagnifyWhere([](QPoint pointer) { return pointer.y() < MagnifiedBottom; });
         StartFirstExercise();
     }
 
-    void Paint(TColor color)
+    void PaintPicture(TColor color)
     {
         auto image = std::make_unique<TKVSpriteBitmap>();
         image->SetSize(PictureRect.width(), PictureRect.height(), color);
@@ -127,13 +127,13 @@ TEST_F(TZoomViewTest, AChangeUnderTheRestingPointerIsShownOnce)
     MoveTo(TZoomActivity::PictureRect.center());
     ASSERT_TRUE(WaitUntil([&] { return form->ViewCentre() == clYellow && Settled(); }));
 
-    form->Paint(clRed);
+    form->PaintPicture(clRed);
     EXPECT_TRUE(WaitUntil([&] { return form->ViewCentre() == clRed; }));
     EXPECT_TRUE(WaitUntil([&] { return Settled(); }));
 
     // While a click paints, the view waits, and catches up after.
     form->Zoom->Pause();
-    form->Paint(clBlue);
+    form->PaintPicture(clBlue);
     RunLoopFor(4 * TZoomView::Interval);
     EXPECT_EQ(form->ViewCentre(), clRed);
     form->Zoom->Resume();
@@ -178,7 +178,7 @@ TEST_F(TZoomViewTest, OutOfPlayItShowsNothingAndNoMotionWakesIt)
 {
     form->Zoom->Hide();
     MoveTo(TZoomActivity::PictureRect.center());
-    form->Paint(clRed);
+    form->PaintPicture(clRed);
     RunLoopFor(4 * TZoomView::Interval);
     EXPECT_FALSE(Magnifying());
     EXPECT_TRUE(Settled());
