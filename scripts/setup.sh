@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build pkg-config g++ ccache
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql
+  postgresql
   libzip-dev libpugixml-dev libssl-dev zlib1g-dev
   libsdl2-dev libsndfile1-dev libxmp-dev libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
