@@ -10,6 +10,7 @@
 #include "desktop/TKVCursors.h"
 #include "platform/Exception.h"
 #include "platform/TStream.h"
+#include "settings/TKVProgramSettings.h"
 #include "shell/TSession.h"
 #include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSprite.h"
@@ -53,9 +54,11 @@ void TPuzzleForm::CreateComponents(const TLayout& layout)
     TKVSprite* master = master_stuk->Sprite();
     master->SetAutoTransparent(false);
     master->SetCursor(crHand);
-    // Pieces are lifted by one click and settle at the next (the snap
-    // manager's click-to-pick-up rule).
-    master->SetChildDrag(true);
+    // In the child drag mode (the default) a piece is dragged or lifted by
+    // one click and settled by the next; with it off only dragged. The
+    // pieces are copies of the master and take its mode.
+    const TKVProgramSettings* settings = Session().ProgramSettings;
+    master->SetChildDrag(!settings || settings->ChildDragmode());
     master->SetAutoMouse(true);
 
     hulpknop->SetResourceHelper(PuzzleResourceHelper);

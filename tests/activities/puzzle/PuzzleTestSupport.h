@@ -14,6 +14,7 @@
 #include "controls/TKVSpeedButton.h"
 #include "platform/TApplication.h"
 #include "platform/TTimer.h"
+#include "settings/TKVProgramSettings.h"
 #include "sprites/TKVSnapManager.h"
 #include "sprites/TKVSnapPoint.h"
 #include "sprites/TKVSprite.h"
@@ -121,24 +122,30 @@ protected:
         ASSERT_FALSE(form->KVSnapManager1->Dragging());
     }
     // Switches the pieces to press-drag-release only.
-    void DragOnly()
+    // Opens the puzzle with the child drag mode of the program settings off.
+    void OpenAndPlayWithDragOnly()
     {
-        for (TKVSprite* piece : form->Board().Pieces())
-            piece->SetChildDrag(false);
+        TKVProgramSettings settings;
+        settings.SetChildDragmode(false);
+        session->ProgramSettings = &settings;
+        OpenAndPlay();
+        session->ProgramSettings = nullptr;
     }
     // Opens the puzzle three times and each time puts every piece K on snap
     // point Target(K), gripped at Grip(K), and answers right: by clicks, by
-    // drags, and by drags with the pieces' click mode off, where a click
+    // drags, and by drags with the child drag mode off, where a click
     // lifts nothing.
     template <typename TTarget, typename TGrip> void SolveByClicksAndByDrags(TTarget target, TGrip grip)
     {
         enum TWay { byClicks, byDrags, byDragsOnly };
         for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
             SCOPED_TRACE(int(way));
-            OpenAndPlay();
+            if (way == byDragsOnly)
+                OpenAndPlayWithDragOnly();
+            else
+                OpenAndPlay();
             const int size = form->Geometry().Size();
             if (way == byDragsOnly) {
-                DragOnly();
                 TKVSprite* piece = form->Board().Piece(1);
                 const int place = form->Board().PointOf(piece);
                 ClickAt(grip(1));
