@@ -16,6 +16,7 @@
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/activities/sliding_puzzle/SlidePlanner.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <array>
@@ -78,6 +79,12 @@ protected:
     void ClickCell(int cell)
     {
         ClickAt(Centre(form->Board().PieceOn(cell)));
+        ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
+    }
+    // Taps the tile of Cell with a finger and waits until any move it starts has ended.
+    void TapCell(int cell)
+    {
+        TouchTap(*form, Centre(form->Board().PieceOn(cell)));
         ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
     }
     void Confirm() { ClickAt(form->antwoordknop->BoundsRect().center()); }

@@ -122,6 +122,49 @@ TEST_F(Tscen7Test, ArrowAndMovesOnlyForNeighboursOfTheEmptyCell)
     ExpectBoardMatchesTiles();
 }
 
+// A finger does not hover: its first tap on a tile that can slide shows the
+// arrow there, a tap on the tile that shows it slides it, and a tap on a
+// tile that cannot slide takes the arrow away.
+TEST_F(Tscen7Test, TheFirstTapShowsTheArrowAndTheSecondSlides)
+{
+    Open(2);
+    const TKVSprite* arrow = form->direction_sprite->Sprite();
+    const int empty = form->EmptyCell();
+    std::vector<int> near;
+    int far = 0;
+    for (int cell = 1; cell <= Size(); ++cell) {
+        if (cell == empty)
+            continue;
+        if (form->SlideBoard().DirectionFor(cell) == TSlideBoard::sdNone)
+            far = far ? far : cell;
+        else
+            near.push_back(cell);
+    }
+    ASSERT_GE(near.size(), 2u);
+    ASSERT_GT(far, 0);
+    auto arrowOn = [&](int cell) {
+        const TKVSprite* tile = form->Board().PieceOn(cell);
+        return arrow->Visible() && arrow->X() == tile->X() + (tile->Width() - arrow->Width()) / 2
+            && arrow->Y() == tile->Y() + (tile->Height() - arrow->Height()) / 2;
+    };
+    const std::vector<int> before = TilesByTag();
+    TapCell(near[0]);
+    EXPECT_TRUE(arrowOn(near[0])) << "the arrow stays after the finger is lifted";
+    TapCell(near[1]);
+    EXPECT_TRUE(arrowOn(near[1])) << "a tap on another tile moves the arrow there";
+    TapCell(far);
+    EXPECT_FALSE(arrow->Visible());
+    EXPECT_EQ(TilesByTag(), before) << "no tap so far slid a tile";
+
+    TapCell(near[1]);
+    ASSERT_TRUE(arrowOn(near[1]));
+    TapCell(near[1]);
+    EXPECT_EQ(form->EmptyCell(), near[1]);
+    EXPECT_EQ(TilesByTag()[size_t(empty)], before[size_t(near[1])]);
+    EXPECT_FALSE(arrow->Visible()) << "the slid tile shows no arrow until it is tapped again";
+    ExpectBoardMatchesTiles();
+}
+
 // A child must see the arrow from a step away, on a white tile as on a
 // coloured one: big, outlined in a dark colour, and inside the smallest tile.
 TEST_F(Tscen7Test, TheArrowIsBigOutlinedAndInsideTheTileOnEverySize)
