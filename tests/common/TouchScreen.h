@@ -22,7 +22,7 @@ class TFingers {
 public:
     explicit TFingers(TForm& form)
         : m_form(form)
-        , m_sequence(QTest::touchEvent(form.Widget(), TestTouchScreen(), false))
+        , m_sequence(QTest::touchEvent(form.Widget()->window(), TestTouchScreen(), false))
     {
     }
 
@@ -40,8 +40,10 @@ private:
         for (int other : m_down)
             if (other != id)
                 m_sequence.stationary(other);
-        QWidget* widget = m_form.Widget();
-        const QPoint device = m_form.Presentation().LogicalToDevice(point);
+        // Sent to the top-level window, as the screen does: a form inside the
+        // host has no window of its own.
+        QWidget* widget = m_form.Widget()->window();
+        const QPoint device = m_form.Widget()->mapTo(widget, m_form.Presentation().LogicalToDevice(point));
         switch (step) {
         case tsPress:
             m_sequence.press(id, device, widget);
