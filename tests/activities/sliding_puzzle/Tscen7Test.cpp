@@ -150,6 +150,7 @@ TEST_F(Tscen7Test, TheFirstTapShowsTheArrowAndTheSecondSlides)
     const std::vector<int> before = TilesByTag();
     TapCell(near[0]);
     EXPECT_TRUE(arrowOn(near[0])) << "the arrow stays after the finger is lifted";
+    EXPECT_TRUE(SaveFormScreenshot(*form, QStringLiteral("activity7-first-tap.png")));
     TapCell(near[1]);
     EXPECT_TRUE(arrowOn(near[1])) << "a tap on another tile moves the arrow there";
     TapCell(far);
