@@ -65,6 +65,17 @@ protected:
         return sprite;
     }
 
+    // A red sprite "a" and a blue one "b" side by side, watched, on the shown form.
+    std::pair<TKVSprite*, TKVSprite*> TwoWatchedSprites()
+    {
+        TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
+        TKVSprite* b = NewSprite(1, { 300, 100, 40, 40 }, clBlue);
+        journal.Watch(a, "a");
+        journal.Watch(b, "b");
+        ShowAndPaint();
+        return { a, b };
+    }
+
     void ShowAndPaint()
     {
         form->Show();
@@ -292,11 +303,7 @@ TEST_F(SpriteFormTest, TheShowEventWaitsForTheFirstPaintAndSoDoesTheMouse)
 
 TEST_F(SpriteFormTest, ClickToPickUpMovesWithTheGrabOffsetAndSwapsPieces)
 {
-    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
-    TKVSprite* b = NewSprite(1, { 300, 100, 40, 40 }, clBlue);
-    journal.Watch(a, "a");
-    journal.Watch(b, "b");
-    ShowAndPaint();
+    auto [a, b] = TwoWatchedSprites();
 
     Click(110, 120);
     EXPECT_EQ(journal.Take(), (Entries { "a.down", "a.up", "a.click", "a.pickup" }));
@@ -454,11 +461,7 @@ TEST_F(SpriteFormTest, TapsLiftAndDropAndLeaveNoHover)
 // drop the piece the first one holds.
 TEST_F(SpriteFormTest, TheSecondFingerNeitherLiftsNorMovesNorDrops)
 {
-    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
-    TKVSprite* b = NewSprite(1, { 300, 100, 40, 40 }, clBlue);
-    journal.Watch(a, "a");
-    journal.Watch(b, "b");
-    ShowAndPaint();
+    auto [a, b] = TwoWatchedSprites();
     TFingers fingers(*form);
     fingers.Press(0, { 110, 110 }).Press(1, { 310, 110 }).Move(0, { 130, 110 });
     EXPECT_EQ(form->DraggedSprite(), a);

@@ -69,6 +69,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->Picture()->Enabled(); }));
     }
 
+    // Opens activity 2 with the teacher's colours A and B as its only pots.
+    void OpenWithTeachersColours(int a, int b)
+    {
+        Options().opt_picturecolors = false;
+        for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
+            Options().SetColorSwitch(n, n == a || n == b);
+        Options().Scenarios = TKVSessionParams::Bit(2);
+        Open(2);
+    }
     void ClickAt(QPoint point)
     {
         SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(point.x(), point.y()));
@@ -293,11 +302,7 @@ TEST_F(Tscen2Test, EditorButtonsShowByModeAndSource)
 // are the chosen colours, and the confirm button always gives a right answer.
 TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
 {
-    Options().opt_picturecolors = false;
-    for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
-        Options().SetColorSwitch(n, n == 3 || n == 7);
-    Options().Scenarios = TKVSessionParams::Bit(2);
-    Open(2);
+    OpenWithTeachersColours(3, 7);
     ASSERT_EQ(form->Pots().Count(), 2);
     EXPECT_EQ(form->Pots().Color(1), TableColor(3));
     EXPECT_EQ(form->Pots().Color(2), TableColor(7));
@@ -327,11 +332,7 @@ TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
 // wait-mouse away.
 TEST_F(Tscen2Test, TapsChooseAPotPaintARegionAndGoOn)
 {
-    Options().opt_picturecolors = false;
-    for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
-        Options().SetColorSwitch(n, n == 3 || n == 7);
-    Options().Scenarios = TKVSessionParams::Bit(2);
-    Open(2);
+    OpenWithTeachersColours(3, 7);
     const TKVSprite* pot = form->Pot(2);
     TouchTap(*form, QPoint(pot->X() + pot->Width() / 2, pot->Y() + pot->Height() / 2));
     ASSERT_EQ(form->Pots().Current(), 2);

@@ -90,6 +90,25 @@ protected:
     void Confirm() { ClickAt(form->antwoordknop->BoundsRect().center()); }
 
     int Size() const { return form->Geometry().Size(); }
+    // The cells whose tiles can slide into the empty cell, and the first
+    // one whose tile cannot.
+    struct TReach {
+        std::vector<int> Near;
+        int Far = 0;
+    };
+    TReach Reach() const
+    {
+        TReach reach;
+        for (int cell = 1; cell <= Size(); ++cell) {
+            if (cell == form->EmptyCell())
+                continue;
+            if (form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone)
+                reach.Near.push_back(cell);
+            else if (!reach.Far)
+                reach.Far = cell;
+        }
+        return reach;
+    }
     // The tile numbers cell by cell, as the tags on the screen say.
     std::vector<int> TilesByTag() const
     {

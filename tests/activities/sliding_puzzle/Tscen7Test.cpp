@@ -101,16 +101,8 @@ TEST_F(Tscen7Test, ArrowAndMovesOnlyForNeighboursOfTheEmptyCell)
     EXPECT_FALSE(arrow->Visible());
 
     // A far tile does not move; a neighbour slides into the empty cell.
-    int far = 0;
-    int near = 0;
-    for (int cell = 1; cell <= Size(); ++cell) {
-        if (cell == empty)
-            continue;
-        if (form->SlideBoard().DirectionFor(cell) == TSlideBoard::sdNone)
-            far = far ? far : cell;
-        else
-            near = near ? near : cell;
-    }
+    const int far = Reach().Far;
+    const int near = Reach().Near.at(0);
     const std::vector<int> before = TilesByTag();
     ClickCell(far);
     EXPECT_EQ(TilesByTag(), before);
@@ -130,16 +122,8 @@ TEST_F(Tscen7Test, TheFirstTapShowsTheArrowAndTheSecondSlides)
     Open(2);
     const TKVSprite* arrow = form->direction_sprite->Sprite();
     const int empty = form->EmptyCell();
-    std::vector<int> near;
-    int far = 0;
-    for (int cell = 1; cell <= Size(); ++cell) {
-        if (cell == empty)
-            continue;
-        if (form->SlideBoard().DirectionFor(cell) == TSlideBoard::sdNone)
-            far = far ? far : cell;
-        else
-            near.push_back(cell);
-    }
+    const std::vector<int> near = Reach().Near;
+    const int far = Reach().Far;
     ASSERT_GE(near.size(), 2u);
     ASSERT_GT(far, 0);
     auto arrowOn = [&](int cell) {
