@@ -83,9 +83,13 @@ intptr_t KeyData(const QKeyEvent* event)
 // those of the real screen are Qt's record of the fingers down.
 const QPointingDevice* FingerMouse()
 {
-    static const QPointingDevice* device = new QPointingDevice(QStringLiteral("finger as mouse"), 0,
-        QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position,
-        1, 1, QString(), QPointingDeviceUniqueId(), QCoreApplication::instance());
+    // Made again should the application it belongs to be made again.
+    static QPointer<QPointingDevice> device;
+    if (!device) {
+        device = new QPointingDevice(QStringLiteral("finger as mouse"), 0, QInputDevice::DeviceType::TouchScreen,
+            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 1, 1, QString(),
+            QPointingDeviceUniqueId(), QCoreApplication::instance());
+    }
     return device;
 }
 
