@@ -80,6 +80,9 @@ void TForm::Dispatch(TMessage& message)
     case WM_SETCURSOR:
         HandleSetCursor(message);
         break;
+    case WM_MOUSELEAVE:
+        UpdateHover(nullptr);
+        break;
     case WM_SHOWWINDOW:
         if (message.WParam)
             DoShow();

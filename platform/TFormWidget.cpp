@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QToolTip>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <exception>
 
@@ -40,9 +41,13 @@ QEvent::Type TFormWidget::ReleaseRequestType()
 
 namespace {
 
-intptr_t MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+intptr_t MouseKeys(const QSinglePointEvent* event)
 {
+    const Qt::MouseButtons buttons = event->buttons();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
     intptr_t keys = 0;
+    if (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
+        keys |= MK_TOUCH;
     if (buttons & Qt::LeftButton)
         keys |= MK_LBUTTON;
     if (buttons & Qt::RightButton)
@@ -73,6 +78,21 @@ intptr_t KeyData(const QKeyEvent* event)
     return data;
 }
 
+// The device of the mouse events made from a finger: a touch screen of its
+// own, since a mouse event records its place in its device's points, and
+// those of the real screen are Qt's record of the fingers down.
+const QPointingDevice* FingerMouse()
+{
+    // Made again should the application it belongs to be made again.
+    static QPointer<QPointingDevice> device;
+    if (!device) {
+        device = new QPointingDevice(QStringLiteral("finger as mouse"), 0, QInputDevice::DeviceType::TouchScreen,
+            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 1, 1, QString(),
+            QPointingDeviceUniqueId(), QCoreApplication::instance());
+    }
+    return device;
+}
+
 uint32_t ButtonMessage(Qt::MouseButton button, uint32_t left, uint32_t right, uint32_t middle)
 {
     switch (button) {
@@ -96,6 +116,7 @@ TFormWidget::TFormWidget(TForm* form)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 TFormWidget::~TFormWidget() = default;
@@ -160,6 +181,11 @@ bool TFormWidget::DeliverEvent(QEvent* event)
         if (self)
             Send(WM_ACTIVATE, type == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
         return result;
+    }
+    if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd
+        || type == QEvent::TouchCancel) {
+        FollowTouch(static_cast<QTouchEvent*>(event));
+        return true;
     }
     if (type == QEvent::ToolTip && m_form) {
         // Graphic controls have no window of their own: the form shows the
@@ -237,7 +263,7 @@ void TFormWidget::SendMouse(uint32_t msg, QMouseEvent* event)
         const QPoint client = capture->ScreenToClient(held);
         if (msg == WM_MOUSEMOVE)
             TMouse::EnforceClip();
-        capture->Perform(msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(client.x(), client.y()));
+        capture->Perform(msg, MouseKeys(event), MakeLParam(client.x(), client.y()));
         return;
     }
     const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint() + (held - global));
@@ -256,7 +282,48 @@ void TFormWidget::SendMouse(uint32_t msg, QMouseEvent* event)
         if (!self)
             return;
     }
-    Send(msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(logical.x(), logical.y()));
+    Send(msg, MouseKeys(event), MakeLParam(logical.x(), logical.y()));
+}
+
+void TFormWidget::FollowTouch(QTouchEvent* event)
+{
+    // A touch pad moves the pointer itself; only a screen is touched where it shows.
+    if (event->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const std::optional<TPrimaryTouch::TPointerStep> step = m_touch.Follow(*event);
+    if (!step)
+        return;
+    QPointer<TFormWidget> self(this);
+    switch (step->Step) {
+    case TPrimaryTouch::TStep::tsPress:
+        SendTouchMouse(QEvent::MouseMove, *step, Qt::NoButton, Qt::NoButton, *event);
+        if (self)
+            SendTouchMouse(QEvent::MouseButtonPress, *step, Qt::LeftButton, Qt::LeftButton, *event);
+        break;
+    case TPrimaryTouch::TStep::tsMove:
+        SendTouchMouse(QEvent::MouseMove, *step, Qt::NoButton, Qt::LeftButton, *event);
+        break;
+    case TPrimaryTouch::TStep::tsRelease: {
+        SendTouchMouse(QEvent::MouseButtonRelease, *step, Qt::LeftButton, Qt::NoButton, *event);
+        QEvent leave(QEvent::Leave);
+        if (self)
+            QCoreApplication::sendEvent(this, &leave);
+        break;
+    }
+    }
+}
+
+void TFormWidget::SendTouchMouse(QEvent::Type type, const TPrimaryTouch::TPointerStep& step, Qt::MouseButton button,
+    Qt::MouseButtons buttons, const QTouchEvent& touch)
+{
+    // Sent through the application like the window system's own, so that
+    // whoever watches this window's mouse events sees the finger too.
+    QMouseEvent mouse(type, step.Position, mapTo(window(), step.Position), step.GlobalPosition, button, buttons,
+        touch.modifiers(), FingerMouse());
+    QCoreApplication::sendEvent(this, &mouse);
 }
 
 void TFormWidget::mousePressEvent(QMouseEvent* event)
@@ -281,7 +348,7 @@ void TFormWidget::wheelEvent(QWheelEvent* event)
     if (!m_form)
         return;
     const QPoint logical = m_form->Presentation().DeviceToLogical(event->position().toPoint());
-    const intptr_t keys = MouseKeys(event->buttons(), event->modifiers());
+    const intptr_t keys = MouseKeys(event);
     const int delta = event->angleDelta().y();
     Send(WM_MOUSEWHEEL, keys | (intptr_t(int16_t(delta)) << 16), MakeLParam(logical.x(), logical.y()));
 }
@@ -289,8 +356,7 @@ void TFormWidget::wheelEvent(QWheelEvent* event)
 void TFormWidget::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    if (m_form)
-        m_form->UpdateHover(nullptr);
+    Send(WM_MOUSELEAVE, 0, 0);
 }
 
 void TFormWidget::keyPressEvent(QKeyEvent* event)

@@ -8,12 +8,15 @@
 // goes away first.
 
 #include "platform/TMessages.h"
+#include "platform/TPrimaryTouch.h"
 
 #include <QEvent>
 #include <QImage>
 #include <QWidget>
 
 class QPainter;
+class QPointingDevice;
+class QTouchEvent;
 class TForm;
 
 // A message queued by PostMessage.
@@ -67,6 +70,12 @@ private:
     // long for the same nearest-pixel result.
     void DrawEnlarged(QPainter& painter, const QImage& surface, const QRect& logical, int factor, QPoint origin);
     void SendMouse(uint32_t msg, QMouseEvent* event);
+    // A tap or a touch drag reaches the form as the mouse would, marked
+    // MK_TOUCH: a move to the finger, the press, moves, the release, and
+    // then the pointer leaves, since no finger hovers.
+    void FollowTouch(QTouchEvent* event);
+    void SendTouchMouse(QEvent::Type type, const TPrimaryTouch::TPointerStep& step, Qt::MouseButton button,
+        Qt::MouseButtons buttons, const QTouchEvent& touch);
     intptr_t Send(uint32_t msg, intptr_t wparam, intptr_t lparam);
 
     TForm* m_form;
@@ -75,5 +84,6 @@ private:
     int m_handling = 0;
     bool m_releaseWaiting = false;
     QPoint m_lastMouse;
+    TPrimaryTouch m_touch;
     QImage m_enlarged;
 };

@@ -18,6 +18,8 @@ TShiftState KeysToShiftState(intptr_t keys)
         shift |= ssRight;
     if (keys & MK_MBUTTON)
         shift |= ssMiddle;
+    if (keys & MK_TOUCH)
+        shift |= ssTouch;
     return shift;
 }
 
@@ -48,6 +50,8 @@ intptr_t ShiftStateToKeys(TShiftState shift)
         keys |= MK_RBUTTON;
     if (shift & ssMiddle)
         keys |= MK_MBUTTON;
+    if (shift & ssTouch)
+        keys |= MK_TOUCH;
     return keys;
 }
 

@@ -48,6 +48,9 @@ constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+// The pointer has left the form: the mouse left its window, or the finger
+// that was the pointer was lifted from a touch screen.
+constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 constexpr uint32_t WM_USER = 0x0400;
 
 // Notifications between a form and its graphic controls.
@@ -78,6 +81,8 @@ constexpr intptr_t MK_CONTROL = 0x0008;
 constexpr intptr_t MK_MBUTTON = 0x0010;
 // Our own addition: the Alt key, which mouse messages otherwise cannot carry.
 constexpr intptr_t MK_ALT = 0x0100;
+// Our own addition too: the message comes from a finger on a touch screen.
+constexpr intptr_t MK_TOUCH = 0x0200;
 
 // Flags in the LParam of key messages. The low 16 bits hold the repeat count.
 constexpr intptr_t KF_SHIFTDOWN = intptr_t(1) << 25;
@@ -105,6 +110,7 @@ constexpr TShiftState ssLeft = 0x08;
 constexpr TShiftState ssRight = 0x10;
 constexpr TShiftState ssMiddle = 0x20;
 constexpr TShiftState ssDouble = 0x40;
+constexpr TShiftState ssTouch = 0x80;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

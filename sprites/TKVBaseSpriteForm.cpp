@@ -138,6 +138,15 @@ void TKVBaseSpriteForm::AbandonPointerState()
     m_pressPoint.reset();
 }
 
+void TKVBaseSpriteForm::PointerLeft()
+{
+    m_lastPointer.reset();
+    if (TKVSprite* old = m_hoverSprite) {
+        m_hoverSprite = nullptr;
+        old->MouseMoveOut();
+    }
+}
+
 void TKVBaseSpriteForm::WndProc(TMessage& message)
 {
     if (message.Msg == WM_ERASEBKGND) {
@@ -148,6 +157,10 @@ void TKVBaseSpriteForm::WndProc(TMessage& message)
         message.Result = 1;
         return;
     }
+    if (IsMouseMessage(message.Msg))
+        m_pointerIsTouch = (message.WParam & MK_TOUCH) != 0;
+    if (message.Msg == WM_MOUSELEAVE)
+        PointerLeft();
     if (m_mouseActive && IsRoutedMouseMessage(message.Msg) && RouteMouse(message)) {
         message.Result = 0;
         return;

@@ -39,6 +39,10 @@ public:
     int DragOffsetX() const { return m_dragOffsetX; }
     int DragOffsetY() const { return m_dragOffsetY; }
     bool MouseActive() const { return m_mouseActive; }
+    // Whether the pointer that moves now is a finger on a touch screen: the
+    // last mouse message came from one. A finger does not hover, so what a
+    // mouse shows on its way over a sprite waits for a tap.
+    bool PointerIsTouch() const { return m_pointerIsTouch; }
     bool ShowPending() const { return m_showPending; }
 
     // The form's palette. True-colour displays need none, so it is only kept.
@@ -78,6 +82,8 @@ private:
     // events and shows its cursor; true when a sprite cursor was set.
     bool UpdateHover(QPoint point);
     void AbandonPointerState();
+    // The pointer left the form: no sprite is under it any more.
+    void PointerLeft();
 
     TKVSpriteControl* m_spriteControl = nullptr;
     TKVSprite* m_pressedSprite = nullptr;
@@ -87,6 +93,7 @@ private:
     int m_dragOffsetY = 0;
     bool m_mouseActive = false;
     bool m_showPending = true;
+    bool m_pointerIsTouch = false;
     std::optional<QPoint> m_lastPointer;
     // Where the press on the pressed click-to-lift sprite was, and the
     // release message of its button.

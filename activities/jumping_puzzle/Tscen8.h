@@ -30,6 +30,8 @@ protected:
     void ResetTile(TKVSprite& tile) override;
     void ShuffleTiles() override;
     bool CanMove(int cell) const override;
+    // Tiles jump on the first tap as on a click: there is no arrow.
+    bool OffersArrows() const override { return false; }
     void PlayStarted() override;
     void HelpStarting() override;
     void SetInputEnabled(bool enabled) override;

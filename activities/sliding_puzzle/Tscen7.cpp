@@ -339,32 +339,59 @@ bool Tscen7::MoveIntoEmptyCell(int cell)
 
 void Tscen7::stukmousemovein(TKVSprite* sender)
 {
-    if (!sender || Animating())
+    // A finger does not hover: its tap shows the arrow instead.
+    if (!PointerIsTouch())
+        ShowArrowOn(sender);
+}
+
+void Tscen7::stukmousemoveOut(TKVSprite*)
+{
+    if (!PointerIsTouch())
+        HideArrow();
+}
+
+void Tscen7::ShowArrowOn(TKVSprite* tile)
+{
+    if (!tile || Animating())
         return;
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    m_direction = m_slide.DirectionFor(Board().PointOf(sender));
+    m_direction = m_slide.DirectionFor(Board().PointOf(tile));
     if (m_direction == TSlideBoard::sdNone)
         return;
     TKVSprite* arrow = direction_sprite->Sprite();
     arrow->ShowOnlyElement(int(m_direction));
     arrow->SetVisible(true);
     arrow->BringToFront();
+    m_arrowTile = tile;
     PlayActionSound(QStringLiteral("single.wav"));
-    arrow->MoveTo(
-        sender->X() + (sender->Width() - arrow->Width()) / 2, sender->Y() + (sender->Height() - arrow->Height()) / 2);
+    arrow->MoveTo(tile->X() + (tile->Width() - arrow->Width()) / 2, tile->Y() + (tile->Height() - arrow->Height()) / 2);
 }
 
-void Tscen7::stukmousemoveOut(TKVSprite*) { HideArrow(); }
+void Tscen7::HideArrow()
+{
+    direction_sprite->SetSpriteVisible(false);
+    m_arrowTile = nullptr;
+}
 
-void Tscen7::HideArrow() { direction_sprite->SetSpriteVisible(false); }
+bool Tscen7::ArrowShownOn(const TKVSprite* tile) const
+{
+    return tile && m_arrowTile == tile && direction_sprite->Sprite()->Visible();
+}
 
 void Tscen7::stukonclick(TKVSprite* sender)
 {
     if (!sender || Animating())
         return;
     const int cell = Board().PointOf(sender);
-    if (!m_slide.Contains(cell) || !CanMove(cell))
+    if (!m_slide.Contains(cell) || !CanMove(cell)) {
+        if (PointerIsTouch())
+            HideArrow();
         return;
+    }
+    if (PointerIsTouch() && OffersArrows() && !ArrowShownOn(sender)) {
+        ShowArrowOn(sender);
+        return;
+    }
     RunSoon([this, cell] { MoveIntoEmptyCell(cell); });
 }
 

@@ -5,7 +5,9 @@
 // frame; one corner tile is taken out and laid beside the grid, and random
 // slides shuffle the rest until at most two tiles are home. The child slides
 // a tile next to the empty cell into it with a click; an arrow on the tile
-// under the pointer shows where it would go. When every tile is back, the
+// under the pointer shows where it would go. A finger does not hover, so
+// its first tap on such a tile shows the arrow and a tap on the tile that
+// shows it slides it. When every tile is back, the
 // confirm button gives a right answer and the taken-out tile slides home.
 // Slides are short animations during which the child's input is dropped.
 
@@ -77,6 +79,9 @@ protected:
 
     // Whether a click moves the tile of Cell into the empty cell.
     virtual bool CanMove(int cell) const;
+    // Whether the tiles show the arrow where they would go, on the mouse's
+    // way over them or on a first tap.
+    virtual bool OffersArrows() const { return true; }
 
     // Readies tile Number for a new exercise.
     virtual void ResetTile(TKVSprite& tile);
@@ -93,6 +98,9 @@ protected:
     TSlideBoard& Slide() { return m_slide; }
     // The session's random numbers (a form shown on its own has its own).
     void HideArrow();
+    // Shows the arrow on Tile if it can slide.
+    void ShowArrowOn(TKVSprite* tile);
+    bool ArrowShownOn(const TKVSprite* tile) const;
 
 private:
     // Runs Work from the event loop, once the handler that asked for it has
@@ -116,6 +124,8 @@ private:
     TSlideBoard m_slide { 3, 4 };
     TSlideBoard::TDirection m_direction = TSlideBoard::sdNone;
     TKVSprite* m_takenOut = nullptr;
+    // The tile the arrow shows on, while it shows.
+    TKVSprite* m_arrowTile = nullptr;
     // The animation that runs, so that losing the focus can end it.
     TBlockingRun* m_run = nullptr;
     // An animation was asked for and has not started yet.

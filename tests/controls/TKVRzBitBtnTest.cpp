@@ -6,7 +6,9 @@
 
 #include "ControlTestSupport.h"
 #include "platform/TForm.h"
+#include "tests/common/TouchScreen.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,25 @@ TEST(TKVRzBitBtnDialogTest, ClickSetsModalResultAndKeysReachTheRightButton)
     form.Broadcast(again);
     EXPECT_EQ(again.Result, 0);
     EXPECT_EQ(form.ModalResult(), mrNone) << "a disabled button does not answer";
+}
+
+// A finger on a dialog button shows it pressed, as the mouse over it does,
+// and its lifting clicks and leaves no hot wash behind.
+TEST(TKVRzBitBtnDialogTest, ATapPressesTheButtonAndLeavesItCold)
+{
+    TForm form;
+    form.SetClientSize(200, 100);
+    auto* ok = new TKVRzBitBtn(&form);
+    ok->SetBounds(10, 10, 121, 41);
+    ok->SetModalResult(mrOk);
+    form.Show();
+    QCoreApplication::processEvents();
+    TFingers finger(form);
+    finger.Press(0, { 50, 30 });
+    EXPECT_TRUE(ok->MouseInside()) << "the pressed look needs the pointer on the button";
+    finger.Release(0, { 50, 30 });
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    EXPECT_FALSE(ok->MouseInside()) << "no hot wash once the finger is gone";
 }
 
 }

@@ -18,6 +18,7 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteForm.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <QFile>
@@ -227,6 +228,28 @@ TEST_F(SpeedButtonFormTest, FlatButtonShowsItsFrameOnlyUnderThePointer)
     Move(form, QPoint(190, 50));
     EXPECT_FALSE(plain->MouseInControl());
     EXPECT_TRUE(WaitUntil([&] { return corner() == clSilver; }));
+}
+
+// A finger presses a button as the mouse does, the flat one showing its
+// frame while the finger is on it; once lifted, no frame stays behind.
+TEST_F(SpeedButtonFormTest, ATapPressesAndLeavesNoHotFrame)
+{
+    plain->SetFlat(true);
+    plain->SetColorFace(clSilver);
+    auto corner = [this] { return QRgbToColor(form.Surface().pixel(100, 0)); };
+    TFingers finger(form);
+    finger.Press(0, { 110, 10 });
+    EXPECT_EQ(plain->State(), TButtonState::bsDown);
+    EXPECT_TRUE(WaitUntil([&] { return corner() == clBlack; })) << "framed under the finger";
+    finger.Release(0, { 110, 10 });
+    EXPECT_EQ(clicked, std::vector<TGraphicControl*> { plain });
+    EXPECT_EQ(plain->State(), TButtonState::bsUp);
+    EXPECT_FALSE(plain->MouseInControl());
+    EXPECT_TRUE(WaitUntil([&] { return corner() == clSilver; })) << "no frame once the finger is gone";
+
+    TouchTap(form, { 60, 10 });
+    EXPECT_TRUE(second->Down()) << "a tap puts a group's button down";
+    EXPECT_EQ(clicked.size(), 2u);
 }
 
 // Frame and layout checks paint the button on its own.

@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 #include "dialogs/TKVExitDialogForm.h"
 #include "settings/TProgramLanguages.h"
+#include "tests/common/TouchScreen.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,15 @@ struct TAnswer {
     bool result;
 };
 
+// A finger on a button of a dialog: Qt makes the click of it.
+void Tap(QPushButton* button)
+{
+    QWidget* window = button->window();
+    const QPoint at = button->mapTo(window, button->rect().center());
+    QTest::touchEvent(window, TestTouchScreen()).press(0, at, window);
+    QTest::touchEvent(window, TestTouchScreen()).release(0, at, window);
+}
+
 class TKVExitDialogTest : public ::testing::Test {
 protected:
     void TearDown() override { DialogTest::ForgetDictionaries(); }
@@ -27,11 +37,12 @@ protected:
 
 } // namespace
 
-// Only OK, by click or Enter, answers yes; Cancel and Esc answer no.
+// Only OK, by click, tap or Enter, answers yes; Cancel and Esc answer no.
 TEST_F(TKVExitDialogTest, OnlyOkEndsTheProgram)
 {
     const TAnswer answers[] = {
         { "click OK", [](TKVExitDialogForm& form) { QTest::mouseClick(form.ButtonOK, Qt::LeftButton); }, true },
+        { "tap OK", [](TKVExitDialogForm& form) { Tap(form.ButtonOK); }, true },
         { "Enter", [](TKVExitDialogForm& form) { QTest::keyClick(&form, Qt::Key_Return); }, true },
         { "click Cancel", [](TKVExitDialogForm& form) { QTest::mouseClick(form.ButtonCancel, Qt::LeftButton); },
             false },

@@ -35,6 +35,7 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/common/ColourFiles.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 #include "tests/shell/RecordingHost.h"
 #include "tests/shell/TestSession.h"
@@ -303,6 +304,26 @@ TEST_F(THoofdschermTest, IdleTimeEnablingFollowsTheSelection)
     EXPECT_TRUE(list.Checked(0));
     EXPECT_TRUE(menu.StartButton->Enabled());
     EXPECT_TRUE(menu.EditorSpeedButton->Enabled());
+}
+
+// The menu is played with a finger: taps choose an activity, untick a
+// picture by its box and start.
+TEST_F(THoofdschermTest, TapsChooseAnActivityAndAPictureAndStart)
+{
+    THoofdscherm& menu = CreateMenu();
+    menu.Show();
+    ASSERT_TRUE(WaitUntil([&] { return menu.MouseActive(); }));
+    TouchTap(menu, menu.ScenarioButtonFor(3)->BoundsRect().center());
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(3));
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    list.SetTopIndex(0);
+    ASSERT_TRUE(list.Checked(0));
+    TouchTap(menu, list.ClientToParent(list.CheckBoxRect(0).center()));
+    EXPECT_FALSE(list.Checked(0));
+    menu.ApplicationEvents1Idle();
+    ASSERT_TRUE(menu.StartButton->Enabled());
+    TouchTap(menu, menu.StartButton->BoundsRect().center());
+    EXPECT_TRUE(WaitUntil([&] { return PostedCount(WM_KIESSCENARIO) == 1; }));
 }
 
 // Enter holds Start down for 150 ms and then starts once; the session takes

@@ -9,6 +9,7 @@
 #include "sprites/TKVSpriteElement.h"
 #include "sprites/TKVSpriteForm.h"
 #include "sprites/TKVSpriteSurface.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <functional>
@@ -62,6 +63,17 @@ protected:
         sprite->MoveTo(bounds.left(), bounds.top());
         sprite->SetEnabled(enabled);
         return sprite;
+    }
+
+    // A red sprite "a" and a blue one "b" side by side, watched, on the shown form.
+    std::pair<TKVSprite*, TKVSprite*> TwoWatchedSprites()
+    {
+        TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
+        TKVSprite* b = NewSprite(1, { 300, 100, 40, 40 }, clBlue);
+        journal.Watch(a, "a");
+        journal.Watch(b, "b");
+        ShowAndPaint();
+        return { a, b };
     }
 
     void ShowAndPaint()
@@ -291,11 +303,7 @@ TEST_F(SpriteFormTest, TheShowEventWaitsForTheFirstPaintAndSoDoesTheMouse)
 
 TEST_F(SpriteFormTest, ClickToPickUpMovesWithTheGrabOffsetAndSwapsPieces)
 {
-    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
-    TKVSprite* b = NewSprite(1, { 300, 100, 40, 40 }, clBlue);
-    journal.Watch(a, "a");
-    journal.Watch(b, "b");
-    ShowAndPaint();
+    auto [a, b] = TwoWatchedSprites();
 
     Click(110, 120);
     EXPECT_EQ(journal.Take(), (Entries { "a.down", "a.up", "a.click", "a.pickup" }));
@@ -426,6 +434,47 @@ TEST_F(SpriteFormTest, HoverFollowsThePointerAndShowsTheSpriteCursor)
     a->SetEnabled(false);
     EXPECT_EQ(form->HoverSprite(), nullptr) << "disabling re-evaluates the hover at once";
     EXPECT_EQ(journal.Take(), (Entries { "a.out" }));
+}
+
+// A tap lifts a click-to-lift sprite and the next tap puts it down where
+// the finger is; the finger leaves no hover behind.
+TEST_F(SpriteFormTest, TapsLiftAndDropAndLeaveNoHover)
+{
+    TKVSprite* a = NewSprite(1, { 100, 100, 40, 40 }, clRed);
+    journal.Watch(a, "a");
+    ShowAndPaint();
+    TouchTap(*form, { 110, 120 });
+    EXPECT_EQ(journal.Take(), (Entries { "a.in", "a.down", "a.up", "a.click", "a.pickup", "a.out" }));
+    EXPECT_EQ(form->DraggedSprite(), a);
+    EXPECT_EQ(form->HoverSprite(), nullptr);
+    EXPECT_TRUE(form->PointerIsTouch());
+    TouchTap(*form, { 300, 200 });
+    EXPECT_EQ(journal.Take(), (Entries { "a.down", "a.up", "a.click", "a.drop" }));
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(290, 180)) << "put down with the offset it was lifted by";
+    EXPECT_EQ(form->DraggedSprite(), nullptr);
+    Send(WM_MOUSEMOVE, 10, 10);
+    EXPECT_FALSE(form->PointerIsTouch()) << "the mouse is no finger";
+}
+
+// Two children touch two pieces at once: the first finger drags its piece,
+// the second lifts nothing, and neither its moves nor its lifting move or
+// drop the piece the first one holds.
+TEST_F(SpriteFormTest, TheSecondFingerNeitherLiftsNorMovesNorDrops)
+{
+    auto [a, b] = TwoWatchedSprites();
+    TFingers fingers(*form);
+    fingers.Press(0, { 110, 110 }).Press(1, { 310, 110 }).Move(0, { 130, 110 });
+    EXPECT_EQ(form->DraggedSprite(), a);
+    fingers.Move(1, { 400, 300 }).Move(1, { 410, 310 });
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(120, 100)) << "the second finger does not carry the piece";
+    fingers.Release(1, { 410, 310 });
+    EXPECT_EQ(form->DraggedSprite(), a) << "nor does its lifting drop it";
+    fingers.Move(0, { 210, 210 }).Release(0, { 210, 210 });
+    EXPECT_EQ(form->DraggedSprite(), nullptr);
+    EXPECT_EQ(QPoint(a->X(), a->Y()), QPoint(200, 200));
+    for (const std::string& entry : journal.Take())
+        EXPECT_FALSE(entry.starts_with("b.")) << entry;
+    EXPECT_EQ(QPoint(b->X(), b->Y()), QPoint(300, 100));
 }
 
 TEST_F(SpriteFormTest, MovingTheControlResetsTheOriginAndRepaintsAll)

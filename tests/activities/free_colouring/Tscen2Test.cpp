@@ -22,13 +22,16 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 #include "tests/platform/PdfPageSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
@@ -66,6 +69,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->Picture()->Enabled(); }));
     }
 
+    // Opens activity 2 with the teacher's colours A and B as its only pots.
+    void OpenWithTeachersColours(int a, int b)
+    {
+        Options().opt_picturecolors = false;
+        for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
+            Options().SetColorSwitch(n, n == a || n == b);
+        Options().Scenarios = TKVSessionParams::Bit(2);
+        Open(2);
+    }
     void ClickAt(QPoint point)
     {
         SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(point.x(), point.y()));
@@ -290,11 +302,7 @@ TEST_F(Tscen2Test, EditorButtonsShowByModeAndSource)
 // are the chosen colours, and the confirm button always gives a right answer.
 TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
 {
-    Options().opt_picturecolors = false;
-    for (int n = 1; n <= TSessionParams::PaintColourCount; ++n)
-        Options().SetColorSwitch(n, n == 3 || n == 7);
-    Options().Scenarios = TKVSessionParams::Bit(2);
-    Open(2);
+    OpenWithTeachersColours(3, 7);
     ASSERT_EQ(form->Pots().Count(), 2);
     EXPECT_EQ(form->Pots().Color(1), TableColor(3));
     EXPECT_EQ(form->Pots().Color(2), TableColor(7));
@@ -317,6 +325,27 @@ TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
     ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->Picture()->Enabled(); }));
     EXPECT_EQ(form->ColoredCount, 0);
     EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
+}
+
+// A child plays with a finger alone: a tap chooses a pot, a tap paints a
+// region, a tap on the confirm button answers and a tap sends the
+// wait-mouse away.
+TEST_F(Tscen2Test, TapsChooseAPotPaintARegionAndGoOn)
+{
+    OpenWithTeachersColours(3, 7);
+    const TKVSprite* pot = form->Pot(2);
+    TouchTap(*form, QPoint(pot->X() + pot->Width() / 2, pot->Y() + pot->Height() / 2));
+    ASSERT_EQ(form->Pots().Current(), 2);
+    const TQuiloPoint point = Point(0);
+    TouchTap(*form, form->PicturePoint(point.X, point.Y));
+    EXPECT_EQ(At(point), TableColor(7));
+    EXPECT_EQ(form->ColoredCount, 1);
+
+    TouchTap(*form, form->antwoordknop->BoundsRect().center());
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstShowWaiteMouse && form->PointerHidden(); }));
+    TouchTap(*form, QPoint(320, 200));
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->Picture()->Enabled(); }));
+    EXPECT_EQ(form->ColoredCount, 0);
 }
 
 // Space paints and the arrows step only with the pointer on the picture;
@@ -360,6 +389,24 @@ TEST_F(Tscen2Test, TheZoomViewMagnifiesOnlyInsideThePictureFrame)
     TMouse::SetCursorPos(*form, QPoint(form->KVFrame1->Left(), 150));
     EXPECT_TRUE(WaitUntil(magnifying)) << "the frame's own edge is magnified";
     EXPECT_TRUE(SaveFormScreenshot(*form, QStringLiteral("editor.png")));
+}
+
+// The magnifier follows a finger on the picture and goes when it is lifted,
+// as when the mouse leaves: a finger does not hover.
+TEST_F(Tscen2Test, TheZoomViewGoesWhenTheFingerIsLifted)
+{
+    // The mouse rests on the screen off the window: the magnifier follows it too.
+    TMouse::SetCursorPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    Options().opt_zoom = true;
+    Open(9);
+    auto magnifying = [&] { return form->zoom_frame->Visible() && form->zoom_sprite->SpriteVisible(); };
+    auto resting = [&] { return !form->zoom_frame->Visible() && !form->zoom_sprite->SpriteVisible(); };
+    const TQuiloPoint point = Point(0);
+    TFingers finger(*form);
+    finger.Press(0, form->PicturePoint(point.X, point.Y));
+    EXPECT_TRUE(WaitUntil(magnifying));
+    finger.Release(0, form->PicturePoint(point.X, point.Y));
+    EXPECT_TRUE(WaitUntil(resting));
 }
 
 // Save keeps the colouring; a fresh load finds it as the user's picture whose

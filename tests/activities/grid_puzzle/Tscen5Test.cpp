@@ -184,6 +184,32 @@ TEST_F(Tscen5Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
         [&](int k) { return form->RightCell(k); }, [&](int k) { return Centre(*form->Board().Piece(k)); });
 }
 
+// Two children touch two pieces at once: the first finger drags its piece
+// onto its place; the second lifts nothing, and its moves and its lifting
+// neither carry nor drop the first child's piece.
+TEST_F(Tscen5Test, TwoFingersLiftOnePieceAndTheSecondCannotTakeIt)
+{
+    AllowOnly(1);
+    OpenAndPlay();
+    TKVSprite* first = form->Board().PieceOn(form->LeftCell(1));
+    TKVSprite* second = form->Board().PieceOn(form->LeftCell(2));
+    const int secondPlace = form->Board().PointOf(second);
+    const QPoint home = Centre(*form->Board().Point(form->RightCell(int(first->Tag))));
+    TFingers fingers(*form);
+    fingers.Press(0, Centre(*first)).Press(1, Centre(*second));
+    fingers.Move(0, Centre(*first) + QPoint(20, 0));
+    ASSERT_EQ(form->KVSnapManager1->DraggedSprite(), first);
+    const QPoint held(first->X(), first->Y());
+    fingers.Move(1, Centre(*second) + QPoint(40, 30)).Move(1, QPoint(600, 400));
+    EXPECT_EQ(QPoint(first->X(), first->Y()), held) << "the second finger does not carry it";
+    fingers.Release(1, QPoint(600, 400));
+    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), first) << "nor does its lifting drop it";
+    fingers.Move(0, home).Release(0, home);
+    EXPECT_FALSE(form->KVSnapManager1->Dragging());
+    EXPECT_EQ(form->Board().PieceOn(form->RightCell(int(first->Tag))), first);
+    EXPECT_EQ(form->Board().PointOf(second), secondPlace);
+}
+
 TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)
 {
     AllowOnly(1);

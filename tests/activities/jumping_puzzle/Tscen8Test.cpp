@@ -41,29 +41,37 @@ protected:
     }
 };
 
-TEST_F(Tscen8Test, AFarTileJumpsInOneClick)
+// The tile farthest from the empty cell jumps into it on one click, and on
+// one tap: there is no arrow to show first.
+TEST_F(Tscen8Test, AFarTileJumpsInOneClickOrTap)
 {
     Open(4);
-    const int empty = form->EmptyCell();
-    // The tile farthest from the empty cell.
-    int far = 0;
-    int farthest = -1;
-    for (int cell = 1; cell <= Size(); ++cell) {
-        if (cell == empty)
-            continue;
-        const int distance = std::abs((cell - 1) % 5 - (empty - 1) % 5) + std::abs((cell - 1) / 5 - (empty - 1) / 5);
-        if (distance > farthest) {
-            farthest = distance;
-            far = cell;
+    for (const bool tap : { false, true }) {
+        SCOPED_TRACE(tap ? "tap" : "click");
+        const int empty = form->EmptyCell();
+        int far = 0;
+        int farthest = -1;
+        for (int cell = 1; cell <= Size(); ++cell) {
+            if (cell == empty)
+                continue;
+            const int distance
+                = std::abs((cell - 1) % 5 - (empty - 1) % 5) + std::abs((cell - 1) / 5 - (empty - 1) / 5);
+            if (distance > farthest) {
+                farthest = distance;
+                far = cell;
+            }
         }
+        ASSERT_GE(farthest, 4);
+        const int tile = TilesByTag()[size_t(far)];
+        if (tap)
+            TapCell(far);
+        else
+            ClickCell(far);
+        EXPECT_EQ(TilesByTag()[size_t(empty)], tile);
+        EXPECT_EQ(form->EmptyCell(), far);
+        EXPECT_FALSE(form->direction_sprite->Sprite()->Visible()) << "no arrow in this activity";
+        ExpectBoardMatchesTiles();
     }
-    ASSERT_GE(farthest, 4);
-    const int tile = TilesByTag()[size_t(far)];
-    ClickCell(far);
-    EXPECT_EQ(TilesByTag()[size_t(empty)], tile);
-    EXPECT_EQ(form->EmptyCell(), far);
-    EXPECT_FALSE(form->direction_sprite->Sprite()->Visible()) << "no arrow in this activity";
-    ExpectBoardMatchesTiles();
 }
 
 TEST_F(Tscen8Test, OnlyTheTilesOfTheSizeShowAfterALargerPuzzle)

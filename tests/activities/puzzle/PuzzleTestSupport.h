@@ -21,6 +21,7 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <QDir>
@@ -121,7 +122,6 @@ protected:
         DragTo(at.value_or(Centre(*piece)), Centre(*form->Board().Point(target)));
         ASSERT_FALSE(form->KVSnapManager1->Dragging());
     }
-    // Switches the pieces to press-drag-release only.
     // Opens the puzzle with the child drag mode of the program settings off.
     void OpenAndPlayWithDragOnly()
     {
@@ -131,14 +131,14 @@ protected:
         OpenAndPlay();
         session->ProgramSettings = nullptr;
     }
-    // Opens the puzzle three times and each time puts every piece K on snap
+    // Opens the puzzle five times and each time puts every piece K on snap
     // point Target(K), gripped at Grip(K), and answers right: by clicks, by
-    // drags, and by drags with the child drag mode off, where a click
-    // lifts nothing.
+    // drags, by drags with the child drag mode off, where a click lifts
+    // nothing, and with a finger: by taps and by drags.
     template <typename TTarget, typename TGrip> void SolveByClicksAndByDrags(TTarget target, TGrip grip)
     {
-        enum TWay { byClicks, byDrags, byDragsOnly };
-        for (const TWay way : { byClicks, byDrags, byDragsOnly }) {
+        enum TWay { byClicks, byDrags, byDragsOnly, byTaps, byTouchDrags };
+        for (const TWay way : { byClicks, byDrags, byDragsOnly, byTaps, byTouchDrags }) {
             SCOPED_TRACE(int(way));
             if (way == byDragsOnly)
                 OpenAndPlayWithDragOnly();
@@ -153,10 +153,19 @@ protected:
                 EXPECT_EQ(form->Board().PointOf(piece), place);
             }
             for (int k = 1; k <= size; ++k) {
-                if (way == byClicks)
-                    Carry(form->Board().Piece(k), target(k), grip(k));
-                else
-                    Drag(form->Board().Piece(k), target(k), grip(k));
+                TKVSprite* piece = form->Board().Piece(k);
+                if (way == byClicks) {
+                    Carry(piece, target(k), grip(k));
+                } else if (way == byTaps) {
+                    TouchTap(*form, grip(k));
+                    ASSERT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+                    TouchTap(*form, Centre(*form->Board().Point(target(k))));
+                } else if (way == byTouchDrags) {
+                    TouchDrag(*form, grip(k), Centre(*form->Board().Point(target(k))));
+                } else {
+                    Drag(piece, target(k), grip(k));
+                }
+                ASSERT_FALSE(form->KVSnapManager1->Dragging());
                 ASSERT_EQ(form->Board().PieceOn(target(k)), form->Board().Piece(k)) << k;
             }
             EXPECT_EQ(Confirm(), 1);

@@ -16,6 +16,7 @@
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/activities/sliding_puzzle/SlidePlanner.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <array>
@@ -80,9 +81,34 @@ protected:
         ClickAt(Centre(form->Board().PieceOn(cell)));
         ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
     }
+    // Taps the tile of Cell with a finger and waits until any move it starts has ended.
+    void TapCell(int cell)
+    {
+        TouchTap(*form, Centre(form->Board().PieceOn(cell)));
+        ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
+    }
     void Confirm() { ClickAt(form->antwoordknop->BoundsRect().center()); }
 
     int Size() const { return form->Geometry().Size(); }
+    // The cells whose tiles can slide into the empty cell, and the first
+    // one whose tile cannot.
+    struct TReach {
+        std::vector<int> Near;
+        int Far = 0;
+    };
+    TReach Reach() const
+    {
+        TReach reach;
+        for (int cell = 1; cell <= Size(); ++cell) {
+            if (cell == form->EmptyCell())
+                continue;
+            if (form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone)
+                reach.Near.push_back(cell);
+            else if (!reach.Far)
+                reach.Far = cell;
+        }
+        return reach;
+    }
     // The tile numbers cell by cell, as the tags on the screen say.
     std::vector<int> TilesByTag() const
     {

@@ -101,16 +101,8 @@ TEST_F(Tscen7Test, ArrowAndMovesOnlyForNeighboursOfTheEmptyCell)
     EXPECT_FALSE(arrow->Visible());
 
     // A far tile does not move; a neighbour slides into the empty cell.
-    int far = 0;
-    int near = 0;
-    for (int cell = 1; cell <= Size(); ++cell) {
-        if (cell == empty)
-            continue;
-        if (form->SlideBoard().DirectionFor(cell) == TSlideBoard::sdNone)
-            far = far ? far : cell;
-        else
-            near = near ? near : cell;
-    }
+    const int far = Reach().Far;
+    const int near = Reach().Near.at(0);
     const std::vector<int> before = TilesByTag();
     ClickCell(far);
     EXPECT_EQ(TilesByTag(), before);
@@ -119,6 +111,42 @@ TEST_F(Tscen7Test, ArrowAndMovesOnlyForNeighboursOfTheEmptyCell)
     ClickCell(near);
     EXPECT_EQ(form->EmptyCell(), near);
     EXPECT_EQ(TilesByTag()[size_t(empty)], moving);
+    ExpectBoardMatchesTiles();
+}
+
+// A finger does not hover: its first tap on a tile that can slide shows the
+// arrow there, a tap on the tile that shows it slides it, and a tap on a
+// tile that cannot slide takes the arrow away.
+TEST_F(Tscen7Test, TheFirstTapShowsTheArrowAndTheSecondSlides)
+{
+    Open(2);
+    const TKVSprite* arrow = form->direction_sprite->Sprite();
+    const int empty = form->EmptyCell();
+    const std::vector<int> near = Reach().Near;
+    const int far = Reach().Far;
+    ASSERT_GE(near.size(), 2u);
+    ASSERT_GT(far, 0);
+    auto arrowOn = [&](int cell) {
+        const TKVSprite* tile = form->Board().PieceOn(cell);
+        return arrow->Visible() && arrow->X() == tile->X() + (tile->Width() - arrow->Width()) / 2
+            && arrow->Y() == tile->Y() + (tile->Height() - arrow->Height()) / 2;
+    };
+    const std::vector<int> before = TilesByTag();
+    TapCell(near[0]);
+    EXPECT_TRUE(arrowOn(near[0])) << "the arrow stays after the finger is lifted";
+    EXPECT_TRUE(SaveFormScreenshot(*form, QStringLiteral("activity7-first-tap.png")));
+    TapCell(near[1]);
+    EXPECT_TRUE(arrowOn(near[1])) << "a tap on another tile moves the arrow there";
+    TapCell(far);
+    EXPECT_FALSE(arrow->Visible());
+    EXPECT_EQ(TilesByTag(), before) << "no tap so far slid a tile";
+
+    TapCell(near[1]);
+    ASSERT_TRUE(arrowOn(near[1]));
+    TapCell(near[1]);
+    EXPECT_EQ(form->EmptyCell(), near[1]);
+    EXPECT_EQ(TilesByTag()[size_t(empty)], before[size_t(near[1])]);
+    EXPECT_FALSE(arrow->Visible()) << "the slid tile shows no arrow until it is tapped again";
     ExpectBoardMatchesTiles();
 }
 
