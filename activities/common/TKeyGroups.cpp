@@ -86,7 +86,9 @@ bool TKeyGroups::Key(int key, bool backwards)
 
 void TKeyGroups::PointerMoved(QPoint point)
 {
-    if (m_inUse && point != m_pointerAtKeys)
+    // While the child may not answer, the program moves the pointer itself
+    // (the wait-mouse confines it).
+    if (m_inUse && m_active && point != m_pointerAtKeys)
         PointerPressed();
 }
 
@@ -99,9 +101,10 @@ void TKeyGroups::PointerPressed()
 void TKeyGroups::SetActive(bool active)
 {
     m_active = active;
-    if (active && m_inUse)
+    if (active && m_inUse) {
+        m_pointerAtKeys = TMouse::GetCursorPos(m_form);
         ShowRing();
-    else
+    } else
         m_ring.Hide();
 }
 

@@ -42,7 +42,8 @@ public:
     bool Key(int key, bool backwards = false);
     // The pointer was moved to Point (of the form) or pressed: the focus
     // hides until the next key. A move to where the pointer already stood
-    // when the keys took over is none: windows report such moves on their own.
+    // when the keys took over is none (windows report such moves on their
+    // own), nor is one while the child may not answer.
     void PointerMoved(QPoint point);
     void PointerPressed();
     // While the child may not answer, the focus neither shows nor moves.
