@@ -106,7 +106,7 @@ TKVLabel* TColouringForm::NewCountLabel(const QString& name, QPoint place)
 
 void TColouringForm::PrepareExercise()
 {
-    m_regionsFound = false;
+    m_regionSteps.reset();
     m_keys->Restart();
     m_zoom->Show(Session().SessionParams && Session().SessionParams->opt_zoom);
     beertje->SetSpriteVisible(false);
@@ -121,7 +121,7 @@ std::function<bool(QPoint)> TColouringForm::Above(const TKVFrame& frame)
 bool TColouringForm::LoadPictures(const QString& name, std::initializer_list<TKVSprite*> pictures)
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
-    m_regionsFound = false;
+    m_regionSteps.reset();
     return TPictureLoader::Load(Session().QuiloFiles(), name, pictures, ColorPointCount, ColorPoints);
 }
 
@@ -185,13 +185,15 @@ void TColouringForm::ShowColoredCount()
 
 const std::vector<TChoosableRegion>& TColouringForm::Regions() const
 {
-    if (!m_regionsFound) {
+    if (!m_regionSteps) {
         m_regions.clear();
-        for (TKVSprite* picture : m_paintedPictures) {
-            std::vector<TChoosableRegion> found = TPictureRegions::Find(*picture);
-            m_regions.insert(m_regions.end(), found.begin(), found.end());
-        }
-        m_regionsFound = true;
+        std::vector<QRect> points;
+        for (TKVSprite* picture : m_paintedPictures)
+            for (const TChoosableRegion& region : TPictureRegions::Find(*picture)) {
+                m_regions.push_back(region);
+                points.emplace_back(TScenPicture::ImageOrigin(*picture) + region.Point, QSize(1, 1));
+            }
+        m_regionSteps.emplace(points);
     }
     return m_regions;
 }
@@ -215,7 +217,7 @@ void TColouringForm::AddKeyGroups()
                  },
         [this](int index) { masterverfpotClick(m_pots->Sprites()[size_t(index)]); },
         // A new exercise keeps the chosen pot, and so does the focus.
-        [this] { return m_pots->Current() - 1; } });
+        [this] { return m_pots->Current() - 1; }, {} });
     m_keys->Add({ [this] {
                      std::vector<QRect> marks;
                      for (const TChoosableRegion& region : Regions())
@@ -226,7 +228,11 @@ void TColouringForm::AddKeyGroups()
             const TChoosableRegion region = Regions()[size_t(index)];
             ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
         },
-        {} });
+        {},
+        [this](int current, TKeyDirection direction) {
+            Regions();
+            return m_regionSteps->Step(current, direction);
+        } });
     m_keys->Add({ [this] {
                      std::vector<QRect> buttons;
                      for (const TKVSpeedButton* button : ShownButtons())
@@ -237,7 +243,7 @@ void TColouringForm::AddKeyGroups()
             int key = VK_SPACE;
             PressForKey(ShownButtons()[size_t(index)], key);
         },
-        [] { return 0; } });
+        [] { return 0; }, {} });
 }
 
 void TColouringForm::InputKeyDown(int& key)

@@ -11,6 +11,7 @@
 // Each activity adds its own layout, generation and judging.
 
 #include "activities/common/TKeyGroups.h"
+#include "activities/common/TKeySteps.h"
 #include "activities/common/TPaintPots.h"
 #include "activities/common/TPictureRegions.h"
 #include "activities/common/TScenFormQuilo.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKVFrame;
@@ -133,5 +135,7 @@ private:
     std::vector<TKVSprite*> m_paintedPictures;
     std::unique_ptr<TKeyGroups> m_keys;
     mutable std::vector<TChoosableRegion> m_regions;
-    mutable bool m_regionsFound = false;
+    // Where the arrow keys lead among the regions: from deep point to deep
+    // point, which lie apart even where one region surrounds another.
+    mutable std::optional<TKeySteps> m_regionSteps;
 };

@@ -53,6 +53,14 @@ std::vector<QRect> TKeyGroups::Choices() const
     return m_groups.empty() ? std::vector<QRect>() : m_groups[size_t(m_group)].Choices();
 }
 
+int TKeyGroups::Step(int current, TKeyDirection direction) const
+{
+    if (m_groups.empty())
+        return -1;
+    const TGroup& group = m_groups[size_t(m_group)];
+    return group.Step ? group.Step(current, direction) : TKeyNavigation::Step(group.Choices(), current, direction);
+}
+
 bool TKeyGroups::Key(int key, bool backwards)
 {
     const std::optional<TKeyDirection> direction = DirectionOf(key);
@@ -72,7 +80,7 @@ bool TKeyGroups::Key(int key, bool backwards)
         if (!Valid(choices, current))
             current = TKeyNavigation::Next(choices, -1);
         if (direction) {
-            current = TKeyNavigation::Step(choices, current, *direction);
+            current = Step(current, *direction);
         } else if (Valid(choices, current)) {
             m_groups[size_t(m_group)].Act(current);
             // Acting may end the child's turn, which hides the ring.

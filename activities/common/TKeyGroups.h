@@ -10,6 +10,7 @@
 // child with a mouse never sees it; each group keeps its place meanwhile.
 
 #include "activities/common/TKeyFocus.h"
+#include "controls/TKeyNavigation.h"
 
 #include <QPoint>
 #include <QRect>
@@ -29,6 +30,9 @@ public:
         // Where the focus starts in the group at a new exercise; none or -1
         // for the first choice in reading order.
         std::function<int()> Start;
+        // Where an arrow key leads from a choice, when not to the nearest
+        // choice that way (TKeyNavigation::Step over the rectangles).
+        std::function<int(int current, TKeyDirection direction)> Step;
     };
 
     // The ring on Level of Form, above everything it marks.
@@ -58,6 +62,8 @@ public:
     int Current() const;
     // The current group's choices as they stand now.
     std::vector<QRect> Choices() const;
+    // Where an arrow key in Direction leads from choice Current of the current group.
+    int Step(int current, TKeyDirection direction) const;
     // What the ring marks; empty while it is hidden.
     QRect Around() const { return m_ring.Around(); }
     const TKeyFocus& Ring() const { return m_ring; }

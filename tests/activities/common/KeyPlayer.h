@@ -53,7 +53,8 @@ public:
     bool MoveTo(int target)
     {
         const std::vector<QRect> choices = Keys().Choices();
-        const std::vector<std::pair<Qt::Key, int>> way = Way(choices, Keys().Current(), target);
+        const std::vector<std::pair<Qt::Key, int>> way = Way(
+            [&](int at, TKeyDirection direction) { return Keys().Step(at, direction); }, Keys().Current(), target);
         if (way.empty() && Keys().Current() != target) {
             ADD_FAILURE() << "no arrow keys lead to choice " << target;
             return false;
@@ -124,8 +125,9 @@ public:
     }
 
     // The arrow keys, each with the choice it leads to, from From to Target:
-    // the shortest way over the steps the navigation takes.
-    static std::vector<std::pair<Qt::Key, int>> Way(const std::vector<QRect>& choices, int from, int target)
+    // the shortest way over the steps the focus takes.
+    static std::vector<std::pair<Qt::Key, int>> Way(
+        const std::function<int(int, TKeyDirection)>& step, int from, int target)
     {
         constexpr std::array<std::pair<Qt::Key, TKeyDirection>, 4> arrows { {
             { Qt::Key_Left, TKeyDirection::Left },
@@ -140,7 +142,7 @@ public:
             const int at = open.front();
             open.pop();
             for (const auto& [key, direction] : arrows) {
-                const int next = TKeyNavigation::Step(choices, at, direction);
+                const int next = step(at, direction);
                 if (cameFrom.emplace(next, std::make_pair(at, key)).second)
                     open.push(next);
             }
