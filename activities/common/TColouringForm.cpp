@@ -132,6 +132,9 @@ void TColouringForm::SetInputEnabled(bool enabled)
         picture->SetEnabled(enabled);
     antwoordknop->SetEnabled(enabled);
     m_pots->SetEnabled(enabled);
+    // The regions are found as the child's turn begins, so that no key waits for them.
+    if (enabled)
+        Regions();
     m_keys->SetActive(enabled);
 }
 
