@@ -23,8 +23,6 @@ namespace {
 
 // A picture sits inside its frame's bevel.
 constexpr int FrameInset = 3;
-// The keyboard's ring lies over pictures, pots and buttons, under the wait-mouse.
-constexpr int KeyFocusLevel = 50;
 
 }
 
@@ -32,7 +30,7 @@ TColouringForm::TColouringForm(TSession& session, int scenario, const TLayout& l
     : TScenFormQuilo(session, scenario, owner)
     , m_layout(layout)
     , m_pots(std::make_unique<TPaintPots>(*this))
-    , m_keys(std::make_unique<TKeyGroups>(*this, KeyFocusLevel))
+    , m_keys(std::make_unique<TKeyGroups>(*this))
 {
     ActivityResourceHelper = OpenActivityArchive(layout.ResourceHelperName, layout.ArchiveName, layout.BackgroundName);
     AddKeyGroups();

@@ -5,7 +5,9 @@
 #include "platform/TMessages.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVBaseSpriteForm.h"
+#include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteSurface.h"
 
 #include <Qt>
@@ -34,9 +36,9 @@ bool Valid(const std::vector<QRect>& choices, int index) { return index >= 0 && 
 
 } // namespace
 
-TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form, int level)
+TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form)
     : m_form(form)
-    , m_ring(form, level)
+    , m_ring(form, 0)
 {
 }
 
@@ -151,5 +153,8 @@ void TKeyGroups::ShowRing()
         return;
     }
     TKVUpdateScope update(*m_form.SpriteControl()->Surface(1));
+    // A sprite's level is its place among the sprites of its surface; those
+    // made after the ring would cover it.
+    m_ring.Sprite()->Sprite()->BringToFront();
     m_ring.ShowAround(choices[size_t(current)]);
 }

@@ -35,8 +35,8 @@ public:
         std::function<int(int current, TKeyDirection direction)> Step;
     };
 
-    // The ring on Level of Form, above everything it marks.
-    TKeyGroups(TKVBaseSpriteForm& form, int level);
+    // The ring shows on Form above everything else.
+    explicit TKeyGroups(TKVBaseSpriteForm& form);
 
     // Groups follow one another in the order they are added.
     void Add(TGroup group);

@@ -4,6 +4,7 @@
 #include "activities/ActivityForms.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TScenPicture.h"
+#include "controls/TKVFocusFrame.h"
 #include "controls/TKVSpeedButton.h"
 #include "controls/TKeyNavigation.h"
 #include "platform/TApplication.h"
@@ -375,6 +376,10 @@ TEST_F(Tscen1Test, SpacePaintsTheFocusedRegionWithTheChosenPot)
     const TChoosableRegion& region = form->Regions()[size_t(form->Keys().Current())];
     EXPECT_EQ(form->Keys().Around(), region.Mark);
     EXPECT_TRUE(region.Mark.contains(TScenPicture::ImageOrigin(*form->WorkPicture()) + region.Point));
+    // The child sees the ring over the picture, not hidden under it.
+    form->Update();
+    const QPoint onRing(region.Mark.left() - TKVFocusFrame::RingWidth / 2, region.Mark.center().y());
+    EXPECT_EQ(QRgbToColor(form->Surface().pixel(onRing)), TKVFocusFrame::MiddleColor);
 
     keys.Press(Qt::Key_Space);
     EXPECT_EQ(WorkAt(point), Tscen1::White);
