@@ -7,6 +7,7 @@
 #include "controls/TKVFrame.h"
 #include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
+#include "controls/TKeyNavigation.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
@@ -188,13 +189,13 @@ const std::vector<TChoosableRegion>& TColouringForm::Regions() const
 {
     if (!m_regionSteps) {
         m_regions.clear();
-        std::vector<QRect> points;
+        m_regionPoints.clear();
         for (TKVSprite* picture : m_paintedPictures)
             for (const TChoosableRegion& region : TPictureRegions::Find(*picture)) {
                 m_regions.push_back(region);
-                points.emplace_back(TScenPicture::ImageOrigin(*picture) + region.Point, QSize(1, 1));
+                m_regionPoints.emplace_back(TScenPicture::ImageOrigin(*picture) + region.Point, QSize(1, 1));
             }
-        m_regionSteps.emplace(points);
+        m_regionSteps.emplace(m_regionPoints);
     }
     return m_regions;
 }
@@ -229,7 +230,14 @@ void TColouringForm::AddKeyGroups()
             const TChoosableRegion region = Regions()[size_t(index)];
             ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
         },
-        {},
+        // The first region of the drawing, not the paper round it.
+        [this] {
+            const std::vector<TChoosableRegion>& regions = Regions();
+            for (const int i : TKeyNavigation::ReadingOrder(m_regionPoints))
+                if (!regions[size_t(i)].Surrounding)
+                    return i;
+            return -1;
+        },
         [this](int current, TKeyDirection direction) {
             Regions();
             return m_regionSteps->Step(current, direction);
