@@ -7,64 +7,28 @@
 // same run, in wall and in CPU time. A step must take under 1 ms. Finding a
 // new picture's regions, once per exercise, is timed beside it.
 
-#include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TKeySteps.h"
 #include "activities/common/TPictureRegions.h"
-#include "bench/BenchSupport.h"
-#include "data/TActionParams.h"
-#include "data/TDataSecrets.h"
-#include "data/TKVProjectId.h"
-#include "data/TQuiloFiles.h"
-#include "data/TSessionParams.h"
-#include "platform/TApplication.h"
-#include "shell/TSession.h"
-#include "sprites/TKVSpriteBackground.h"
-#include "sprites/TKVSpriteControl.h"
+#include "bench/ActivityOne.h"
 
 #include <QTest>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 namespace {
 
-// Activity 1 on the first picture, shown, with the focus on the picture's
-// first region.
-struct Activity {
-    TSession session;
-    std::unique_ptr<Tscen1> form;
-
+// Activity 1 with the focus on the picture's first region.
+struct Activity : ActivityOne {
     Activity()
     {
-        session.ExecDir = QCoreApplication::applicationDirPath() + u'/';
-        TKVProjectId::SetStartFolder(session.ExecDir);
-        session.SessionParams = TKVPersistent::Create<TSessionParams>();
-        session.SessionParams->SetDefaults();
-        session.SessionParams->opt_zoom = false;
-        session.SessionParams->Scenarios = TKVSessionParams::Bit(1);
-        session.ActionParams->Scenario = 1;
-        session.QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures,
-            session.ExecDir + QStringLiteral("Data/Pictures.zip"), TDataSecrets::Current().PicturePassword());
-        form = std::make_unique<Tscen1>(session);
-        form->Show();
-        BenchSupport::WaitUntilExposed(*form);
-        Application().ProcessMessagesFor(200);
         form->Widget()->setFocus();
         for (int tab = 0; tab < 2; ++tab)
             Press(Qt::Key_Tab);
     }
-    ~Activity() { form.reset(); }
     bool Ready() const { return form->Keys().Shown() && form->Keys().Group() == TColouringForm::kgPictures; }
     void Press(Qt::Key key)
     {
         QTest::keyClick(BenchSupport::WindowOf(*form), key);
-        BenchSupport::ProcessPending();
-    }
-    void ComposeWholeForm()
-    {
-        TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
-        background->AddDirty(background->Rect());
-        background->Changed();
         BenchSupport::ProcessPending();
     }
 };
