@@ -51,6 +51,8 @@ public:
     // The ring goes and the next key starts at the first choice again.
     void Reset();
 
+    // What can be chosen now, group by group.
+    std::vector<TGroup> Groups() const { return m_groups(); }
     bool Visible() const { return m_ring.Visible(); }
     // The choice the ring marks or will mark, 0 before any.
     int FocusedId() const { return m_id; }
