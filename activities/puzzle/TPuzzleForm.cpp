@@ -389,8 +389,11 @@ void TPuzzleForm::CarryOver(int point)
     const TKVSnapPoint* snap = m_board->Point(point);
     if (!piece || !snap || !KVSnapManager1->Dragging())
         return;
+    // Over the ring, exactly where it would lie once dropped.
     const QPoint placed = snap->PlacementFor(piece->Width(), piece->Height());
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
     piece->MoveTo(placed.x(), placed.y());
+    piece->BringToFront();
 }
 
 void TPuzzleForm::DropByKeys()

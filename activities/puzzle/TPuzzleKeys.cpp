@@ -54,16 +54,19 @@ void TPuzzleKeys::Show(const std::vector<TGroup>& groups, TPlace place, bool ent
     const TChoice& choice = groups[size_t(place.Group)][size_t(place.Index)];
     m_group = place.Group;
     m_id = choice.Id;
-    if (enterAgain || m_entered != choice.Id) {
+    const bool entering = enterAgain || m_entered != choice.Id;
+    if (entering)
         LeaveCurrent();
+    m_ring.ShowAround(choice.Area);
+    // Whatever the activity brought forward since must not cover the ring;
+    // what the choice's Enter shows may lie over it.
+    m_ring.Sprite()->Sprite()->BringToFront();
+    if (entering) {
         if (choice.Enter)
             choice.Enter();
         m_leave = choice.Leave;
         m_entered = choice.Id;
     }
-    m_ring.ShowAround(choice.Area);
-    // Whatever the activity brought forward since must not cover the ring.
-    m_ring.Sprite()->Sprite()->BringToFront();
 }
 
 void TPuzzleKeys::LeaveCurrent()
