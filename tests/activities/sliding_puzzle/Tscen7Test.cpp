@@ -258,12 +258,7 @@ TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
     ASSERT_TRUE(WaitForPlay());
     EXPECT_EQ(TilesByTag(), shuffled);
 
-    const std::vector<int> clicks
-        = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
-    ASSERT_FALSE(clicks.empty());
-    for (int cell : clicks)
-        ClickCell(cell);
-    EXPECT_EQ(HomeCount(), Size() - 1);
+    SolveByPlan();
     EXPECT_EQ(form->EmptyCell(), CornerCell());
     Confirm();
     ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 1; }));
@@ -300,12 +295,7 @@ TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
 TEST_F(Tscen7Test, SolvedByKeysAloneFromTheStartToTheNextExercise)
 {
     OpenByKeys(1);
-    const std::vector<int> clicks
-        = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
-    ASSERT_FALSE(clicks.empty());
-    for (int cell : clicks)
-        ClickCellByKeys(cell);
-    ASSERT_EQ(HomeCount(), Size() - 1);
+    SolveByPlan(true);
     ConfirmRightAndGoOnByKeys();
 }
 
