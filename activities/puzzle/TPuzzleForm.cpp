@@ -249,8 +249,13 @@ void TPuzzleForm::FormKeyDown(int& key, TShiftState shift)
 
 void TPuzzleForm::WndProc(TMessage& message)
 {
-    if (PointerUsed(message) && m_keys->Visible())
+    // Messages may come while the form is being made, before its keys.
+    if (PointerUsed(message) && m_keys && m_keys->Visible()) {
         m_keys->Hide();
+        // The pointer's hover takes over again where it rests.
+        if (TKVSprite* hover = HoverSprite())
+            hover->MouseMoveIn();
+    }
     TScenFormQuilo::WndProc(message);
 }
 

@@ -352,6 +352,13 @@ TEST_F(Tscen7Test, TheRingShowsTheHoversArrowAndFollowsItsTile)
     EXPECT_EQ(form->Keys().Around(), QRect(tile->X(), tile->Y(), tile->Width(), tile->Height()));
     EXPECT_TRUE(form->direction_sprite->Sprite()->Visible()) << "it can slide back";
     EXPECT_EQ(form->Direction(), form->SlideBoard().DirectionFor(empty));
+    // The pointer resting on a tile takes the arrow back once it moves.
+    PointAt(Centre(tile));
+    const Seen byPointer = seen();
+    ASSERT_TRUE(PuzzleKeys::FocusOn(*form, 0, form->PieceNumber(form->Board().PieceOn(far))));
+    PointAt(Centre(tile) + QPoint(1, 0));
+    EXPECT_FALSE(form->Keys().Visible());
+    EXPECT_EQ(seen(), byPointer);
 }
 
 TEST_F(Tscen7Test, Screenshot)
