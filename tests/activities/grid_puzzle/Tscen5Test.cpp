@@ -306,6 +306,16 @@ TEST_F(Tscen5Test, EnterPutsAPieceCarriedByTheKeysBackBeforeItJudges)
     EXPECT_EQ(form->ExerciseResult, 2);
 }
 
+TEST_F(Tscen5Test, EscStillLeavesWhileTheKeysCarryAPiece)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    PressKey(Qt::Key_Right);
+    PressKey(Qt::Key_Space);
+    ASSERT_TRUE(form->KVSnapManager1->Dragging());
+    EXPECT_TRUE(EscapeAsksToClose());
+}
+
 TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)
 {
     AllowOnly(1);
