@@ -364,11 +364,18 @@ void TRecordDatabase::Record(const TExerciseRecord& exercise)
 
 std::vector<TExerciseRecord> TRecordDatabase::Exercises(const TRecordQuery& query)
 {
+    return Exercises(query, TRows::All);
+}
+
+std::vector<TExerciseRecord> TRecordDatabase::Exercises(const TRecordQuery& query, TRows rows)
+{
     std::vector<TExerciseRecord> exercises;
     if (!m_open)
         return exercises;
     QStringList conditions;
     QVariantList values;
+    if (rows == TRows::Unsent)
+        conditions.append(QStringLiteral("not sent"));
     if (query.ChildId) {
         conditions.append(QStringLiteral("child_id = ?"));
         values.append(*query.ChildId);
