@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/TStartup.h"
 
+#include "records/TRecordKeeper.h"
+#include "settings/TKVSysReg.h"
+
 #include "data/DataErrors.h"
 #include "data/KVUtils.h"
 #include "data/TDataSecrets.h"
@@ -180,4 +183,13 @@ void TStartup::WaitForSplash(TForm* splash)
     while (animation && animation->AnimationBusy())
         if (!Application().ProcessMessagesFor(10))
             return;
+}
+
+std::unique_ptr<TRecordStore> TStartup::OpenRecord()
+{
+    TKVSysReg registry(TKVSysReg::DefaultRootPath);
+    std::unique_ptr<TRecordStore> record = TRecordKeeper::ForUser(registry);
+    if (const QString problem = record->Problem(); !problem.isEmpty())
+        qWarning("%s", qPrintable(problem));
+    return record;
 }
