@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/TStartup.h"
 
-#include "records/TRecordKeeper.h"
-#include "settings/TKVSysReg.h"
-
 #include "data/DataErrors.h"
 #include "data/KVUtils.h"
 #include "data/TDataSecrets.h"
@@ -11,6 +8,8 @@
 #include "data/TQuiloFiles.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "records/TRecordKeeper.h"
+#include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
 
