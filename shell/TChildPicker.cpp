@@ -18,9 +18,9 @@ namespace {
 
 constexpr TColor PickerColor = RGBColor(0x9C, 0xD7, 0xFF);
 constexpr TColor ButtonFace = clWhite;
-constexpr int TitleHeight = 56;
+constexpr int TitleHeight = 52;
 constexpr int FootHeight = 44;
-constexpr int Gap = 10;
+constexpr int Gap = 8;
 
 struct TLayout {
     int Columns;
@@ -33,7 +33,7 @@ TLayout LayoutFor(int count)
 {
     if (count <= TChildPicker::LargeLayoutChildren)
         return { 4, QSize(142, 116), 14, false };
-    return { 6, QSize(96, 72), 10, true };
+    return { 6, QSize(96, 68), 10, true };
 }
 
 TFont PickerFont(int size)
