@@ -27,8 +27,8 @@ TChildDialog::TChildDialog(const TChild& child, const TChildSymbols& symbols, QW
     static_assert(std::tuple_size_v<decltype(m_symbols)> == TChildSymbols::Count);
     setObjectName(QStringLiteral("ChildDialog"));
     setFixedSize(DialogWidth, DialogHeight);
-    setWindowTitle(
-        TranslateText(child.Id.isEmpty() ? QStringLiteral("Add a child") : QStringLiteral("Change a child")));
+    setWindowTitle(child.Id.isEmpty() ? TranslateText(QStringLiteral("Add a child"))
+                                      : TranslateText(QStringLiteral("Change a child")));
 
     m_nameLabel = new QLabel(TranslateText(QStringLiteral("Name")), this);
     m_nameLabel->setGeometry(16, 12, 420, 24);

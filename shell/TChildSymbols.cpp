@@ -15,19 +15,20 @@ struct TSymbol {
 };
 
 // The order is the record's: a child's symbol number must keep its picture.
+// TRANSLATORS: what each symbol a child finds their name by shows.
 constexpr std::array<TSymbol, TChildSymbols::Count> Symbols = { {
-    { "sun", "Sun" },
-    { "star", "Star" },
-    { "apple", "Apple" },
-    { "fish", "Fish" },
-    { "cat", "Cat" },
-    { "car", "Car" },
-    { "flower", "Flower" },
-    { "ball", "Ball" },
-    { "boat", "Boat" },
-    { "house", "House" },
-    { "tree", "Tree" },
-    { "moon", "Moon" },
+    { "sun", N_("Sun") },
+    { "star", N_("Star") },
+    { "apple", N_("Apple") },
+    { "fish", N_("Fish") },
+    { "cat", N_("Cat") },
+    { "car", N_("Car") },
+    { "flower", N_("Flower") },
+    { "ball", N_("Ball") },
+    { "boat", N_("Boat") },
+    { "house", N_("House") },
+    { "tree", N_("Tree") },
+    { "moon", N_("Moon") },
 } };
 
 } // namespace
