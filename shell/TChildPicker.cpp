@@ -106,6 +106,8 @@ void TChildPicker::CreateControls(const TChildSymbols& symbols)
     m_title->SetBounds(0, 8, LogicalWidth, TitleHeight - 12);
     m_title->SetAlignment(TAlignment::taCenter);
     m_title->SetFont(PickerFont(22));
+    m_title->SetColorFrame(PickerColor);
+    m_title->SetBorder(false);
 
     const TLayout layout = LayoutFor(int(m_children.size()));
     for (size_t i = 0; i < m_children.size(); ++i) {
@@ -126,8 +128,8 @@ void TChildPicker::CreateControls(const TChildSymbols& symbols)
     m_backButton = new TKVSpeedButton(this);
     m_backButton->SetName(QStringLiteral("BackButton"));
     m_backButton->SetBounds(Gap, LogicalHeight - FootHeight + 4, 150, FootHeight - 12);
-    m_backButton->SetColorFace(ButtonFace);
-    m_backButton->SetFont(PickerFont(11));
+    m_backButton->SetColorFace(RGBColor(0xFF, 0xF4, 0xB0));
+    m_backButton->SetFont(PickerFont(13));
     m_backButton->SetCursor(crHand);
     m_backButton->OnClick = [this](TGraphicControl*) { Back(); };
 

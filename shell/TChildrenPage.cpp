@@ -79,7 +79,7 @@ void TChildrenPage::FillChildList(const QString& selected)
     const TChildSymbols symbols;
     m_list->clear();
     for (const TChild& child : m_children) {
-        auto* item = new QListWidgetItem(QPixmap::fromImage(symbols.Picture(child.Symbol, true).Image()), child.Name);
+        auto* item = new QListWidgetItem(symbols.Icon(child.Symbol), child.Name);
         item->setData(Qt::UserRole, child.Id);
         m_list->addItem(item);
         if (child.Id == selected)

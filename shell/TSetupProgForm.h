@@ -113,6 +113,7 @@ private:
     void ApplyStyle();
     void ApplyCursors();
     void RetranslateTexts();
+    void FitTabs();
 
     void FormActivate();
     void FormDeactivate();
