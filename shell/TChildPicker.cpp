@@ -33,7 +33,7 @@ TLayout LayoutFor(int count)
 {
     if (count <= TChildPicker::LargeLayoutChildren)
         return { 4, QSize(142, 116), 14, false };
-    return { 6, QSize(96, 68), 10, true };
+    return { 6, QSize(96, 68), 9, true };
 }
 
 TFont PickerFont(int size)
@@ -114,7 +114,7 @@ void TChildPicker::CreateControls(const TChildSymbols& symbols)
         auto* button = new TKVSpeedButton(this);
         button->SetName(QStringLiteral("ChildButton%1").arg(i + 1));
         button->SetLayout(TButtonLayout::blGlyphTop);
-        button->SetSpacing(2);
+        button->SetSpacing(layout.SmallSymbols ? 0 : 2);
         button->SetColorFace(ButtonFace);
         button->SetColorFaceDown(RGBColor(0xFF, 0xF4, 0xB0));
         button->SetFont(PickerFont(layout.FontSize));

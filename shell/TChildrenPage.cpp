@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -79,7 +80,12 @@ void TChildrenPage::FillChildList(const QString& selected)
     const TChildSymbols symbols;
     m_list->clear();
     for (const TChild& child : m_children) {
-        auto* item = new QListWidgetItem(symbols.Icon(child.Symbol), child.Name);
+        // The symbol keeps its colours on the selected line, where the child's name is looked for.
+        QIcon icon;
+        const QPixmap picture = symbols.Icon(child.Symbol);
+        icon.addPixmap(picture, QIcon::Normal);
+        icon.addPixmap(picture, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, child.Name);
         item->setData(Qt::UserRole, child.Id);
         m_list->addItem(item);
         if (child.Id == selected)
