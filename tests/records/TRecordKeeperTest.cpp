@@ -73,10 +73,15 @@ TEST(TRecordKeeperTest, WithoutAServerRecordsInTheLocalFileItsFolderMade)
         child = keeper.AddChild(QStringLiteral("Anna"), 2).Id;
         keeper.Record(Exercise(1, child));
         keeper.Record(Exercise(2, child));
+        // Written on the worker thread, and seen by the next read at once.
+        EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(1, 2));
+        keeper.Record(Exercise(3, child));
         EXPECT_EQ(keeper.Problem(), QString());
     }
     TRecordKeeper keeper(file, TRecordServerSettings {});
-    EXPECT_EQ(keeper.Exercises({}), (std::vector<TExerciseRecord> { Exercise(1, child), Exercise(2, child) }));
+    EXPECT_EQ(keeper.Exercises({}),
+        (std::vector<TExerciseRecord> { Exercise(1, child), Exercise(2, child), Exercise(3, child) }))
+        << "the last one written as the program closed";
     EXPECT_EQ(keeper.Children().size(), 1u);
 }
 
@@ -94,13 +99,14 @@ TEST(TRecordKeeperTest, AnExerciseThatMeetsALockIsWrittenWithTheNext)
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("begin immediate")));
         keeper.Record(Exercise(1, child));
-        EXPECT_TRUE(keeper.Problem().contains(QStringLiteral("in use"))) << keeper.Problem().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return keeper.Problem().contains(QStringLiteral("in use")); }))
+            << keeper.Problem().toStdString();
         ASSERT_TRUE(lock.exec(QStringLiteral("rollback")));
     }
     QSqlDatabase::removeDatabase(name);
     keeper.Record(Exercise(2, child));
-    EXPECT_EQ(keeper.Problem(), QString());
     EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(1, 2));
+    EXPECT_EQ(keeper.Problem(), QString());
 }
 
 TEST(TRecordKeeperTest, ARefusedPasswordFileIsReportedAndTheMachineStillRecords)
