@@ -294,8 +294,8 @@ bool TRecordDatabase::Fail(const QSqlError& error)
             text = text.arg(error.text());
         return Fail(text);
     }
-    return Fail(TranslateText(QStringLiteral("The school's server for the record, %1, cannot be used (%2), so "
-                                             "nothing is recorded there."))
+    return Fail(TranslateText(QStringLiteral("The school's server for the record, %1, cannot be used (%2); exercises "
+                                             "are kept on this computer and sent when it answers."))
                     .arg(where, error.text()));
 }
 
