@@ -5,19 +5,13 @@
 #include "records/TRecordDatabase.h"
 #include "records/TRecordSender.h"
 #include "records/TRecordServerSettings.h"
+#include "records/TRecordWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 #include <algorithm>
 #include <set>
-
-namespace {
-
-// Enough for a long day of a class on one machine whose disk refuses writes
-// for a while; beyond it the oldest are given up rather than memory.
-constexpr size_t MostWaiting = 10000;
-
-}
 
 TRecordKeeper::TRecordKeeper(
     const QString& localFile, const TRecordServerSettings& server, int retryMilliseconds, QObject* parent)
@@ -27,22 +21,35 @@ TRecordKeeper::TRecordKeeper(
     QDir().mkpath(QFileInfo(localFile).absolutePath());
     m_local = std::make_unique<TRecordDatabase>(TRecordConnection::Sqlite(localFile));
     m_serverConnection = server.Connection(m_serverProblem);
-    if (!m_serverConnection || !m_local->IsOpen())
+    if (!m_local->IsOpen())
         return;
-    m_sender = new TRecordSender(localFile, *m_serverConnection, retryMilliseconds);
-    m_sender->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
-    connect(m_sender, &TRecordSender::Tried, this, &TRecordKeeper::ServerTried, Qt::QueuedConnection);
-    m_thread.setObjectName(QStringLiteral("record sender"));
-    m_thread.start(QThread::LowPriority);
+    m_thread.setObjectName(QStringLiteral("record writer"));
+    m_writer = new TRecordWriter(localFile);
+    m_writer->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
+    m_thread.start();
+    if (m_serverConnection) {
+        m_sender = new TRecordSender(localFile, *m_serverConnection, retryMilliseconds);
+        m_sender->moveToThread(&m_sendThread);
+        connect(&m_sendThread, &QThread::finished, m_sender, &QObject::deleteLater);
+        connect(m_sender, &TRecordSender::Tried, this, &TRecordKeeper::ServerTried, Qt::QueuedConnection);
+        // Asked on the writer's thread; the sender queues the send to its own.
+        connect(m_writer, &TRecordWriter::Written, m_sender, &TRecordSender::RequestSend, Qt::DirectConnection);
+        m_sendThread.setObjectName(QStringLiteral("record sender"));
+        m_sendThread.start(QThread::LowPriority);
+    }
     // Rows left waiting by an earlier run go now.
-    m_sender->RequestSend();
+    SendNow();
 }
 
 TRecordKeeper::~TRecordKeeper()
 {
+    // The last exercises, the one the program's closing ended among them.
+    Drain();
     m_thread.quit();
+    m_sendThread.quit();
     m_thread.wait();
+    m_sendThread.wait();
 }
 
 std::unique_ptr<TRecordKeeper> TRecordKeeper::ForUser(TKVSysReg& registry)
@@ -51,7 +58,18 @@ std::unique_ptr<TRecordKeeper> TRecordKeeper::ForUser(TKVSysReg& registry)
         TUserDataFolder::Path() + u'/' + FileName, TRecordServerSettings::Read(registry));
 }
 
-QString TRecordKeeper::Problem() const { return m_local->Problem(); }
+QString TRecordKeeper::Problem() const
+{
+    if (!m_local->Problem().isEmpty() || !m_writer)
+        return m_local->Problem();
+    return m_writer->Problem();
+}
+
+void TRecordKeeper::Drain()
+{
+    if (m_writer)
+        m_writer->Drain();
+}
 
 void TRecordKeeper::SendNow()
 {
@@ -90,6 +108,7 @@ void TRecordKeeper::ServerTried(bool reachable)
 
 std::vector<TChild> TRecordKeeper::Children()
 {
+    Drain();
     if (TRecordDatabase* server = Server()) {
         std::vector<TChild> children = server->Children();
         if (server->Problem().isEmpty()) {
@@ -103,63 +122,44 @@ std::vector<TChild> TRecordKeeper::Children()
     return m_local->Children();
 }
 
-TChild TRecordKeeper::AddChild(const QString& name, int symbol)
+void TRecordKeeper::ChangeBoth(const std::function<void(TRecordStore& store)>& change)
 {
-    TChild child = m_local->AddChild(name, symbol);
+    change(*m_local);
     if (TRecordDatabase* server = Server()) {
-        server->ChangeChild(child);
+        change(*server);
         if (!server->Problem().isEmpty())
             ServerFailed();
     }
+}
+
+TChild TRecordKeeper::AddChild(const QString& name, int symbol)
+{
+    // The id is made here, so that both databases know the child by it.
+    const TChild child { QUuid::createUuid().toString(QUuid::WithoutBraces), name, symbol };
+    ChangeChild(child);
     return child;
 }
 
 void TRecordKeeper::ChangeChild(const TChild& child)
 {
-    m_local->ChangeChild(child);
-    if (TRecordDatabase* server = Server()) {
-        server->ChangeChild(child);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    ChangeBoth([&](TRecordStore& store) { store.ChangeChild(child); });
 }
 
 void TRecordKeeper::RemoveChild(const QString& childId)
 {
-    m_local->RemoveChild(childId);
-    if (TRecordDatabase* server = Server()) {
-        server->RemoveChild(childId);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    Drain();
+    ChangeBoth([&](TRecordStore& store) { store.RemoveChild(childId); });
 }
 
 void TRecordKeeper::Record(const TExerciseRecord& exercise)
 {
-    m_waiting.push_back(exercise);
-    RecordWaiting();
-    SendNow();
-}
-
-void TRecordKeeper::RecordWaiting()
-{
-    if (!m_local->IsOpen()) {
-        m_waiting.clear();
-        return;
-    }
-    size_t written = 0;
-    for (; written < m_waiting.size(); ++written) {
-        m_local->Record(m_waiting[written]);
-        if (!m_local->Problem().isEmpty())
-            break;
-    }
-    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + std::ptrdiff_t(written));
-    if (m_waiting.size() > MostWaiting)
-        m_waiting.erase(m_waiting.begin(), m_waiting.end() - std::ptrdiff_t(MostWaiting));
+    if (m_writer)
+        m_writer->Write(exercise);
 }
 
 std::vector<TExerciseRecord> TRecordKeeper::Exercises(const TRecordQuery& query)
 {
+    Drain();
     if (TRecordDatabase* server = Server()) {
         std::vector<TExerciseRecord> exercises = server->Exercises(query);
         if (server->Problem().isEmpty()) {
@@ -185,10 +185,6 @@ std::vector<TExerciseRecord> TRecordKeeper::Exercises(const TRecordQuery& query)
 
 void TRecordKeeper::DeleteExercises(const std::optional<QString>& childId)
 {
-    m_local->DeleteExercises(childId);
-    if (TRecordDatabase* server = Server()) {
-        server->DeleteExercises(childId);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    Drain();
+    ChangeBoth([&](TRecordStore& store) { store.DeleteExercises(childId); });
 }

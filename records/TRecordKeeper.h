@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The record the program uses. Every finished exercise is written at once
-// to the SQLite database in the user's data folder; when the machine names a
-// school's server, a worker thread sends the rows on, and they wait in the
-// local database while the server cannot be reached. Reads come from the
-// server when it answers (with this machine's rows still waiting added),
-// else from the local database.
+// The record the program uses. Every finished exercise is handed to a
+// worker thread that writes it at once to the SQLite database in the user's
+// data folder, so that recording never waits for the disk; when the machine
+// names a school's server, another thread sends the rows on, and they wait
+// in the local database while the server cannot be reached. Reads come from
+// the server when it answers (with this machine's rows still waiting
+// added), else from the local database, and see every exercise recorded
+// before them.
 
 #include "records/TRecordConnection.h"
 #include "records/TRecordStore.h"
 
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 class TKVSysReg;
 class TRecordDatabase;
 class TRecordSender;
 class TRecordServerSettings;
+class TRecordWriter;
 
 class TRecordKeeper : public QObject, public TRecordStore {
     Q_OBJECT
@@ -58,9 +62,12 @@ signals:
 
 private:
     TRecordDatabase* Server();
+    // Makes a teacher's change in the local database and on the server.
+    void ChangeBoth(const std::function<void(TRecordStore& store)>& change);
     void ServerFailed();
     void ServerTried(bool reachable);
-    void RecordWaiting();
+    // Waits until the writer wrote what it was handed.
+    void Drain();
 
     QString m_localFile;
     std::unique_ptr<TRecordDatabase> m_local;
@@ -69,9 +76,10 @@ private:
     std::unique_ptr<TRecordDatabase> m_server;
     bool m_serverAnswers = true;
     QString m_serverProblem;
-    // Exercises the local database refused for a moment (a lock), written
-    // with the next one.
-    std::vector<TExerciseRecord> m_waiting;
+    // The worker threads, each owning its job: the sender on one of its own,
+    // so that a slow server never holds up a write or a read.
     QThread m_thread;
+    TRecordWriter* m_writer = nullptr;
+    QThread m_sendThread;
     TRecordSender* m_sender = nullptr;
 };
