@@ -5,7 +5,6 @@
 #include "records/TRecordStore.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TChildDialog.h"
-#include "shell/TChildPicker.h"
 #include "shell/TChildSymbols.h"
 #include "shell/TSession.h"
 
@@ -113,7 +112,7 @@ void TChildrenPage::UpdateButtons()
     const bool usable = store && problem.isEmpty();
     const int count = int(m_children.size());
     const bool selected = m_list->currentItem() != nullptr;
-    m_add->setEnabled(usable && count < TChildPicker::MaxChildren);
+    m_add->setEnabled(usable);
     m_change->setEnabled(usable && selected);
     m_remove->setEnabled(usable && selected);
     // With nobody to choose the question would have no answer; a teacher who
@@ -128,9 +127,6 @@ void TChildrenPage::UpdateButtons()
     else if (count == 0)
         hint = TranslateText(QStringLiteral("Add the children first; then Start can ask who is playing. Each "
                                             "child finds their own picture, so they need not read their name."));
-    else if (count >= TChildPicker::MaxChildren)
-        hint = TranslateText(QStringLiteral("The list is full: the picker shows at most %s children."))
-                   .replace(QStringLiteral("%s"), QString::number(TChildPicker::MaxChildren));
     else
         hint = TranslateText(QStringLiteral("Each child finds their own picture, so they need not read their name."));
     m_hint->setText(hint);
