@@ -18,6 +18,7 @@
 #include "platform/TDialogs.h"
 #include "platform/TFormWidget.h"
 #include "platform/TMouse.h"
+#include "records/TRecordStore.h"
 #include "settings/TDataFolder.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TKVSysReg.h"
@@ -247,6 +248,10 @@ bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
 int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
 {
     TMouse::ClipCursor(std::nullopt);
+    // The record outlives the host: an activity closed with the program
+    // writes its exercise as its form goes.
+    const std::unique_ptr<TRecordStore> record = TStartup::OpenRecord();
+    session->RecordStore = record.get();
     std::unique_ptr<TMainForm> host;
     // Also when an error ends the start-up, the desktop is given back first.
     const auto ending = qScopeGuard([&host] {

@@ -13,6 +13,7 @@
 #include "platform/TColor.h"
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
+#include "shell/TChildrenPage.h"
 #include "shell/TSession.h"
 #include "shell/TTypedPathFileDialog.h"
 
@@ -290,6 +291,8 @@ void TSetupProgForm::CreateControls()
     m_pages->addTab(m_scenarioPage, QString());
     m_drawingsPage = CreateDrawingsPage();
     m_pages->addTab(m_drawingsPage, QString());
+    m_childrenPage = new TChildrenPage(m_session);
+    m_pages->addTab(m_childrenPage, QString());
     m_pages->setCurrentIndex(0);
     CreateButtons();
 }
@@ -442,7 +445,8 @@ void TSetupProgForm::ApplyCursors()
 {
     const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
     for (QPushButton* button :
-        { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton, RemoveDrawingButton })
+        { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton, RemoveDrawingButton,
+            m_childrenPage->AddButton(), m_childrenPage->ChangeButton(), m_childrenPage->RemoveButton() })
         button->setCursor(hand);
     m_pages->tabBar()->setCursor(hand);
     if (TKVCursors* cursors = TKVCursors::Instance())
@@ -458,6 +462,9 @@ void TSetupProgForm::RetranslateTexts()
     m_pages->setTabText(0, tr("Global settings"));
     m_pages->setTabText(1, tr("Scenarios"));
     m_pages->setTabText(2, tr("My drawings"));
+    m_pages->setTabText(3, tr("Children"));
+    FitTabs();
+    m_childrenPage->Translate();
     m_drawingsGroup->setTitle(tr("Drawings added by the teacher"));
     AddDrawingButton->setText(tr("Add a drawing…"));
     RemoveDrawingButton->setText(tr("Remove"));
@@ -493,6 +500,21 @@ void TSetupProgForm::RetranslateTexts()
     LayOutButtonRow({ SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton });
 }
 
+void TSetupProgForm::FitTabs()
+{
+    // In a language of long names the tabs first come closer together and
+    // then get smaller, so that every page's tab shows whole.
+    QTabBar* bar = m_pages->tabBar();
+    for (int font = 15; font >= 11; --font) {
+        for (int padding = 18; padding >= 6; padding -= 4) {
+            bar->setStyleSheet(
+                QStringLiteral("QTabBar::tab { font-size: %1px; padding: 4px %2px; }").arg(font).arg(padding));
+            if (bar->sizeHint().width() <= m_pages->width())
+                return;
+        }
+    }
+}
+
 TModalResult TSetupProgForm::ShowModal()
 {
     setModal(true);
@@ -519,6 +541,7 @@ void TSetupProgForm::FormActivate()
     OptionsToControls();
     m_lastAddedDrawing.clear();
     FillDrawingList();
+    m_childrenPage->FillChildList();
     ApplyCursors();
     m_pages->setCurrentIndex(0);
 }
@@ -542,6 +565,7 @@ void TSetupProgForm::ControlsToOptions()
     options.opt_mirror = RzCheckBox11->isChecked();
     options.opt_zoom = RzCheckBox12->isChecked();
     options.opt_score = Rz_score->isChecked();
+    options.opt_askchild = m_childrenPage->AskBox()->isChecked();
     options.opt3_strict = rb_strict->isChecked();
     options.optpuzz_3x4 = cb3x4->isChecked();
     options.optpuzz_4x4 = cb4x4->isChecked();
@@ -559,6 +583,7 @@ void TSetupProgForm::OptionsToControls()
     RzCheckBox11->setChecked(options.opt_mirror);
     RzCheckBox12->setChecked(options.opt_zoom);
     Rz_score->setChecked(options.opt_score);
+    m_childrenPage->ShowAskOption(options.opt_askchild);
     rb_strict->setChecked(options.opt3_strict);
     rb_tolerant->setChecked(!options.opt3_strict);
     cb3x4->setChecked(options.optpuzz_3x4);

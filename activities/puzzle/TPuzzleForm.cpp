@@ -422,3 +422,5 @@ void TPuzzleForm::PutBackCarried()
     CarryOver(int(from->Tag()));
     DropByKeys();
 }
+
+QString TPuzzleForm::ExerciseSize() const { return QStringLiteral("%1x%2").arg(m_geometry.Cols).arg(m_geometry.Rows); }

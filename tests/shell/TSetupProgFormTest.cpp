@@ -12,7 +12,9 @@
 #include "platform/TDialogs.h"
 #include "settings/TProgramDictionaries.h"
 #include "settings/TProgramLanguages.h"
+#include "shell/TChildrenPage.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TFakeRecordStore.h"
 #include "tests/shell/TestSession.h"
 
 #include <QApplication>
@@ -145,6 +147,34 @@ protected:
     std::vector<TChooserCall> m_chooserCalls;
 };
 
+}
+
+// Whether Start asks who is playing is a teacher's option like the others:
+// it is kept when the teacher saves, and it needs a child to ask about.
+TEST_F(TSetupProgFormTest, AskingWhoIsPlayingNeedsChildrenAndIsSavedWithTheOptions)
+{
+    TFakeRecordStore store;
+    m_session->RecordStore = &store;
+    ShowForm();
+    QCheckBox* ask = Box("AskWhoIsPlaying");
+    EXPECT_FALSE(ask->isEnabled());
+    m_form->hide();
+
+    store.AddChild(QStringLiteral("Noor"), 1);
+    ShowForm();
+    EXPECT_EQ(m_form->ChildrenPage()->ChildList()->count(), 1) << "the list is read each time the form shows";
+    ASSERT_TRUE(ask->isEnabled());
+    Click(ask);
+    Settle();
+    EXPECT_TRUE(m_form->WorkingOptions()->opt_askchild);
+    EXPECT_FALSE(m_session->SessionParams->opt_askchild) << "not before the teacher saves";
+    m_form->SaveButtonClick();
+    EXPECT_TRUE(m_session->SessionParams->opt_askchild);
+    auto saved = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    saved->LoadFromFile(m_session->OptionsDir + m_session->OptionsFileName);
+    EXPECT_TRUE(saved->opt_askchild);
+    m_form->hide();
+    m_session->RecordStore = nullptr;
 }
 
 TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
@@ -713,10 +743,11 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         { "italiano", "setupprog-it", "Salva come", "Trova le differenze", false },
         { "português", "setupprog-pt", "Salvar como", "Encontre as diferenças", false },
     };
-    const QStringList sources = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools",
-        "Puzzle", "Spot the differences", "following color selection", "following picture colors", "use mirror",
-        "use zoom", "score", "puzzle 3x4", "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save",
-        "Save as", "Open", "Cancel" };
+    const QStringList sources
+        = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools", "Puzzle",
+              "Spot the differences", "following color selection", "following picture colors", "use mirror", "use zoom",
+              "score", "puzzle 3x4", "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save", "Save as",
+              "Open", "Cancel", "Children", "Ask who is playing when Start is pressed", "Add a child…", "Change…" };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
@@ -730,6 +761,8 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         };
         for (int tab = 0; tab < pages->count(); ++tab)
             expectTranslated(pages->tabText(tab));
+        // Every page's tab shows whole, without the arrows that scroll the others away.
+        EXPECT_LE(pages->tabBar()->sizeHint().width(), pages->width());
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
             RunLoopFor(20);
