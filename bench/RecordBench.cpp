@@ -86,9 +86,11 @@ BENCHMARK(RecordThroughTheKeeper)->Iterations(1)->Unit(benchmark::kMillisecond);
 void FillClass(TRecordDatabase& database, std::vector<QString>& children)
 {
     std::vector<TChild> added;
+    added.reserve(Children);
     for (int i = 0; i < Children; ++i)
         added.push_back({ QStringLiteral("child-%1").arg(i), QStringLiteral("Child %1").arg(i), i % 12 });
     std::vector<TExerciseRecord> exercises;
+    exercises.reserve(ClassExercises);
     for (int i = 0; i < ClassExercises; ++i)
         exercises.push_back(Exercise(i, added[size_t(i % Children)].Id));
     if (!database.Receive(added, exercises))
