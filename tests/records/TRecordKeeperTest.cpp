@@ -139,9 +139,11 @@ TEST(TRecordKeeperTest, MachinesShareTheServersRecord)
     ASSERT_TRUE(WaitUntil([&] { return second.Exercises({}).size() == 1; }, 10000));
 
     ASSERT_EQ(second.Children(), std::vector<TChild> { anna });
+    QSignalSpy sent(&second, &TRecordKeeper::Sent);
     second.Record(Exercise(2, anna.Id));
     EXPECT_EQ(second.Problem(), QString());
-    ASSERT_TRUE(WaitUntil([&] { return first.Exercises({}).size() == 2; }, 10000));
+    // Sent and marked so.
+    ASSERT_TRUE(WaitUntil([&] { return !sent.isEmpty() && sent.last().at(0).toBool(); }, 10000));
     EXPECT_EQ(Ids(first.Exercises({ anna.Id, {}, {} })), Numbered(1, 2));
 
     first.RemoveChild(anna.Id);
