@@ -275,4 +275,25 @@ TEST(TRecordKeeperTest, AReadFromTheServerAddsTheRowsThatWaitHere)
     EXPECT_EQ(server.Held(), Numbered(4, 4)) << "the rows of this machine still wait";
 }
 
+// The server restarted while the teacher's report stayed open: the next read
+// asks it again, and shows what other machines sent meanwhile.
+TEST(TRecordKeeperTest, AReadAfterTheServerRestartedAsksItAgain)
+{
+    TOwnServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << NoServer;
+    TRecordKeeper keeper(server.Folder().filePath(QStringLiteral("records.sqlite")), server.Settings());
+    const TChild anna = keeper.AddChild(QStringLiteral("Anna"), 2);
+    EXPECT_TRUE(keeper.Exercises({}).empty());
+    ASSERT_TRUE(server.Control("stop"));
+    ASSERT_TRUE(server.Control("start"));
+    {
+        QString problem;
+        TRecordDatabase direct(*server.Settings().Connection(problem));
+        ASSERT_TRUE(direct.Receive({ anna }, { Exercise(4, anna.Id) }));
+    }
+    EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(4, 4));
+    EXPECT_EQ(keeper.ServerProblem(), QString());
+}
+
 }
