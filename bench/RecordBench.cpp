@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -85,9 +86,11 @@ BENCHMARK(RecordThroughTheKeeper)->Iterations(1)->Unit(benchmark::kMillisecond);
 void FillClass(TRecordDatabase& database, std::vector<QString>& children)
 {
     std::vector<TChild> added;
+    added.reserve(Children);
     for (int i = 0; i < Children; ++i)
         added.push_back({ QStringLiteral("child-%1").arg(i), QStringLiteral("Child %1").arg(i), i % 12 });
     std::vector<TExerciseRecord> exercises;
+    exercises.reserve(ClassExercises);
     for (int i = 0; i < ClassExercises; ++i)
         exercises.push_back(Exercise(i, added[size_t(i % Children)].Id));
     if (!database.Receive(added, exercises))
@@ -122,6 +125,29 @@ void SqliteClassExercises(benchmark::State& state)
     ReadTheClass(state, database, state.range(0) == 1);
 }
 BENCHMARK(SqliteClassExercises)->Arg(0)->Arg(1)->ArgName("one_child")->Unit(benchmark::kMillisecond);
+
+// Opening a class's record, as the program's start does: the check of the
+// file's pages is the part that grows with the record.
+void SqliteOpenClassRecord(benchmark::State& state)
+{
+    QTemporaryDir folder(BenchFolder());
+    const QString file = folder.filePath(QStringLiteral("records.sqlite"));
+    {
+        TRecordDatabase database(TRecordConnection::Sqlite(file));
+        std::vector<QString> children;
+        FillClass(database, children);
+        if (children.empty()) {
+            state.SkipWithError(database.Problem().toStdString().c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        TRecordDatabase database(TRecordConnection::Sqlite(file));
+        benchmark::DoNotOptimize(database.IsOpen());
+    }
+    state.counters["file_kb"] = double(QFileInfo(file).size()) / 1024;
+}
+BENCHMARK(SqliteOpenClassRecord)->Unit(benchmark::kMillisecond);
 
 // The server of scripts/with-postgres.sh, in a database of the benchmark's own.
 void PostgresClassExercises(benchmark::State& state)

@@ -220,10 +220,16 @@ bool TRecordDatabase::Migrate()
     // exactly as it was.
     if (!ReadVersion(m_foundVersion))
         return false;
-    if (m_foundVersion > TRecordSchema::CurrentVersion())
-        return Fail(TranslateText(QStringLiteral("The record of exercises in %1 was written by a newer version of the "
-                                                 "program; it is left as it is and nothing is recorded."))
-                        .arg(m_where.Describe()));
+    const auto newer = [this](int version) {
+        if (version <= TRecordSchema::CurrentVersion())
+            return false;
+        Fail(TranslateText(QStringLiteral("The record of exercises in %1 was written by a newer version of the "
+                                          "program; it is left as it is and nothing is recorded."))
+                 .arg(m_where.Describe()));
+        return true;
+    };
+    if (newer(m_foundVersion))
+        return false;
     if (IsSqlite()) {
         if (m_foundVersion > 0) {
             QSqlQuery check(m_database);
@@ -232,17 +238,19 @@ bool TRecordDatabase::Migrate()
             if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
                 return Fail(ProblemText(TSqliteFault::Damaged).arg(m_where.Describe()));
         }
-        // Outside the transaction: SQLite changes its journal only there. A
-        // read-only file or folder refuses it.
+        // Before the transaction: SQLite changes its journal only outside
+        // one. A read-only file or folder refuses it.
         if (!Run(QStringLiteral("pragma journal_mode = wal")))
             return false;
     }
-    return InTransaction([this] {
+    return InTransaction([&] {
         int version = m_foundVersion;
-        if (!IsSqlite()) {
-            if (!Run(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(MigrationLock)) || !ReadVersion(version))
-                return false;
-        }
+        // Another machine may have brought the server's schema up to date
+        // while this one waited for its turn.
+        if (!IsSqlite()
+            && (!Run(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(MigrationLock)) || !ReadVersion(version)
+                || newer(version)))
+            return false;
         // Writing the version even when it is current: a database that can
         // be read but not written says so now, not at the first exercise.
         for (int step = version + 1; step <= TRecordSchema::CurrentVersion(); ++step)

@@ -106,18 +106,35 @@ void TRecordKeeper::ServerTried(bool reachable)
     emit Sent(reachable);
 }
 
+bool TRecordKeeper::OnServer(const std::function<void(TRecordDatabase& server)>& use)
+{
+    // A connection that served before may have been cut (the server
+    // restarted): a fresh one is tried before the server counts as away.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool fresh = !m_server;
+        TRecordDatabase* server = Server();
+        if (!server)
+            return false;
+        use(*server);
+        if (server->Problem().isEmpty())
+            return true;
+        if (fresh)
+            break;
+        m_server.reset();
+    }
+    ServerFailed();
+    return false;
+}
+
 std::vector<TChild> TRecordKeeper::Children()
 {
     Drain();
-    if (TRecordDatabase* server = Server()) {
-        std::vector<TChild> children = server->Children();
-        if (server->Problem().isEmpty()) {
-            // Kept here too, so that this machine records a child another
-            // machine added.
-            (void)m_local->Receive(children, {});
-            return children;
-        }
-        ServerFailed();
+    std::vector<TChild> children;
+    if (OnServer([&](TRecordDatabase& server) { children = server.Children(); })) {
+        // Kept here too, so that this machine records a child another
+        // machine added.
+        (void)m_local->Receive(children, {});
+        return children;
     }
     return m_local->Children();
 }
@@ -125,11 +142,7 @@ std::vector<TChild> TRecordKeeper::Children()
 void TRecordKeeper::ChangeBoth(const std::function<void(TRecordStore& store)>& change)
 {
     change(*m_local);
-    if (TRecordDatabase* server = Server()) {
-        change(*server);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    (void)OnServer([&](TRecordDatabase& server) { change(server); });
 }
 
 TChild TRecordKeeper::AddChild(const QString& name, int symbol)
@@ -160,27 +173,23 @@ void TRecordKeeper::Record(const TExerciseRecord& exercise)
 std::vector<TExerciseRecord> TRecordKeeper::Exercises(const TRecordQuery& query)
 {
     Drain();
-    if (TRecordDatabase* server = Server()) {
-        std::vector<TExerciseRecord> exercises = server->Exercises(query);
-        if (server->Problem().isEmpty()) {
-            // This machine's rows that wait to be sent belong in the answer.
-            std::set<QString> there;
-            for (const TExerciseRecord& exercise : exercises)
-                there.insert(exercise.Id);
-            bool added = false;
-            for (TExerciseRecord& exercise : m_local->Exercises(query, TRecordDatabase::TRows::Unsent))
-                if (!there.count(exercise.Id)) {
-                    exercises.push_back(std::move(exercise));
-                    added = true;
-                }
-            if (added)
-                std::sort(exercises.begin(), exercises.end(),
-                    [](const auto& a, const auto& b) { return std::tie(a.Ended, a.Id) < std::tie(b.Ended, b.Id); });
-            return exercises;
+    std::vector<TExerciseRecord> exercises;
+    if (!OnServer([&](TRecordDatabase& server) { exercises = server.Exercises(query); }))
+        return m_local->Exercises(query);
+    // This machine's rows that wait to be sent belong in the answer.
+    std::set<QString> there;
+    for (const TExerciseRecord& exercise : exercises)
+        there.insert(exercise.Id);
+    bool added = false;
+    for (TExerciseRecord& exercise : m_local->Exercises(query, TRecordDatabase::TRows::Unsent))
+        if (!there.count(exercise.Id)) {
+            exercises.push_back(std::move(exercise));
+            added = true;
         }
-        ServerFailed();
-    }
-    return m_local->Exercises(query);
+    if (added)
+        std::sort(exercises.begin(), exercises.end(),
+            [](const auto& a, const auto& b) { return std::tie(a.Ended, a.Id) < std::tie(b.Ended, b.Id); });
+    return exercises;
 }
 
 void TRecordKeeper::DeleteExercises(const std::optional<QString>& childId)

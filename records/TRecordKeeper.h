@@ -62,6 +62,8 @@ signals:
 
 private:
     TRecordDatabase* Server();
+    // Uses the server; false (and the server counts as away) when it failed.
+    bool OnServer(const std::function<void(TRecordDatabase& server)>& use);
     // Makes a teacher's change in the local database and on the server.
     void ChangeBoth(const std::function<void(TRecordStore& store)>& change);
     void ServerFailed();

@@ -71,6 +71,7 @@ bool TRecordSender::SendBatch(bool& more)
         if (needed.count(child.Id))
             children.push_back(child);
     std::vector<QString> ids;
+    ids.reserve(rows.size());
     for (const TExerciseRecord& row : rows)
         ids.push_back(row.Id);
     if (!m_remote->IsOpen() || !m_remote->Receive(children, rows)) {

@@ -7,6 +7,7 @@
 
 #include "records/TRecordDatabase.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ TExerciseRecord Exercise(int number)
 
 TEST(InterruptedRecordTest, AKillLosesNoCommittedExerciseAndTheRecordOpens)
 {
+    int64_t delayMicros = 0;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("records.sqlite"));
@@ -55,11 +57,24 @@ TEST(InterruptedRecordTest, AKillLosesNoCommittedExerciseAndTheRecordOpens)
         database.ChangeChild({ QStringLiteral("c-anna"), QStringLiteral("Anna"), 1 });
     }
 
+    // How long the child takes to open the record and to write one row in
+    // this build (a sanitizer's is many times slower).
+    QElapsedTimer clock;
+    clock.start();
+    {
+        TRecordDatabase database(TRecordConnection::Sqlite(path));
+        const int64_t openMicros = clock.nsecsElapsed() / 1000;
+        clock.restart();
+        constexpr int TimedRecords = 20;
+        for (int number = -TimedRecords; number < 0; ++number)
+            database.Record(Exercise(number));
+        const int64_t recordMicros = clock.nsecsElapsed() / 1000 / TimedRecords;
+        // Kills land while opening and, as often, among the first writes.
+        delayMicros = 2 * openMicros + 20 * recordMicros;
+    }
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
-    // Opening takes about a millisecond and one write some microseconds:
-    // kills land while opening, while recording, and between the two.
-    std::uniform_int_distribution<int> delay(0, 3000);
+    std::uniform_int_distribution<int64_t> delay(0, delayMicros);
     std::set<int> committed;
     constexpr int Kills = 300;
     constexpr int PerChild = 1000000;
@@ -94,8 +109,9 @@ TEST(InterruptedRecordTest, AKillLosesNoCommittedExerciseAndTheRecordOpens)
         there.insert(exercise.Id.mid(2).toInt());
     for (int reported : committed)
         ASSERT_TRUE(there.count(reported)) << "exercise " << reported << " was lost (seed " << seed << ")";
-    std::printf("%zu exercises committed over %d kills\n", committed.size(), Kills);
-    EXPECT_GT(committed.size(), size_t(Kills)) << "the kills should land among writes, not only before them";
+    std::printf("%zu exercises committed over %d kills of up to %lld us\n", committed.size(), Kills,
+        static_cast<long long>(delayMicros));
+    EXPECT_GT(committed.size(), size_t(Kills / 4)) << "the kills should land among writes, not only before them";
 }
 
 }

@@ -51,6 +51,7 @@ void MakeGoodDatabase(const QString& path, int exercises)
     ASSERT_TRUE(database.IsOpen()) << database.Problem().toStdString();
     database.ChangeChild({ QStringLiteral("c-anna"), QStringLiteral("Anna"), 1 });
     std::vector<TExerciseRecord> rows;
+    rows.reserve(size_t(exercises));
     for (int i = 0; i < exercises; ++i)
         rows.push_back(Exercise(i));
     ASSERT_TRUE(database.Receive({}, rows));

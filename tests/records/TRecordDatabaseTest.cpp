@@ -39,6 +39,7 @@ TExerciseRecord Exercise(const QString& id, const QString& child, const char* en
 std::vector<QString> Ids(const std::vector<TExerciseRecord>& exercises)
 {
     std::vector<QString> ids;
+    ids.reserve(exercises.size());
     for (const TExerciseRecord& exercise : exercises)
         ids.push_back(exercise.Id);
     return ids;

@@ -139,9 +139,11 @@ TEST(TRecordKeeperTest, MachinesShareTheServersRecord)
     ASSERT_TRUE(WaitUntil([&] { return second.Exercises({}).size() == 1; }, 10000));
 
     ASSERT_EQ(second.Children(), std::vector<TChild> { anna });
+    QSignalSpy sent(&second, &TRecordKeeper::Sent);
     second.Record(Exercise(2, anna.Id));
     EXPECT_EQ(second.Problem(), QString());
-    ASSERT_TRUE(WaitUntil([&] { return first.Exercises({}).size() == 2; }, 10000));
+    // Sent and marked so.
+    ASSERT_TRUE(WaitUntil([&] { return !sent.isEmpty() && sent.last().at(0).toBool(); }, 10000));
     EXPECT_EQ(Ids(first.Exercises({ anna.Id, {}, {} })), Numbered(1, 2));
 
     first.RemoveChild(anna.Id);
@@ -149,46 +151,78 @@ TEST(TRecordKeeperTest, MachinesShareTheServersRecord)
     EXPECT_TRUE(second.Exercises({}).empty());
 }
 
-// The server goes away in the middle of a day and comes back: every
-// exercise reaches it, once.
-TEST(TRecordKeeperTest, ExercisesRecordedWhileTheServerIsAwayReachItOnceWhenItIsBack)
-{
-    const QString cluster = Variable("QUILO_TEST_PGCLUSTER");
-    if (cluster.isEmpty())
-        GTEST_SKIP() << NoServer;
-    QTemporaryDir folder;
-    // The server may run as another user, who must reach its folder.
-    ASSERT_TRUE(QFile::setPermissions(
-        folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-    const QString serverFolder = folder.filePath(QStringLiteral("server"));
-    const auto control = [&](const char* command) {
+// A server of the test's own, in a temporary folder, that it stops and
+// starts (scripts/with-postgres.sh makes it).
+class TOwnServer {
+public:
+    TOwnServer()
+        : m_cluster(Variable("QUILO_TEST_PGCLUSTER"))
+        , m_serverFolder(m_folder.filePath(QStringLiteral("server")))
+    {
+        // The server may run as another user, who must reach its folder.
+        QFile::setPermissions(m_folder.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        m_running = !m_cluster.isEmpty() && Control("create");
+        TRecordConnection where;
+        where.Host = m_serverFolder;
+        where.Database = QStringLiteral("quilo");
+        where.User = QStringLiteral("quilo");
+        m_settings = SettingsFor(where, m_serverFolder + QStringLiteral("/password"));
+    }
+    ~TOwnServer()
+    {
+        if (m_running)
+            Control("remove");
+    }
+    TOwnServer(const TOwnServer&) = delete;
+    TOwnServer& operator=(const TOwnServer&) = delete;
+
+    bool IsRunning() const { return m_running; }
+    const TRecordServerSettings& Settings() const { return m_settings; }
+    const QTemporaryDir& Folder() const { return m_folder; }
+    // Stop or start.
+    bool Control(const char* command)
+    {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(cluster, { QString::fromLatin1(command), serverFolder });
+        process.start(m_cluster, { QString::fromLatin1(command), m_serverFolder });
         const bool done
             = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         if (!done)
             ADD_FAILURE() << command << ": " << process.readAll().toStdString();
         return done;
-    };
-    ASSERT_TRUE(control("create"));
-    const auto removeCluster = qScopeGuard([&] { control("remove"); });
-    TRecordConnection where;
-    where.Kind = TRecordConnection::TKind::Postgres;
-    where.Host = serverFolder;
-    where.Database = QStringLiteral("quilo");
-    where.User = QStringLiteral("quilo");
-    const TRecordServerSettings settings = SettingsFor(where, serverFolder + QStringLiteral("/password"));
-    QString problem;
-    where = *settings.Connection(problem);
+    }
+    // What the server holds, read past any keeper.
+    std::multiset<QString> Held() const
+    {
+        QString problem;
+        TRecordDatabase database(*m_settings.Connection(problem));
+        return Ids(database.Exercises({}));
+    }
+
+private:
+    QString m_cluster;
+    QTemporaryDir m_folder;
+    QString m_serverFolder;
+    TRecordServerSettings m_settings;
+    bool m_running = false;
+};
+
+// The server goes away in the middle of a day and comes back: every
+// exercise reaches it, once.
+TEST(TRecordKeeperTest, ExercisesRecordedWhileTheServerIsAwayReachItOnceWhenItIsBack)
+{
+    TOwnServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << NoServer;
+    const auto control = [&](const char* command) { return server.Control(command); };
+    const auto onServer = [&] { return server.Held(); };
+    const TRecordServerSettings& settings = server.Settings();
+    const QTemporaryDir& folder = server.Folder();
 
     constexpr int RetryMs = 300;
     TRecordKeeper keeper(folder.filePath(QStringLiteral("records.sqlite")), settings, RetryMs);
     ASSERT_TRUE(keeper.HasServer()) << keeper.ServerProblem().toStdString();
-    const auto onServer = [&] {
-        TRecordDatabase database(where);
-        return Ids(database.Exercises({}));
-    };
     const QString child = keeper.AddChild(QStringLiteral("Anna"), 2).Id;
     for (int number = 1; number <= 5; ++number)
         keeper.Record(Exercise(number, child));
@@ -211,6 +245,55 @@ TEST(TRecordKeeperTest, ExercisesRecordedWhileTheServerIsAwayReachItOnceWhenItIs
     keeper.Record(Exercise(11, child));
     ASSERT_TRUE(WaitUntil([&] { return onServer() == Numbered(1, 11); }, 10000));
     EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(1, 11));
+}
+
+// A read while this machine's rows still wait to be sent: the server's
+// rows and this machine's, each once.
+TEST(TRecordKeeperTest, AReadFromTheServerAddsTheRowsThatWaitHere)
+{
+    TOwnServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << NoServer;
+    ASSERT_TRUE(server.Control("stop"));
+    const QString file = server.Folder().filePath(QStringLiteral("records.sqlite"));
+    const TChild anna { QStringLiteral("c-anna"), QStringLiteral("Anna"), 2 };
+    TRecordDatabase(TRecordConnection::Sqlite(file)).ChangeChild(anna);
+    // The sender meets no server and tries again only a minute later.
+    TRecordKeeper keeper(file, server.Settings());
+    QSignalSpy tries(&keeper, &TRecordKeeper::Sent);
+    for (int number = 1; number <= 3; ++number)
+        keeper.Record(Exercise(number, anna.Id));
+    ASSERT_TRUE(WaitUntil([&] { return !tries.isEmpty() && !tries.last().at(0).toBool(); }, 10000));
+    ASSERT_TRUE(server.Control("start"));
+    {
+        QString problem;
+        TRecordDatabase direct(*server.Settings().Connection(problem));
+        // Another machine's row.
+        ASSERT_TRUE(direct.Receive({ anna }, { Exercise(4, anna.Id) }));
+    }
+    EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(1, 4));
+    EXPECT_EQ(server.Held(), Numbered(4, 4)) << "the rows of this machine still wait";
+}
+
+// The server restarted while the teacher's report stayed open: the next read
+// asks it again, and shows what other machines sent meanwhile.
+TEST(TRecordKeeperTest, AReadAfterTheServerRestartedAsksItAgain)
+{
+    TOwnServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << NoServer;
+    TRecordKeeper keeper(server.Folder().filePath(QStringLiteral("records.sqlite")), server.Settings());
+    const TChild anna = keeper.AddChild(QStringLiteral("Anna"), 2);
+    EXPECT_TRUE(keeper.Exercises({}).empty());
+    ASSERT_TRUE(server.Control("stop"));
+    ASSERT_TRUE(server.Control("start"));
+    {
+        QString problem;
+        TRecordDatabase direct(*server.Settings().Connection(problem));
+        ASSERT_TRUE(direct.Receive({ anna }, { Exercise(4, anna.Id) }));
+    }
+    EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(4, 4));
+    EXPECT_EQ(keeper.ServerProblem(), QString());
 }
 
 }
