@@ -5,6 +5,7 @@
 #include "data/TKVPersistent.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "records/TLoginChild.h"
 #include "shell/TSetupProgForm.h"
 
 TSession::TSession()
@@ -19,4 +20,11 @@ TQuiloFiles& TSession::QuiloFiles()
     if (!m_quiloFiles)
         m_quiloFiles = TKVPersistent::Create<TQuiloFiles>();
     return *m_quiloFiles;
+}
+
+QString TSession::PlayingChildId()
+{
+    if (Child.Id.isEmpty() && RecordStore)
+        Child = TLoginChild::FindOrAdd(*RecordStore);
+    return Child.Id;
 }

@@ -9,6 +9,7 @@
 // session and hands it to every form it creates, so nothing else keeps a copy
 // that could go stale.
 
+#include "records/TChild.h"
 #include "shell/TFormFactories.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ class TActionParams;
 class TForm;
 class TKVProgramSettings;
 class TQuiloFiles;
+class TRecordStore;
 class TSessionParams;
 class TSetupProgForm;
 
@@ -77,6 +79,17 @@ public:
     std::unique_ptr<TActionParams> ActionParams;
     // The activity that follows the current exercise.
     uint8_t NextScenario = 0;
+
+    // The record of finished exercises, owned by whoever made it (the
+    // start-up); none when nothing is recorded.
+    TRecordStore* RecordStore = nullptr;
+    // The child who plays now, chosen on the picker; with no id the
+    // exercises go to the child named after the user the program runs as.
+    TChild Child;
+    // The id the exercises are recorded under: the chosen child's, or the
+    // user's own child, which the record makes on first use. Empty without a
+    // record or when it cannot keep children.
+    QString PlayingChildId();
 
     // The pictures and their colour points, made on first use.
     TQuiloFiles& QuiloFiles();

@@ -194,22 +194,30 @@ QByteArray BitmapBuilder::EncodeBmp24(const QImage& source)
     return out;
 }
 
+const QStringList& BitmapBuilder::BitmapFolders()
+{
+    static const QStringList folders = { QStringLiteral("bitmaps"), QStringLiteral("symbols") };
+    return folders;
+}
+
 std::vector<BuiltEntry> BitmapBuilder::BuildBitmaps(const QString& assetsDir)
 {
-    const QDir dir(QDir(assetsDir).filePath(QStringLiteral("bitmaps")));
     std::vector<BuiltEntry> entries;
-    for (const BitmapSpec& desc : BitmapManifest::Load(dir.filePath(QStringLiteral("manifest.tsv")))) {
-        QFile file(dir.filePath(desc.svgName));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
-        QByteArray bytes;
-        try {
-            bytes = EncodeBmp24(Render(desc, file.readAll()));
-        } catch (const EInvalidFormat& error) {
-            throw EInvalidFormat(QStringLiteral("%1: %2").arg(desc.svgName, error.Message()));
+    for (const QString& folder : BitmapFolders()) {
+        const QDir dir(QDir(assetsDir).filePath(folder));
+        for (const BitmapSpec& desc : BitmapManifest::Load(dir.filePath(QStringLiteral("manifest.tsv")))) {
+            QFile file(dir.filePath(desc.svgName));
+            if (!file.open(QIODevice::ReadOnly))
+                throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
+            QByteArray bytes;
+            try {
+                bytes = EncodeBmp24(Render(desc, file.readAll()));
+            } catch (const EInvalidFormat& error) {
+                throw EInvalidFormat(QStringLiteral("%1: %2").arg(desc.svgName, error.Message()));
+            }
+            for (const QString& archive : desc.archives)
+                entries.push_back({ archive, desc.fileName, bytes });
         }
-        for (const QString& archive : desc.archives)
-            entries.push_back({ archive, desc.fileName, bytes });
     }
     for (const MouldSpec& mould : MouldBuilder::Moulds()) {
         const QByteArray bytes = EncodeBmp24(MouldBuilder::Build(mould.cols, mould.rows, mould.seed));

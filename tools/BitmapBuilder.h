@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class BitmapBuilder {
@@ -29,6 +30,9 @@ public:
     // Every bitmap of the manifest (assetsDir/bitmaps/manifest.tsv), once for
     // each archive that carries it, followed by the jigsaw moulds.
     static std::vector<BuiltEntry> BuildBitmaps(const QString& assetsDir);
+    // The folders of the assets whose manifest.tsv lists bitmaps: the
+    // program's own and the children's symbols.
+    static const QStringList& BitmapFolders();
 
     // All UI bitmaps side by side on a checkerboard, the key colour shown as
     // the checkerboard, each with its name below: a sheet to judge the art by.

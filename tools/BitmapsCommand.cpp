@@ -39,13 +39,15 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 QImage BuildSheet(const QString& assetsDir)
 {
     std::vector<BitmapBuilder::SheetItem> items;
-    const QDir bitmaps(QDir(assetsDir).filePath(QStringLiteral("bitmaps")));
-    for (const BitmapSpec& desc : BitmapManifest::Load(bitmaps.filePath(QStringLiteral("manifest.tsv")))) {
-        QFile file(bitmaps.filePath(desc.svgName));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
-        const bool keyed = desc.transparency == BitmapSpec::Transparency::Key;
-        items.push_back({ desc.fileName, BitmapBuilder::Render(desc, file.readAll()), keyed, desc.key });
+    for (const QString& folder : BitmapBuilder::BitmapFolders()) {
+        const QDir bitmaps(QDir(assetsDir).filePath(folder));
+        for (const BitmapSpec& desc : BitmapManifest::Load(bitmaps.filePath(QStringLiteral("manifest.tsv")))) {
+            QFile file(bitmaps.filePath(desc.svgName));
+            if (!file.open(QIODevice::ReadOnly))
+                throw EFOpenError(QStringLiteral("Cannot open %1").arg(file.fileName()));
+            const bool keyed = desc.transparency == BitmapSpec::Transparency::Key;
+            items.push_back({ desc.fileName, BitmapBuilder::Render(desc, file.readAll()), keyed, desc.key });
+        }
     }
     for (const MouldSpec& mould : MouldBuilder::Moulds())
         items.push_back({ mould.fileName, MouldBuilder::Build(mould.cols, mould.rows, mould.seed), false, 0 });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/common/TScenFormQuilo.h"
 
+#include "activities/common/TExerciseRecorder.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TPaintPots.h"
 #include "activities/common/TScenPicture.h"
@@ -62,6 +63,7 @@ TScenFormQuilo::TScenFormQuilo(TSession& session, int scenario, TComponent* owne
     : TKVSpriteForm(owner)
     , m_session(session)
     , m_scenario(scenario)
+    , m_recorder(std::make_unique<TExerciseRecorder>(session))
 {
     SetBorderStyle(TBorderStyle::bsNone);
     SetKeyPreview(true);
@@ -78,6 +80,9 @@ TScenFormQuilo::~TScenFormQuilo()
 {
     // Code that waits inside a handler must find the form gone at once.
     ExpireLifeToken();
+    // The program closing or the host switching away ends the exercise in
+    // play unsolved.
+    FinishRecord(false);
     if (KVGameStateSequencer)
         KVGameStateSequencer->Items().Clear();
     if (PushTimer)
@@ -361,11 +366,16 @@ QString TScenFormQuilo::HelpCountText(int count)
     return count >= 100 ? QStringLiteral(":>99") : QStringLiteral(": ") + QString::number(count);
 }
 
+uint64_t TScenFormQuilo::ElapsedMilliseconds() const
+{
+    const uint64_t now = GetTickCount64();
+    return now >= ExerciseStartTick ? now - ExerciseStartTick : 0;
+}
+
 void TScenFormQuilo::ShowElapsedTime()
 {
     TKVSprite* badge = beertje->Sprite();
-    const uint64_t now = GetTickCount64();
-    const uint64_t elapsed = now >= ExerciseStartTick ? now - ExerciseStartTick : 0;
+    const uint64_t elapsed = ElapsedMilliseconds();
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     badge->MoveTo(900, badge->Y());
     badge->SetVisible(true);
@@ -529,6 +539,7 @@ void TScenFormQuilo::FormKeyDown(int& key, TShiftState shift)
         return;
     }
     if (key == VK_ESCAPE) {
+        FinishRecord(false);
         ReleaseCursorClip();
         ShowSystemPointer();
         if (m_session.Host)
@@ -669,6 +680,7 @@ void TScenFormQuilo::GenerateExerciseActivated()
 void TScenFormQuilo::ExerciseGeneratedActivated()
 {
     ExercisePresented();
+    BeginRecord();
     SetFocus();
     wachtmuis->SetSpriteVisible(false);
     ShowSystemPointer();
@@ -695,6 +707,7 @@ void TScenFormQuilo::WaitForSound(bool playing, int silentMilliseconds)
 void TScenFormQuilo::IsSuccessActivated()
 {
     ExerciseSucceeded();
+    FinishRecord(true);
     ShowElapsedTime();
     WaitForSound(SpeelGeluid(uint8_t(m_scenario), true, 0), SilentSuccessMilliseconds);
     KVGameStateSequencer->JumpToGameState(gstAnimationShow);
@@ -767,5 +780,27 @@ void TScenFormQuilo::ShowJudgement(bool right)
 {
     m_judging = false;
     ExerciseResult = right ? 1 : 2;
+    if (!right)
+        m_recorder->CountWrongTry();
     KVGameStateSequencer->JumpToGameState(right ? gstIsSuccess : gstIsWrong);
+}
+
+void TScenFormQuilo::BeginRecord()
+{
+    // The colouring editor is no exercise; one already in play keeps its row.
+    if (!m_hasExercise || m_scenario < 1 || m_scenario > 8 || m_recorder->InPlay())
+        return;
+    TExerciseRecord row;
+    row.Activity = m_scenario;
+    row.Picture = m_session.ActionParams ? m_session.ActionParams->CurrPictureName : QString();
+    row.PuzzleSize = ExerciseSize();
+    row.Mirror = MirrorOn();
+    row.Zoom = m_session.SessionParams && m_session.SessionParams->opt_zoom;
+    m_recorder->Begin(row);
+}
+
+void TScenFormQuilo::FinishRecord(bool solved)
+{
+    if (m_recorder)
+        m_recorder->Finish(solved, int64_t(ElapsedMilliseconds()), HelpCount);
 }

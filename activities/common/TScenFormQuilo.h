@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+class TExerciseRecorder;
 class TKVAudioClip;
 class TKVButtonPress;
 class TKVSoundArchivePlayer;
@@ -118,6 +119,8 @@ public:
     // Makes Name the exercise's picture and sets the host's caption; used when
     // the chosen picture cannot be shown and another takes its place.
     void SetExercisePicture(const QString& name);
+    // The time since the exercise was generated, as the time badge shows it.
+    uint64_t ElapsedMilliseconds() const;
     // Shows the elapsed time (and the help count) on the time badge.
     void ShowElapsedTime();
     // The pointer becomes the wait-mouse sprite, confined to the form.
@@ -183,6 +186,9 @@ protected:
     // A key without modifiers while the child is answering; setting Key to 0
     // consumes it, otherwise the shared keys see it too.
     virtual void InputKeyDown(int& key) { (void)key; }
+    // The size of the exercise as the record keeps it ("4x5"); empty for
+    // activities that have none.
+    virtual QString ExerciseSize() const { return {}; }
 
     // Generates the first exercise; the activity's constructor calls it last.
     void StartFirstExercise();
@@ -224,6 +230,10 @@ private:
     void ShowWaiteMouseActivated();
     void ShowWaiteMouseDoneActivated();
     void IsFailedActivated();
+    // The exercise just handed to the child starts its row; FinishRecord
+    // writes it.
+    void BeginRecord();
+    void FinishRecord(bool solved);
     void PlaceInHost();
     void CreateComponents();
     TKVSpriteCreator* NewSpriteCreator(const QString& name, const QString& resource, int level, int x, int y);
@@ -242,6 +252,8 @@ private:
     const int m_scenario;
     // Plays the enciphered and plain sounds of the sound archive through GameSoundPlayer.
     std::unique_ptr<TKVSoundArchivePlayer> m_sounds;
+    // The row of the exercise in play, written when it ends.
+    std::unique_ptr<TExerciseRecorder> m_recorder;
     bool m_pointerHidden = false;
     bool m_hasExercise = false;
     bool m_judging = false;

@@ -197,3 +197,5 @@ void TPuzzleForm::InputKeyDown(int& key)
         break;
     }
 }
+
+QString TPuzzleForm::ExerciseSize() const { return QStringLiteral("%1x%2").arg(m_geometry.Cols).arg(m_geometry.Rows); }

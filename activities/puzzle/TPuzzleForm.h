@@ -82,6 +82,8 @@ protected:
     void ExerciseSucceeded() override;
     void ExerciseWrong() override;
     void InputKeyDown(int& key) override;
+    // Columns x rows of this exercise's pieces ("4x5").
+    QString ExerciseSize() const override;
     // Pieces 1..25 enabled or not.
     void SetPiecesEnabled(bool enabled);
     // The indicator maps shown again.

@@ -10,14 +10,17 @@
 #include "platform/TApplication.h"
 #include "platform/TMouse.h"
 #include "platform/TTick.h"
+#include "records/TLoginChild.h"
 #include "settings/TKVProgramSettings.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TFakeRecordStore.h"
 
 #include <QTimer>
+#include <QUuid>
 #include <memory>
 
 namespace {
@@ -257,6 +260,161 @@ TEST_F(TScenFormQuiloTest, EscFocusLossAndDestructionLeaveThePointerVisibleAndFr
     ASSERT_FALSE(PointerFree());
     form.reset();
     EXPECT_TRUE(PointerFree());
+}
+
+class TScenFormQuiloRecordTest : public TScenFormQuiloTest {
+protected:
+    void SetUp() override
+    {
+        TScenFormQuiloTest::SetUp();
+        session->RecordStore = &store;
+    }
+
+    // The form handed to the child, as the host shows it.
+    std::unique_ptr<TPlainActivity> ShownForm()
+    {
+        auto form = NewForm();
+        form->Show();
+        EXPECT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+        return form;
+    }
+    // The child confirms an answer and the cycle takes it.
+    static void Answer(TPlainActivity& form, bool right)
+    {
+        form.RightAnswer = right;
+        form.ConfirmAnswer();
+        EXPECT_TRUE(WaitUntil([&] {
+            return right ? form.ExerciseDone : form.ExerciseResult == 2 && form.GameState() == gstWaitOnInput;
+        }));
+    }
+    std::vector<TExerciseRecord> Rows() { return store.Exercises({}); }
+
+    TFakeRecordStore store;
+};
+
+TEST_F(TScenFormQuiloRecordTest, EachWayAnExerciseEndsWritesOneRowWithItsCounts)
+{
+    enum class TEnd { Right, WrongThenRight, Esc, Closed };
+    struct EndCase {
+        const char* Name;
+        TEnd End;
+        bool Solved;
+        int WrongTries;
+    };
+    const EndCase cases[] = {
+        { "right", TEnd::Right, true, 0 },
+        { "wrong then right", TEnd::WrongThenRight, true, 1 },
+        { "left with Esc", TEnd::Esc, false, 0 },
+        { "program closed", TEnd::Closed, false, 0 },
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        store.DeleteExercises(std::nullopt);
+        Options().opt_mirror = c.End == TEnd::Esc;
+        Options().opt_zoom = c.End != TEnd::Esc;
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        auto form = ShownForm();
+        const QString picture = Action().CurrPictureName;
+        // As if the child had played for five seconds and asked for help twice.
+        form->ExerciseStartTick = GetTickCount64() - 5000;
+        form->HelpCount = 2;
+        switch (c.End) {
+        case TEnd::Right:
+            Answer(*form, true);
+            break;
+        case TEnd::WrongThenRight:
+            Answer(*form, false);
+            EXPECT_TRUE(Rows().empty()) << "a wrong answer does not end the exercise";
+            Answer(*form, true);
+            break;
+        case TEnd::Esc:
+            SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+            break;
+        case TEnd::Closed:
+            break;
+        }
+        form.reset();
+
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        const TExerciseRecord& row = rows.front();
+        EXPECT_EQ(row.Solved, c.Solved);
+        EXPECT_EQ(row.WrongTries, c.WrongTries);
+        EXPECT_EQ(row.HelpUsed, 2);
+        EXPECT_GE(row.Milliseconds, 5000);
+        EXPECT_LT(row.Milliseconds, 5000 + 3000 + TScenFormQuilo::SilentFailureMilliseconds);
+        EXPECT_EQ(row.Activity, 1);
+        EXPECT_EQ(row.Picture, picture);
+        EXPECT_TRUE(row.PuzzleSize.isEmpty());
+        EXPECT_EQ(row.Mirror, Options().opt_mirror);
+        EXPECT_EQ(row.Zoom, Options().opt_zoom);
+        EXPECT_EQ(row.Ended.timeSpec(), Qt::UTC);
+        EXPECT_GE(row.Ended, before);
+        EXPECT_FALSE(QUuid::fromString(row.Id).isNull());
+    }
+}
+
+TEST_F(TScenFormQuiloRecordTest, RowsGoToTheChosenChildOrElseToTheUsersOwn)
+{
+    ShownForm().reset();
+    const auto children = store.Children();
+    ASSERT_EQ(children.size(), 1u) << "the user's child is made on first use";
+    EXPECT_EQ(children.front().Name, TLoginChild::LoginName());
+    ShownForm().reset();
+    EXPECT_EQ(store.Children().size(), 1u) << "and found again after";
+
+    session->Child = store.AddChild(QStringLiteral("Noor"), 3);
+    ShownForm().reset();
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].ChildId, children.front().Id);
+    EXPECT_EQ(rows[1].ChildId, children.front().Id);
+    EXPECT_EQ(rows[2].ChildId, session->Child.Id);
+}
+
+TEST_F(TScenFormQuiloRecordTest, NoRowWithoutAnExerciseAndNoneTwiceForOne)
+{
+    // Left before the child saw it.
+    NewForm().reset();
+    // No picture could be shown.
+    auto empty = NewForm(false);
+    empty->Show();
+    RunLoopFor(60);
+    empty.reset();
+    EXPECT_TRUE(Rows().empty());
+
+    // Esc on the wait-mouse after a right answer, then the form goes.
+    auto form = ShownForm();
+    Answer(*form, true);
+    SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+    form.reset();
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_TRUE(Rows().front().Solved);
+
+    // The next exercise in the same form has a row of its own.
+    form = ShownForm();
+    Answer(*form, true);
+    form->ContinueAfterExercise();
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+    Answer(*form, false);
+    form.reset();
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].WrongTries, 1) << "counts start afresh for each exercise";
+    EXPECT_FALSE(rows[2].Solved);
+}
+
+TEST_F(TScenFormQuiloRecordTest, ARecordThatCannotWriteNeverStopsTheChild)
+{
+    store.FailWith = QStringLiteral("The record is damaged.");
+    auto form = ShownForm();
+    Answer(*form, true);
+    EXPECT_TRUE(form->ExerciseDone);
+    form->ContinueAfterExercise();
+    EXPECT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+    form.reset();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(host->Count(WM_SLUITSCENARIO), 0);
 }
 
 class TScenFormQuiloSoundTest : public TScenFormQuiloTest {
