@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/TReportCharts.h"
+
+#include "report/TReportLocale.h"
+#include "settings/TProgramDictionaries.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No more day labels than fit under a chart half a page wide.
+constexpr int MostDayLabels = 8;
+
+QChart* NewChart(const QString& title)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    QFont font = chart->titleFont();
+    font.setBold(true);
+    font.setPixelSize(13);
+    chart->setTitleFont(font);
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(8);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+QFont LabelFont()
+{
+    QFont font;
+    font.setPixelSize(11);
+    return font;
+}
+
+// The days along the bottom: day I stands at X = I; every few days a label,
+// short enough to stand side by side.
+QCategoryAxis* DayAxis(const TReportFigures& figures)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setLabelsFont(LabelFont());
+    axis->setTitleText(TranslateText(QStringLiteral("Day")));
+    axis->setTitleFont(LabelFont());
+    const int count = int(figures.Days.size());
+    axis->setRange(-0.5, std::max(count, 1) - 0.5);
+    const int step = std::max(1, (count + MostDayLabels - 1) / MostDayLabels);
+    const QLocale locale = TReportLocale::Current();
+    const QString format = count <= 7 ? QStringLiteral("ddd d") : QStringLiteral("d MMM");
+    for (int i = 0; i < count; i += step)
+        axis->append(locale.toString(figures.Days[size_t(i)].Day, format), i);
+    axis->setGridLineVisible(false);
+    return axis;
+}
+
+// From 0 to at least Highest, in a few whole steps.
+QValueAxis* CountAxis(double highest, const QString& title)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setTitleFont(LabelFont());
+    axis->setLabelsFont(LabelFont());
+    const double step = std::max(1.0, std::ceil(highest / 5.0));
+    const double top = std::max(step, std::ceil(highest / step) * step);
+    axis->setRange(0, top);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
+}
+
+QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures)
+{
+    QChart* chart = NewChart(TranslateText(QStringLiteral("Exercises per day")));
+    auto* set = new QBarSet(QString());
+    set->setColor(QColor(0x42, 0xA5, 0xF5));
+    set->setBorderColor(QColor(0x1E, 0x88, 0xE5));
+    int highest = 0;
+    for (const TDayFigures& day : figures.Days) {
+        set->append(day.Exercises);
+        highest = std::max(highest, day.Exercises);
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.8);
+    chart->addSeries(series);
+    QCategoryAxis* days = DayAxis(figures);
+    chart->addAxis(days, Qt::AlignBottom);
+    series->attachAxis(days);
+    QValueAxis* counts = CountAxis(highest, TranslateText(QStringLiteral("Exercises")));
+    chart->addAxis(counts, Qt::AlignLeft);
+    series->attachAxis(counts);
+    return chart;
+}
+
+QChart* TReportCharts::TimePerExercise(const TReportFigures& figures)
+{
+    QChart* chart = NewChart(TranslateText(QStringLiteral("Time per solved exercise (median)")));
+    auto* series = new QLineSeries;
+    QPen pen(QColor(0x43, 0xA0, 0x47));
+    pen.setWidth(3);
+    series->setPen(pen);
+    series->setPointsVisible(true);
+    double highest = 0;
+    for (size_t i = 0; i < figures.Days.size(); ++i) {
+        if (!figures.Days[i].MedianMilliseconds)
+            continue;
+        const double seconds = double(*figures.Days[i].MedianMilliseconds) / 1000.0;
+        series->append(double(i), seconds);
+        highest = std::max(highest, seconds);
+    }
+    chart->addSeries(series);
+    QCategoryAxis* days = DayAxis(figures);
+    chart->addAxis(days, Qt::AlignBottom);
+    series->attachAxis(days);
+    QValueAxis* seconds = CountAxis(highest, TranslateText(QStringLiteral("Seconds")));
+    chart->addAxis(seconds, Qt::AlignLeft);
+    series->attachAxis(seconds);
+    return chart;
+}
