@@ -60,7 +60,7 @@ QCategoryAxis* DayAxis(const TReportFigures& figures)
     return axis;
 }
 
-// From 0 to at least Highest, in a few whole steps.
+// From 0 to above Highest, in a few whole steps.
 QValueAxis* CountAxis(double highest, const QString& title)
 {
     auto* axis = new QValueAxis;
@@ -68,7 +68,8 @@ QValueAxis* CountAxis(double highest, const QString& title)
     axis->setTitleFont(LabelFont());
     axis->setLabelsFont(LabelFont());
     const double step = std::max(1.0, std::ceil(highest / 5.0));
-    const double top = std::max(step, std::ceil(highest / step) * step);
+    // A step above the highest value, so that no bar or point touches the top.
+    const double top = (std::floor(highest / step) + 1) * step;
     axis->setRange(0, top);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
@@ -360,13 +361,21 @@ void TReportDialog::ExportButtonClick()
             TMsgDlgType::mtError, mbOK);
 }
 
-QString TReportDialog::DefaultFileChooser(const QString& proposed)
+void TReportDialog::SetUpSaveDialog(QFileDialog& dialog, const QString& proposed)
 {
-    QFileDialog dialog(this, TranslateText(QStringLiteral("Save as")), proposed);
+    dialog.setWindowTitle(TranslateText(QStringLiteral("Save as")));
+    dialog.setDirectory(QFileInfo(proposed).path());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({ TranslateText(QStringLiteral("spreadsheet files")) + QStringLiteral(" (*.csv)") });
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QFileInfo(proposed).fileName());
+}
+
+QString TReportDialog::DefaultFileChooser(const QString& proposed)
+{
+    QFileDialog dialog(this);
+    SetUpSaveDialog(dialog, proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -19,6 +19,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDateEdit;
+class QFileDialog;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -54,6 +55,8 @@ public:
     void ExportButtonClick();
     void DeleteButtonClick();
 
+    // Sets a file dialog up to save the spreadsheet file at Proposed.
+    static void SetUpSaveDialog(QFileDialog& dialog, const QString& proposed);
     // Replaces the file dialog (an empty function restores the default).
     void SetFileChooser(TFileChooser chooser) { m_fileChooser = std::move(chooser); }
 

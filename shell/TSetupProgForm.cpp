@@ -12,6 +12,7 @@
 #include "platform/TApplication.h"
 #include "platform/TColor.h"
 #include "platform/TDialogs.h"
+#include "report/TReportDialog.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TSession.h"
 #include "shell/TTypedPathFileDialog.h"
@@ -291,6 +292,14 @@ void TSetupProgForm::CreateControls()
     m_drawingsPage = CreateDrawingsPage();
     m_pages->addTab(m_drawingsPage, QString());
     m_pages->setCurrentIndex(0);
+    // The report stands beside the pages' tabs: it belongs to none of them.
+    ReportButton = new QPushButton(m_pages);
+    ReportButton->setObjectName(QStringLiteral("ReportButton"));
+    ReportButton->setAutoDefault(false);
+    ReportButton->setFixedHeight(30);
+    ReportButton->setStyleSheet(QStringLiteral("padding: 0 14px;"));
+    m_pages->setCornerWidget(ReportButton, Qt::TopRightCorner);
+    connect(ReportButton, &QPushButton::clicked, this, [this] { ReportButtonClick(); });
     CreateButtons();
 }
 
@@ -441,8 +450,8 @@ void TSetupProgForm::ApplyStyle()
 void TSetupProgForm::ApplyCursors()
 {
     const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
-    for (QPushButton* button :
-        { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton, RemoveDrawingButton })
+    for (QPushButton* button : { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton,
+             RemoveDrawingButton, ReportButton })
         button->setCursor(hand);
     m_pages->tabBar()->setCursor(hand);
     if (TKVCursors* cursors = TKVCursors::Instance())
@@ -461,6 +470,7 @@ void TSetupProgForm::RetranslateTexts()
     m_drawingsGroup->setTitle(tr("Drawings added by the teacher"));
     AddDrawingButton->setText(tr("Add a drawing…"));
     RemoveDrawingButton->setText(tr("Remove"));
+    ReportButton->setText(tr("Report…"));
     DrawingsHint->setText(tr("A drawing of closed black lines on white (PNG, JPEG, BMP or SVG) becomes a picture "
                              "for every activity. Its colours can be changed in the colouring editor."));
     m_colourGroup->setTitle(tr("Color selection"));
@@ -744,6 +754,22 @@ void TSetupProgForm::RemoveDrawingButtonClick()
                        .replace(QStringLiteral("%s"), name)
                 + QStringLiteral("\n\n") + error,
             TMsgDlgType::mtError, mbOK);
+}
+
+void TSetupProgForm::ReportButtonClick()
+{
+    if (!m_session.RecordStore) {
+        MessageDlg(TranslateText(QStringLiteral("No record of exercises is kept on this computer.")),
+            TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    TReportDialog report(*m_session.RecordStore, this);
+    report.SetFileChooser([&report](const QString& proposed) {
+        TTypedPathFileDialog dialog(&report, QString(), QString());
+        TReportDialog::SetUpSaveDialog(dialog, proposed);
+        return dialog.exec() == QDialog::Accepted ? dialog.ChosenFile() : QString();
+    });
+    report.exec();
 }
 
 QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)

@@ -10,9 +10,11 @@
 #include "data/TUserPictures.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "report/TReportDialog.h"
 #include "settings/TProgramDictionaries.h"
 #include "settings/TProgramLanguages.h"
 #include "tests/common/EventLoopWait.h"
+#include "tests/common/TFakeRecordStore.h"
 #include "tests/shell/TestSession.h"
 
 #include <QApplication>
@@ -166,6 +168,39 @@ TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
         EXPECT_FALSE(m_session->SessionParams->opt_mirror);
         EXPECT_TRUE(m_session->SessionParams->opt3_strict);
     }
+}
+
+// The report button beside the tabs opens the report on the session's record;
+// without a record it says there is none.
+TEST_F(TSetupProgFormTest, ReportButtonOpensTheReportOfTheSessionsRecord)
+{
+    ShowForm();
+    auto* button = Control<QPushButton>("ReportButton");
+    ASSERT_TRUE(button->isVisible());
+    Click(button);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtInformation);
+
+    TFakeRecordStore store;
+    TExerciseRecord row;
+    row.Id = "1";
+    row.ChildId = store.AddChild("Ann", 0).Id;
+    row.Activity = 3;
+    row.Ended = QDateTime::currentDateTime();
+    store.Record(row);
+    m_session->RecordStore = &store;
+    int shownExercises = -1;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        TReportDialog* report = nullptr;
+        WaitUntil([&] { return (report = dynamic_cast<TReportDialog*>(QApplication::activeModalWidget())); });
+        ASSERT_NE(report, nullptr);
+        shownExercises = report->Figures().Activities[2].Exercises;
+        report->accept();
+    });
+    Click(button);
+    EXPECT_EQ(shownExercises, 1);
+    EXPECT_EQ(m_messages.size(), 1u);
+    m_session->RecordStore = nullptr;
 }
 
 // Clicks reach the working options at the next idle moment, and each radio
