@@ -17,6 +17,7 @@ namespace {
 
 // No more day labels than fit under a chart half a page wide.
 constexpr int MostDayLabels = 8;
+constexpr int MostDateLabels = 4;
 
 QChart* NewChart(const QString& title)
 {
@@ -24,19 +25,19 @@ QChart* NewChart(const QString& title)
     chart->setTitle(title);
     QFont font = chart->titleFont();
     font.setBold(true);
-    font.setPixelSize(13);
+    font.setPixelSize(12);
     chart->setTitleFont(font);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(8);
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setMargins(QMargins(2, 2, 2, 2));
     return chart;
 }
 
 QFont LabelFont()
 {
     QFont font;
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     return font;
 }
 
@@ -51,9 +52,11 @@ QCategoryAxis* DayAxis(const TReportFigures& figures)
     axis->setTitleFont(LabelFont());
     const int count = int(figures.Days.size());
     axis->setRange(-0.5, std::max(count, 1) - 0.5);
-    const int step = std::max(1, (count + MostDayLabels - 1) / MostDayLabels);
+    const int most = count <= 31 ? MostDayLabels : MostDateLabels;
+    const int step = std::max(1, (count + most - 1) / most);
     const QLocale locale = TReportLocale::Current();
-    const QString format = count <= 7 ? QStringLiteral("ddd d") : QStringLiteral("d MMM");
+    // Within a month the day's number says enough beside the period's dates.
+    const QString format = count <= 31 ? QStringLiteral("d") : QStringLiteral("d MMM");
     for (int i = 0; i < count; i += step)
         axis->append(locale.toString(figures.Days[size_t(i)].Day, format), i);
     axis->setGridLineVisible(false);
@@ -67,14 +70,18 @@ QValueAxis* CountAxis(double highest, const QString& title)
     axis->setTitleText(title);
     axis->setTitleFont(LabelFont());
     axis->setLabelsFont(LabelFont());
-    const double step = std::max(1.0, std::ceil(highest / 5.0));
+    // A round step (1, 2 or 5 times a power of ten), four steps at most: more
+    // labels would crowd a chart as high as the dialog's.
+    double step = 1;
+    for (double power = 1; step * 3 < highest; power *= 10)
+        for (double multiple : { 1.0, 2.0, 5.0 })
+            if (step * 3 < highest)
+                step = multiple * power;
     // A step above the highest value, so that no bar or point touches the top.
     const double top = (std::floor(highest / step) + 1) * step;
     axis->setRange(0, top);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTickCount(int(top / step) + 1);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
     return axis;
 }
 
@@ -106,7 +113,7 @@ QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures)
 
 QChart* TReportCharts::TimePerExercise(const TReportFigures& figures)
 {
-    QChart* chart = NewChart(TranslateText(QStringLiteral("Time per solved exercise (median)")));
+    QChart* chart = NewChart(TranslateText(QStringLiteral("Time per exercise (median)")));
     auto* series = new QLineSeries;
     QPen pen(QColor(0x43, 0xA0, 0x47));
     pen.setWidth(3);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
@@ -35,6 +36,8 @@ constexpr int ChosenDays = int(std::size(Presets));
 constexpr int PeriodPresetShown = 2;
 
 constexpr int ButtonTop = 424;
+constexpr int HeaderHeight = 32;
+constexpr int NumberColumnWidth = 80;
 constexpr int ButtonHeight = 38;
 
 // The look of the teacher options, whose part this dialog is.
@@ -47,7 +50,9 @@ QLabel#ReportProblem { font-size: 15px; background: #FFFFFF; border: 2px solid #
                        padding: 12px; }
 QTableWidget { background: #FFFFFF; border: 2px solid #64B5F6; border-radius: 6px; font-size: 12px;
                gridline-color: #E0E0E0; }
-QHeaderView::section { background: #BBDEFB; font-weight: bold; font-size: 11px; border: none; padding: 2px; }
+QHeaderView { font-weight: bold; font-size: 11px; }
+QHeaderView::section { background: #BBDEFB; border: none; padding: 1px; }
+QDateEdit, QComboBox { font-size: 12px; }
 QChartView { background: transparent; border: none; }
 QPushButton { font-size: 14px; font-weight: bold; color: #FFFFFF; background: #42A5F5;
               border: 2px solid #1E88E5; border-radius: 12px; }
@@ -60,6 +65,19 @@ QPushButton:disabled { background: #B0BEC5; border-color: #90A4AE; }
 QMessageBox { background: #FFF8E1; }
 QMessageBox QPushButton { min-width: 90px; min-height: 34px; padding: 0 14px; }
 )");
+}
+
+// Text broken at the space nearest its middle.
+QString TwoLines(QString text)
+{
+    const qsizetype middle = text.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+            best = i;
+    if (best >= 0)
+        text[best] = u'\n';
+    return text;
 }
 
 // A file name without the characters file systems refuse.
@@ -97,15 +115,15 @@ TReportDialog::~TReportDialog() { TProgramDictionaries::Instance().RemoveLanguag
 void TReportDialog::CreateControls()
 {
     m_childLabel = new QLabel(this);
-    m_childLabel->setGeometry(8, 8, 56, 28);
+    m_childLabel->setGeometry(8, 8, 62, 28);
     m_child = new QComboBox(this);
     m_child->setObjectName(QStringLiteral("ReportChild"));
-    m_child->setGeometry(66, 8, 170, 28);
+    m_child->setGeometry(70, 8, 136, 28);
     m_periodLabel = new QLabel(this);
-    m_periodLabel->setGeometry(244, 8, 62, 28);
+    m_periodLabel->setGeometry(212, 8, 68, 28);
     m_period = new QComboBox(this);
     m_period->setObjectName(QStringLiteral("ReportPeriod"));
-    m_period->setGeometry(306, 8, 124, 28);
+    m_period->setGeometry(280, 8, 140, 28);
     for (int i = 0; i <= ChosenDays; ++i)
         m_period->addItem(QString());
     m_period->setCurrentIndex(PeriodPresetShown);
@@ -113,25 +131,25 @@ void TReportDialog::CreateControls()
     const auto makeDate = [this](QDate date, int x) {
         auto* edit = new QDateEdit(date, this);
         edit->setCalendarPopup(true);
-        edit->setGeometry(x, 8, 94, 28);
+        edit->setGeometry(x, 8, 100, 28);
         return edit;
     };
-    m_first = makeDate(month.First, 436);
-    m_last = makeDate(month.Last, 534);
+    m_first = makeDate(month.First, 424);
+    m_last = makeDate(month.Last, 526);
 
     m_table = new QTableWidget(TActivityNames::Count + 1, 6, this);
     m_table->setObjectName(QStringLiteral("ReportTable"));
-    m_table->setGeometry(8, 44, 616, 206);
+    m_table->setGeometry(8, 44, 616, HeaderHeight + 9 * 19 + 4);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(19);
-    m_table->horizontalHeader()->setFixedHeight(26);
+    m_table->horizontalHeader()->setFixedHeight(HeaderHeight);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < 6; ++column) {
         m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-        m_table->setColumnWidth(column, 78);
+        m_table->setColumnWidth(column, NumberColumnWidth);
     }
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -214,7 +232,14 @@ void TReportDialog::RetranslateTexts()
     const QString dateFormat = TReportLocale::Current().dateFormat(QLocale::ShortFormat);
     m_first->setDisplayFormat(dateFormat);
     m_last->setDisplayFormat(dateFormat);
-    m_table->setHorizontalHeaderLabels(TReportTable::Header());
+    // A heading too long for its column goes on two lines.
+    QStringList header = TReportTable::Header();
+    m_table->horizontalHeader()->ensurePolished();
+    const QFontMetrics metrics(m_table->horizontalHeader()->font());
+    for (qsizetype column = 1; column < header.size(); ++column)
+        if (metrics.horizontalAdvance(header[column]) > NumberColumnWidth - 4)
+            header[column] = TwoLines(header[column]);
+    m_table->setHorizontalHeaderLabels(header);
     m_printButton->setText(TranslateText(QStringLiteral("Print…")));
     m_exportButton->setText(TranslateText(QStringLiteral("Spreadsheet…")));
     m_deleteButton->setText(TranslateText(QStringLiteral("Delete…")));
@@ -278,6 +303,13 @@ void TReportDialog::Refresh()
     m_first->setEnabled(chosenDays);
     m_last->setEnabled(chosenDays);
     const TReportPeriod period = Period();
+    if (!chosenDays && period.First.isValid()) {
+        // The days edits show the preset's days, a start for choosing others.
+        m_filling = true;
+        m_first->setDate(period.First);
+        m_last->setDate(period.Last);
+        m_filling = false;
+    }
     const std::vector<TExerciseRecord> rows = m_store.Exercises(period.Query(ChildId()));
     if (const QString problem = m_store.Problem(); !problem.isEmpty()) {
         m_figures = {};

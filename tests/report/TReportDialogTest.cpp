@@ -3,12 +3,17 @@
 
 #include "platform/TDialogs.h"
 #include "platform/TPicturePrinter.h"
+#include "settings/TProgramDictionaries.h"
+#include "tests/common/EventLoopWait.h"
 #include "tests/common/TFakeRecordStore.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
@@ -17,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,7 +244,7 @@ TEST_F(TReportDialogTest, PrintsTitleTableAndChartsOnOnePage)
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_EQ(page.count(u'\f'), 1) << "one page";
     for (const char* expected : { "Report: The whole class", "Jumping puzzle with the kangaroo", "All activities",
-             "Median time", "Exercises per day", "Time per solved exercise (median)", "Seconds", "Day" })
+             "Median time", "Exercises per day", "Time per exercise (median)", "Seconds", "Day" })
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << " in\n" << page.toStdString();
 
     // Ink in the page's top, middle and bottom thirds, none on its edge.
@@ -276,4 +282,61 @@ TEST_F(TReportDialogTest, APrinterThatCannotBeOpenedIsSaid)
     TPicturePrinter::SetDialogResponder(previous);
     ASSERT_EQ(messages.said.size(), 1);
     EXPECT_TRUE(messages.said[0].contains(pdf));
+}
+
+// In every language the buttons and labels hold their texts, the texts are
+// translated, and the dates read in the language chosen.
+TEST_F(TReportDialogTest, EveryLanguageFitsAndIsTranslated)
+{
+    auto& dictionaries = TProgramDictionaries::Instance();
+    if (!dictionaries.Load(QStringLiteral(QUILO_BUILD_DIR "/bin")))
+        GTEST_SKIP() << "the program's dictionaries are not built (target data_files)";
+    const QString shots = QStringLiteral(QUILO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    TReportDialog dialog(store);
+    dialog.SelectPeriod(TReportPeriod::TPreset::rpThisWeek);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const struct {
+        const char* language;
+        const char* file;
+        const char* close;
+        const char* wholeClass;
+    } rows[] = {
+        { "Nederlands", "report-nl", "Sluiten", "Overzicht: De hele klas" },
+        { "français", "report-fr", "Fermer", "Bilan : Toute la classe" },
+        { "English", "report-en", "Close", "Report: The whole class" },
+        { "Deutsch", "report-de", "Schließen", "Bericht: Die ganze Klasse" },
+        { "español", "report-es", "Cerrar", "Informe: Toda la clase" },
+        { "italiano", "report-it", "Chiudi", "Resoconto: Tutta la classe" },
+        { "português", "report-pt", "Fechar", "Relatório: A turma toda" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        dictionaries.SelectLanguage(QString::fromUtf8(row.language));
+        EXPECT_EQ(dialog.findChild<QPushButton*>("CloseButton")->text(), QString::fromUtf8(row.close));
+        EXPECT_EQ(dialog.Title(), QString::fromUtf8(row.wholeClass));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 16, button->width())
+                << button->text().toStdString();
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible() && !label->wordWrap())
+                EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+        // The children's names are the teacher's; the list's own texts must fit.
+        for (QComboBox* box : dialog.findChildren<QComboBox*>())
+            for (int item = 0; item < (box->objectName() == "ReportChild" ? 1 : box->count()); ++item)
+                EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->itemText(item)) + 30, box->width())
+                    << box->itemText(item).toStdString();
+        auto* table = dialog.findChild<QTableWidget*>("ReportTable");
+        const QFontMetrics header(table->horizontalHeader()->font());
+        for (int column = 1; column < table->columnCount(); ++column) {
+            const QString text = table->horizontalHeaderItem(column)->text();
+            EXPECT_LE(text.count(u'\n'), 1) << text.toStdString();
+            for (const QString& line : text.split(u'\n'))
+                EXPECT_LE(header.horizontalAdvance(line), table->columnWidth(column)) << text.toStdString();
+        }
+        RunLoopFor(20);
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral("%1/%2.png").arg(shots, QString::fromLatin1(row.file))));
+    }
+    dictionaries.SelectLanguage(QStringLiteral("English"));
 }
