@@ -26,11 +26,37 @@ QString InstantText(const QDateTime& instant)
     return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
-QDateTime InstantFrom(const QVariant& value)
+// Reads "yyyy-MM-dd HH:mm:ss[.f...][Z|+00]" (T or a blank between date and
+// time) as both databases give an instant in UTC as text: by hand, since
+// the general parser takes as long as the rest of a row.
+QDateTime InstantFrom(const QString& text)
 {
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toUTC();
-    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs).toUTC();
+    const auto number = [&](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            const char16_t digit = i < text.size() ? text[i].unicode() : u'x';
+            if (digit < u'0' || digit > u'9')
+                return -1;
+            value = value * 10 + (digit - u'0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    int milliseconds = 0;
+    if (text.size() > 19 && text[19] == u'.') {
+        // Microseconds from PostgreSQL: the first three digits are enough.
+        for (qsizetype i = 20, scale = 100; i < 23; ++i, scale /= 10) {
+            const int digit = number(i, 1);
+            if (digit < 0)
+                break;
+            milliseconds += digit * int(scale);
+        }
+    }
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), milliseconds);
+    const bool utc = text.endsWith(u'Z') || text.endsWith(QLatin1String("+00"));
+    if (!date.isValid() || !time.isValid() || !utc)
+        return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // Qt binds a null text as NULL, which the columns refuse.
@@ -38,12 +64,15 @@ QString Text(const QString& text) { return text.isNull() ? QStringLiteral("") : 
 
 const QString ExerciseColumns = QStringLiteral("id, ended, child_id, activity, picture, puzzle_size, milliseconds,"
                                                " wrong_tries, help_used, mirror, zoom, solved");
+// The same, the end as text: read faster than either driver's own conversion.
+const QString SelectedColumns
+    = QString(ExerciseColumns).replace(QStringLiteral("ended"), QStringLiteral("cast(ended as text)"));
 
 TExerciseRecord ExerciseFrom(const QSqlQuery& query)
 {
     TExerciseRecord exercise;
     exercise.Id = query.value(0).toString();
-    exercise.Ended = InstantFrom(query.value(1));
+    exercise.Ended = InstantFrom(query.value(1).toString());
     exercise.ChildId = query.value(2).toString();
     exercise.Activity = query.value(3).toInt();
     exercise.Picture = query.value(4).toString();
@@ -265,8 +294,8 @@ bool TRecordDatabase::Fail(const QSqlError& error)
             text = text.arg(error.text());
         return Fail(text);
     }
-    return Fail(TranslateText(QStringLiteral("The school's server for the record, %1, cannot be used (%2), so "
-                                             "nothing is recorded there."))
+    return Fail(TranslateText(QStringLiteral("The school's server for the record, %1, cannot be used (%2); exercises "
+                                             "are kept on this computer and sent when it answers."))
                     .arg(where, error.text()));
 }
 
@@ -364,11 +393,18 @@ void TRecordDatabase::Record(const TExerciseRecord& exercise)
 
 std::vector<TExerciseRecord> TRecordDatabase::Exercises(const TRecordQuery& query)
 {
+    return Exercises(query, TRows::All);
+}
+
+std::vector<TExerciseRecord> TRecordDatabase::Exercises(const TRecordQuery& query, TRows rows)
+{
     std::vector<TExerciseRecord> exercises;
     if (!m_open)
         return exercises;
     QStringList conditions;
     QVariantList values;
+    if (rows == TRows::Unsent)
+        conditions.append(QStringLiteral("not sent"));
     if (query.ChildId) {
         conditions.append(QStringLiteral("child_id = ?"));
         values.append(*query.ChildId);
@@ -381,7 +417,7 @@ std::vector<TExerciseRecord> TRecordDatabase::Exercises(const TRecordQuery& quer
         conditions.append(QStringLiteral("ended < ?"));
         values.append(InstantText(query.To));
     }
-    QString statement = QStringLiteral("select ") + ExerciseColumns + QStringLiteral(" from exercises");
+    QString statement = QStringLiteral("select ") + SelectedColumns + QStringLiteral(" from exercises");
     if (!conditions.isEmpty())
         statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     statement += QStringLiteral(" order by ended, id");
@@ -420,7 +456,7 @@ std::vector<TExerciseRecord> TRecordDatabase::Unsent(int limit)
         return exercises;
     QSqlQuery select(m_database);
     select.setForwardOnly(true);
-    select.prepare(QStringLiteral("select ") + ExerciseColumns
+    select.prepare(QStringLiteral("select ") + SelectedColumns
         + QStringLiteral(" from exercises where not sent order by ended, id limit ?"));
     select.addBindValue(limit);
     if (!Run(select))

@@ -40,6 +40,8 @@ public:
     // A row whose id is already there is left as it was.
     void Record(const TExerciseRecord& exercise) override;
     std::vector<TExerciseRecord> Exercises(const TRecordQuery& query) override;
+    enum class TRows { All, Unsent };
+    std::vector<TExerciseRecord> Exercises(const TRecordQuery& query, TRows rows);
     void DeleteExercises(const std::optional<QString>& childId) override;
     QString Problem() const override { return m_problem; }
 

@@ -33,9 +33,10 @@ const std::array<QStringList, 2>& Steps()
         QStringList {
             QStringLiteral("alter table exercises add column machine text not null default ''"),
             QStringLiteral("alter table exercises add column sent boolean not null default false"),
-            QStringLiteral("create index exercises_by_end on exercises (ended)"),
-            QStringLiteral("create index exercises_by_child on exercises (child_id, ended)"),
-            QStringLiteral("create index exercises_unsent on exercises (ended) where not sent"),
+            // In the order the rows are read, so no read sorts.
+            QStringLiteral("create index exercises_by_end on exercises (ended, id)"),
+            QStringLiteral("create index exercises_by_child on exercises (child_id, ended, id)"),
+            QStringLiteral("create index exercises_unsent on exercises (ended, id) where not sent"),
         },
     };
     return steps;

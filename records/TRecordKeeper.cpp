@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/TRecordKeeper.h"
+
+#include "data/TUserDataFolder.h"
+#include "records/TRecordDatabase.h"
+#include "records/TRecordSender.h"
+#include "records/TRecordServerSettings.h"
+#include "records/TRecordWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <set>
+
+TRecordKeeper::TRecordKeeper(
+    const QString& localFile, const TRecordServerSettings& server, int retryMilliseconds, QObject* parent)
+    : QObject(parent)
+    , m_localFile(localFile)
+{
+    QDir().mkpath(QFileInfo(localFile).absolutePath());
+    m_local = std::make_unique<TRecordDatabase>(TRecordConnection::Sqlite(localFile));
+    m_serverConnection = server.Connection(m_serverProblem);
+    if (!m_local->IsOpen())
+        return;
+    m_thread.setObjectName(QStringLiteral("record keeper"));
+    m_writer = new TRecordWriter(localFile);
+    m_writer->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
+    if (m_serverConnection) {
+        m_sender = new TRecordSender(localFile, *m_serverConnection, retryMilliseconds);
+        m_sender->moveToThread(&m_thread);
+        connect(&m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
+        connect(m_sender, &TRecordSender::Tried, this, &TRecordKeeper::ServerTried, Qt::QueuedConnection);
+        connect(m_writer, &TRecordWriter::Written, m_sender, &TRecordSender::RequestSend);
+    }
+    m_thread.start(QThread::LowPriority);
+    // Rows left waiting by an earlier run go now.
+    SendNow();
+}
+
+TRecordKeeper::~TRecordKeeper()
+{
+    // The last exercises, the one the program's closing ended among them.
+    Drain();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+std::unique_ptr<TRecordKeeper> TRecordKeeper::ForUser(TKVSysReg& registry)
+{
+    return std::make_unique<TRecordKeeper>(
+        TUserDataFolder::Path() + u'/' + FileName, TRecordServerSettings::Read(registry));
+}
+
+QString TRecordKeeper::Problem() const
+{
+    if (!m_local->Problem().isEmpty() || !m_writer)
+        return m_local->Problem();
+    return m_writer->Problem();
+}
+
+void TRecordKeeper::Drain()
+{
+    if (m_writer)
+        m_writer->Drain();
+}
+
+void TRecordKeeper::SendNow()
+{
+    if (m_sender)
+        m_sender->RequestSend();
+}
+
+TRecordDatabase* TRecordKeeper::Server()
+{
+    if (!m_serverConnection || !m_serverAnswers)
+        return nullptr;
+    if (!m_server || !m_server->IsOpen())
+        m_server = std::make_unique<TRecordDatabase>(*m_serverConnection);
+    if (m_server->IsOpen())
+        return m_server.get();
+    ServerFailed();
+    return nullptr;
+}
+
+void TRecordKeeper::ServerFailed()
+{
+    // Until the sender reaches it again, nobody waits for it on this thread.
+    m_serverProblem = m_server ? m_server->Problem() : QString();
+    m_server.reset();
+    m_serverAnswers = false;
+}
+
+void TRecordKeeper::ServerTried(bool reachable)
+{
+    if (reachable && !m_serverAnswers) {
+        m_serverAnswers = true;
+        m_serverProblem.clear();
+    }
+    emit Sent(reachable);
+}
+
+std::vector<TChild> TRecordKeeper::Children()
+{
+    Drain();
+    if (TRecordDatabase* server = Server()) {
+        std::vector<TChild> children = server->Children();
+        if (server->Problem().isEmpty()) {
+            // Kept here too, so that this machine records a child another
+            // machine added.
+            (void)m_local->Receive(children, {});
+            return children;
+        }
+        ServerFailed();
+    }
+    return m_local->Children();
+}
+
+TChild TRecordKeeper::AddChild(const QString& name, int symbol)
+{
+    TChild child = m_local->AddChild(name, symbol);
+    if (TRecordDatabase* server = Server()) {
+        server->ChangeChild(child);
+        if (!server->Problem().isEmpty())
+            ServerFailed();
+    }
+    return child;
+}
+
+void TRecordKeeper::ChangeChild(const TChild& child)
+{
+    m_local->ChangeChild(child);
+    if (TRecordDatabase* server = Server()) {
+        server->ChangeChild(child);
+        if (!server->Problem().isEmpty())
+            ServerFailed();
+    }
+}
+
+void TRecordKeeper::RemoveChild(const QString& childId)
+{
+    Drain();
+    m_local->RemoveChild(childId);
+    if (TRecordDatabase* server = Server()) {
+        server->RemoveChild(childId);
+        if (!server->Problem().isEmpty())
+            ServerFailed();
+    }
+}
+
+void TRecordKeeper::Record(const TExerciseRecord& exercise)
+{
+    if (m_writer)
+        m_writer->Write(exercise);
+}
+
+std::vector<TExerciseRecord> TRecordKeeper::Exercises(const TRecordQuery& query)
+{
+    Drain();
+    if (TRecordDatabase* server = Server()) {
+        std::vector<TExerciseRecord> exercises = server->Exercises(query);
+        if (server->Problem().isEmpty()) {
+            // This machine's rows that wait to be sent belong in the answer.
+            std::set<QString> there;
+            for (const TExerciseRecord& exercise : exercises)
+                there.insert(exercise.Id);
+            bool added = false;
+            for (TExerciseRecord& exercise : m_local->Exercises(query, TRecordDatabase::TRows::Unsent))
+                if (!there.count(exercise.Id)) {
+                    exercises.push_back(std::move(exercise));
+                    added = true;
+                }
+            if (added)
+                std::sort(exercises.begin(), exercises.end(),
+                    [](const auto& a, const auto& b) { return std::tie(a.Ended, a.Id) < std::tie(b.Ended, b.Id); });
+            return exercises;
+        }
+        ServerFailed();
+    }
+    return m_local->Exercises(query);
+}
+
+void TRecordKeeper::DeleteExercises(const std::optional<QString>& childId)
+{
+    Drain();
+    m_local->DeleteExercises(childId);
+    if (TRecordDatabase* server = Server()) {
+        server->DeleteExercises(childId);
+        if (!server->Problem().isEmpty())
+            ServerFailed();
+    }
+}
