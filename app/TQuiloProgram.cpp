@@ -20,6 +20,7 @@
 #include "platform/TMouse.h"
 #include "settings/TDataFolder.h"
 #include "settings/TKVProgramSettings.h"
+#include "records/TRecordStore.h"
 #include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TFormFactories.h"
@@ -247,6 +248,10 @@ bool TQuiloProgram::InitialiseProcessWideObjects(TSession& session)
 int TQuiloProgram::RunFirstInstance(std::unique_ptr<TSession> session)
 {
     TMouse::ClipCursor(std::nullopt);
+    // The record outlives the host: an activity closed with the program
+    // writes its exercise as its form goes.
+    const std::unique_ptr<TRecordStore> record = TStartup::OpenRecord();
+    session->RecordStore = record.get();
     std::unique_ptr<TMainForm> host;
     // Also when an error ends the start-up, the desktop is given back first.
     const auto ending = qScopeGuard([&host] {

@@ -33,6 +33,7 @@ const TKVClass& TSessionParams::StaticClass()
             .Boolean(QStringLiteral("optpuzz_4x4"), &T::optpuzz_4x4)
             .Boolean(QStringLiteral("optpuzz_4x5"), &T::optpuzz_4x5)
             .Boolean(QStringLiteral("optpuzz_5x5"), &T::optpuzz_5x5)
+            .Boolean(QStringLiteral("opt_askchild"), &T::opt_askchild)
             .Object(QStringLiteral("DataSettings"), &T::DataSettings));
     return cls;
 }

@@ -33,6 +33,8 @@ public:
     bool optpuzz_4x4 = false;
     bool optpuzz_4x5 = false;
     bool optpuzz_5x5 = false;
+    // Start asks who is playing, so each exercise is recorded for that child.
+    bool opt_askchild = false;
     std::unique_ptr<TDataSettings> DataSettings;
     // The picture the next exercise must use (set by the main menu).
     QString PendingPicture;

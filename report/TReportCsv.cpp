@@ -15,7 +15,7 @@ const char* const Header[] = {
     N_("Child"),
     N_("Activity number"),
     N_("Activity"),
-    N_("Picture"),
+    N_("Picture of the exercise"),
     N_("Puzzle size"),
     N_("Milliseconds"),
     N_("Wrong tries"),

@@ -30,6 +30,7 @@
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
 #include "shell/HostMessages.h"
+#include "shell/TChildPicker.h"
 #include "shell/TFormFactories.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TSession.h"
@@ -639,7 +640,10 @@ void THoofdscherm::StartSession(intptr_t how)
     PostMessage(m_host, WM_KIESSCENARIO, 1, how);
 }
 
-void THoofdscherm::StartButtonClick() { StartSession(ksStartSession); }
+void THoofdscherm::StartButtonClick()
+{
+    TChildPicker::ShowOrStart(m_session, this, m_sessionCopy->opt_askchild, [this] { StartSession(ksStartSession); });
+}
 
 void THoofdscherm::EditorSpeedButtonClick() { StartSession(ksColouringEditor); }
 

@@ -14,6 +14,7 @@
 #include "platform/TDialogs.h"
 #include "report/TReportDialog.h"
 #include "settings/TProgramDictionaries.h"
+#include "shell/TChildrenPage.h"
 #include "shell/TSession.h"
 #include "shell/TTypedPathFileDialog.h"
 
@@ -291,6 +292,8 @@ void TSetupProgForm::CreateControls()
     m_pages->addTab(m_scenarioPage, QString());
     m_drawingsPage = CreateDrawingsPage();
     m_pages->addTab(m_drawingsPage, QString());
+    m_childrenPage = new TChildrenPage(m_session);
+    m_pages->addTab(m_childrenPage, QString());
     m_pages->setCurrentIndex(0);
     // The report stands beside the pages' tabs: it belongs to none of them.
     ReportButton = new QPushButton(m_pages);
@@ -450,8 +453,9 @@ void TSetupProgForm::ApplyStyle()
 void TSetupProgForm::ApplyCursors()
 {
     const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
-    for (QPushButton* button : { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton,
-             RemoveDrawingButton, ReportButton })
+    for (QPushButton* button :
+        { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton, RemoveDrawingButton,
+            m_childrenPage->AddButton(), m_childrenPage->ChangeButton(), m_childrenPage->RemoveButton(), ReportButton })
         button->setCursor(hand);
     m_pages->tabBar()->setCursor(hand);
     if (TKVCursors* cursors = TKVCursors::Instance())
@@ -467,6 +471,8 @@ void TSetupProgForm::RetranslateTexts()
     m_pages->setTabText(0, tr("Global settings"));
     m_pages->setTabText(1, tr("Scenarios"));
     m_pages->setTabText(2, tr("My drawings"));
+    m_pages->setTabText(3, tr("Children"));
+    m_childrenPage->Translate();
     m_drawingsGroup->setTitle(tr("Drawings added by the teacher"));
     AddDrawingButton->setText(tr("Add a drawing…"));
     RemoveDrawingButton->setText(tr("Remove"));
@@ -529,6 +535,7 @@ void TSetupProgForm::FormActivate()
     OptionsToControls();
     m_lastAddedDrawing.clear();
     FillDrawingList();
+    m_childrenPage->FillChildList();
     ApplyCursors();
     m_pages->setCurrentIndex(0);
 }
@@ -552,6 +559,7 @@ void TSetupProgForm::ControlsToOptions()
     options.opt_mirror = RzCheckBox11->isChecked();
     options.opt_zoom = RzCheckBox12->isChecked();
     options.opt_score = Rz_score->isChecked();
+    options.opt_askchild = m_childrenPage->AskBox()->isChecked();
     options.opt3_strict = rb_strict->isChecked();
     options.optpuzz_3x4 = cb3x4->isChecked();
     options.optpuzz_4x4 = cb4x4->isChecked();
@@ -569,6 +577,7 @@ void TSetupProgForm::OptionsToControls()
     RzCheckBox11->setChecked(options.opt_mirror);
     RzCheckBox12->setChecked(options.opt_zoom);
     Rz_score->setChecked(options.opt_score);
+    m_childrenPage->ShowAskOption(options.opt_askchild);
     rb_strict->setChecked(options.opt3_strict);
     rb_tolerant->setChecked(!options.opt3_strict);
     cb3x4->setChecked(options.optpuzz_3x4);

@@ -28,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
+class TChildrenPage;
 class TSessionParams;
 
 class TSession;
@@ -65,6 +66,9 @@ public:
     // show the options. Runs whenever the application becomes idle while the
     // form is shown.
     void ApplicationEvents1Idle();
+
+    // The page of the children and whether Start asks who is playing.
+    TChildrenPage* ChildrenPage() const { return m_childrenPage; }
 
     // The buttons' actions (also run by clicking them).
     void SaveButtonClick();
@@ -150,6 +154,7 @@ private:
     QPushButton* AddDrawingButton = nullptr;
     QPushButton* RemoveDrawingButton = nullptr;
     QLabel* DrawingsHint = nullptr;
+    TChildrenPage* m_childrenPage = nullptr;
     // Index 0 unused: RzCheckBox1 .. RzCheckBox10 and the colour frames above them.
     std::array<QCheckBox*, 11> m_colourBoxes {};
     std::array<QFrame*, 11> m_colourFrames {};

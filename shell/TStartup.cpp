@@ -8,6 +8,8 @@
 #include "data/TQuiloFiles.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "records/TRecordKeeper.h"
+#include "settings/TKVSysReg.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
 
@@ -180,4 +182,13 @@ void TStartup::WaitForSplash(TForm* splash)
     while (animation && animation->AnimationBusy())
         if (!Application().ProcessMessagesFor(10))
             return;
+}
+
+std::unique_ptr<TRecordStore> TStartup::OpenRecord()
+{
+    TKVSysReg registry(TKVSysReg::DefaultRootPath);
+    std::unique_ptr<TRecordStore> record = TRecordKeeper::ForUser(registry);
+    if (const QString problem = record->Problem(); !problem.isEmpty())
+        qWarning("%s", qPrintable(problem));
+    return record;
 }

@@ -9,10 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <memory>
 
 class TDataSecrets;
 class TForm;
 class TQuiloFiles;
+class TRecordStore;
 
 // A splash form that plays an animation while the program starts tells the
 // start-up whether its animation is still running.
@@ -70,6 +72,11 @@ public:
     // with "G" (success) or "F" (failure), either case, in archive order and
     // spelled as stored. A missing or unreadable archive gives empty lists.
     static TSoundLists ScanSoundArchive(const QString& execDir);
+
+    // The user's record of exercises, on this machine and on the school's
+    // server the machine-wide attributes name. A record that cannot be
+    // written says why in its Problem, which goes to standard error here.
+    static std::unique_ptr<TRecordStore> OpenRecord();
 
     // Keeps handling messages while Splash (a TSplashAnimation) reports its
     // animation running; returns at once for any other form or none.

@@ -27,6 +27,7 @@
 #include "data/TDrawingImport.h"
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
+#include "data/TUserDataFolder.h"
 #include "dialogs/TKVExitDialog.h"
 #include "dialogs/TKVExitDialogForm.h"
 #include "platform/ProgramVersion.h"
@@ -36,6 +37,10 @@
 #include "platform/TMouse.h"
 #include "platform/TPicturePrinter.h"
 #include "platform/TTimer.h"
+#include "records/TRecordKeeper.h"
+#include "records/TRecordServerSettings.h"
+#include "records/TRecordStore.h"
+#include "shell/TChildPicker.h"
 #include "shell/THoofdscherm.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TLogo.h"
@@ -845,6 +850,75 @@ protected:
 // options folder in Home, and plays Script once the menu shows (the start-up
 // is then done); whatever happens, the program is ended afterwards so that
 // the test cannot hang.
+// The picker over the menu, once Start has shown it.
+TChildPicker* Picker()
+{
+    if (!Menu())
+        return nullptr;
+    for (TForm* child : Menu()->ChildForms())
+        if (auto* picker = dynamic_cast<TChildPicker*>(child); picker && picker->Visible())
+            return picker;
+    return nullptr;
+}
+
+// With the question on, Start shows the picker and the child taps their
+// button; the activity then opens.
+void StartAs(const QString& name)
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    THoofdscherm& menu = *Menu();
+    ASSERT_TRUE(WaitUntil([&] { return menu.StartButton->Enabled(); }, StateLimit));
+    ClickControl(menu, *menu.StartButton);
+    ASSERT_TRUE(WaitUntil([] { return Picker() != nullptr; }, StateLimit)) << "Start asks who is playing";
+    TChildPicker& picker = *Picker();
+    const auto& buttons = picker.ChildButtons();
+    const auto button
+        = std::find_if(buttons.begin(), buttons.end(), [&](const TKVSpeedButton* b) { return b->Caption() == name; });
+    ASSERT_NE(button, buttons.end()) << name.toStdString();
+    ClickControl(picker, **button);
+    ASSERT_TRUE(WaitUntil([] { return ActivityForm() != nullptr; }, StateLimit));
+}
+
+// A child picked on the picker plays: a right answer, a wrong one left with
+// Esc, and one still running when the program closes.
+void PlayAsAChosenChild()
+{
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
+    TRecordStore* record = Host()->Session().RecordStore;
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->Problem(), QString());
+    record->AddChild(QStringLiteral("Noor"), 6);
+    THoofdscherm& menu = *Menu();
+    menu.SessionCopy().opt_askchild = true;
+    TakePart(menu, { 1 });
+
+    StartAs(QStringLiteral("Noor"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    Tscen1* form = ActivityForm();
+    ASSERT_TRUE(WaitForInput(*form));
+    ColourLikeTheModel(*form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ClickControl(*form, *form->antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form->wachtmuis->SpriteVisible() && form->ExerciseDone; }, StateLimit));
+    ClickAt(*form, SpriteCentre(*form->wachtmuis->Sprite()));
+    ASSERT_TRUE(WaitForInput(*form));
+    ColourOneRegionWrong(*form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ClickControl(*form, *form->antwoordknop);
+    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 2; }, StateLimit));
+    ASSERT_TRUE(WaitForInput(*form));
+    SendKey(*form, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && ActivityForm() == nullptr; }, StateLimit));
+
+    StartAs(QStringLiteral("Noor"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitForInput(*ActivityForm()));
+}
+
 bool RunProgramIn(const QString& home, const std::function<void(const QString& home)>& script)
 {
     // The user's colourings and the teacher's options stay in the test's home.
@@ -912,6 +986,33 @@ TEST(EndToEndTest, BothPuzzlesSolvedByDraggingEveryPiece)
 TEST(EndToEndTest, TeacherAddsADrawingThatEveryActivityUses)
 {
     EXPECT_TRUE(RunProgramWith([](const QString& home) { PlayAnAddedDrawing(home); }));
+}
+
+TEST(EndToEndTest, TheChosenChildsExercisesAreInTheRecordAfterTheProgramCloses)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(RunProgramIn(home.path(), [](const QString&) { PlayAsAChosenChild(); }));
+
+    // The program is gone; its database in the user's data folder has the rows.
+    const PrivateHome again(home.path(), QCoreApplication::applicationDirPath());
+    TRecordKeeper keeper(TUserDataFolder::Path() + u'/' + TRecordKeeper::FileName, TRecordServerSettings {});
+    ASSERT_EQ(keeper.Problem(), QString());
+    const auto children = keeper.Children();
+    ASSERT_EQ(children.size(), 1u) << "nobody else was made: the child was chosen";
+    const auto rows = keeper.Exercises({});
+    ASSERT_EQ(rows.size(), 3u);
+    for (const TExerciseRecord& row : rows) {
+        EXPECT_EQ(row.ChildId, children.front().Id);
+        EXPECT_EQ(row.Activity, 1);
+        EXPECT_FALSE(row.Picture.isEmpty());
+    }
+    EXPECT_TRUE(rows[0].Solved);
+    EXPECT_EQ(rows[0].WrongTries, 0);
+    EXPECT_FALSE(rows[1].Solved) << "left with Esc";
+    EXPECT_EQ(rows[1].WrongTries, 1);
+    EXPECT_FALSE(rows[2].Solved) << "the program closed";
+    EXPECT_LE(rows[0].Ended, rows[1].Ended);
 }
 
 TEST(EndToEndTest, PicturesLeftOutOnTheMenuNeverComeUp)

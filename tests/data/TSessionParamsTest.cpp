@@ -51,6 +51,7 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
     QTemporaryDir dir;
     auto params = NewParams();
     params->SetDefaults();
+    params->opt_askchild = true;
     params->Scenarios = SetOf({ 1, 2, 5 });
     params->DataSettings->ExcludedItems->Add(QStringLiteral("cat"));
     params->DataSettings->ExcludedItems->Add(QStringLiteral("d\u00e9j\u00e0 vu"));
@@ -73,7 +74,7 @@ TEST(TSessionParamsTest, OptionsFileHasTheFixedShape)
     QStringList expected { "DataApplName=Quilo", "Scenarios=[1,2,5]" };
     const char* names[] = { "color1", "color2", "color3", "color4", "color5", "color6", "color7", "color8", "color9",
         "color10", "opt_picturecolors", "opt_mirror", "opt_zoom", "opt_score", "opt3_strict", "optpuzz_3x4",
-        "optpuzz_4x4", "optpuzz_4x5", "optpuzz_5x5" };
+        "optpuzz_4x4", "optpuzz_4x5", "optpuzz_5x5", "opt_askchild" };
     for (const char* name : names)
         expected << QString::fromLatin1(name) + QLatin1Char('=') + params->GetPropertyValue(QString::fromLatin1(name));
     EXPECT_EQ(attributes, expected);
@@ -124,7 +125,7 @@ TEST(TSessionParamsTest, EmptyScenariosAndDefaultFile)
              &defaults->opt_score, &defaults->opt3_strict, &defaults->optpuzz_3x4 })
         EXPECT_TRUE(*b);
     for (bool* b : { &defaults->color6, &defaults->color10, &defaults->opt_mirror, &defaults->optpuzz_4x4,
-             &defaults->optpuzz_5x5 })
+             &defaults->optpuzz_5x5, &defaults->opt_askchild })
         EXPECT_FALSE(*b);
 }
 

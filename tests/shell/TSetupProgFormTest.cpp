@@ -13,6 +13,7 @@
 #include "report/TReportDialog.h"
 #include "settings/TProgramDictionaries.h"
 #include "settings/TProgramLanguages.h"
+#include "shell/TChildrenPage.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/common/TFakeRecordStore.h"
 #include "tests/shell/TestSession.h"
@@ -147,6 +148,34 @@ protected:
     std::vector<TChooserCall> m_chooserCalls;
 };
 
+}
+
+// Whether Start asks who is playing is a teacher's option like the others:
+// it is kept when the teacher saves, and it needs a child to ask about.
+TEST_F(TSetupProgFormTest, AskingWhoIsPlayingNeedsChildrenAndIsSavedWithTheOptions)
+{
+    TFakeRecordStore store;
+    m_session->RecordStore = &store;
+    ShowForm();
+    QCheckBox* ask = Box("AskWhoIsPlaying");
+    EXPECT_FALSE(ask->isEnabled());
+    m_form->hide();
+
+    store.AddChild(QStringLiteral("Noor"), 1);
+    ShowForm();
+    EXPECT_EQ(m_form->ChildrenPage()->ChildList()->count(), 1) << "the list is read each time the form shows";
+    ASSERT_TRUE(ask->isEnabled());
+    Click(ask);
+    Settle();
+    EXPECT_TRUE(m_form->WorkingOptions()->opt_askchild);
+    EXPECT_FALSE(m_session->SessionParams->opt_askchild) << "not before the teacher saves";
+    m_form->SaveButtonClick();
+    EXPECT_TRUE(m_session->SessionParams->opt_askchild);
+    auto saved = TKVPersistent::Create<TSessionParams>(TSessionParams::DefaultApplName);
+    saved->LoadFromFile(m_session->OptionsDir + m_session->OptionsFileName);
+    EXPECT_TRUE(saved->opt_askchild);
+    m_form->hide();
+    m_session->RecordStore = nullptr;
 }
 
 TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)

@@ -9,6 +9,7 @@
 #include "shell/TFormFactories.h"
 #include "sprites/TKVSpriteBitmap.h"
 #include "tests/activities/puzzle/PuzzleTestSupport.h"
+#include "tests/common/TFakeRecordStore.h"
 
 #include <QScopeGuard>
 
@@ -54,6 +55,24 @@ TEST_F(Tscen5Test, SnapPointsFollowTheDrawnSizeInBothGrids)
         for (int n = g.Size() + 1; n <= 25; ++n)
             EXPECT_EQ(form->Board().Piece(n)->X(), 900) << n;
     }
+}
+
+// The record names the size as the teacher's options do, columns by rows.
+TEST_F(Tscen5Test, TheRecordKeepsTheSizeEachExerciseWasCutIn)
+{
+    TFakeRecordStore store;
+    session->RecordStore = &store;
+    const char* names[] = { "3x4", "4x4", "4x5", "5x5" };
+    for (int option = 1; option <= 4; ++option) {
+        AllowOnly(option);
+        Open();
+        form.reset();
+        const auto rows = store.Exercises({});
+        ASSERT_EQ(rows.size(), size_t(option));
+        EXPECT_EQ(rows.back().PuzzleSize, QString::fromLatin1(names[option - 1]));
+        EXPECT_EQ(rows.back().Activity, Tscen5::ScenarioNumber);
+    }
+    session->RecordStore = nullptr;
 }
 
 TEST_F(Tscen5Test, BothGridsDrawEveryCellsEdgeAndNothingInside)
