@@ -29,6 +29,27 @@ struct TTally {
     }
 };
 
+// The local day of a moment. Turning a moment into local time is slow, and
+// the rows come in the order they ended: most fall on the day before them.
+class TLocalDays {
+public:
+    QDate DayOf(const QDateTime& moment)
+    {
+        const qint64 ms = moment.toMSecsSinceEpoch();
+        if (!m_day.isValid() || ms < m_start || ms >= m_end) {
+            m_day = moment.toLocalTime().date();
+            m_start = m_day.startOfDay().toMSecsSinceEpoch();
+            m_end = m_day.addDays(1).startOfDay().toMSecsSinceEpoch();
+        }
+        return m_day;
+    }
+
+private:
+    QDate m_day;
+    qint64 m_start = 0;
+    qint64 m_end = 0;
+};
+
 }
 
 std::optional<int64_t> TReportFigures::Median(std::vector<int64_t> values)
@@ -48,12 +69,13 @@ TReportFigures TReportFigures::Compute(const std::vector<TExerciseRecord>& rows,
     std::array<TTally, TActivityNames::Count> activities;
     TTally total;
     std::map<QDate, TTally> days;
+    TLocalDays localDays;
     for (const TExerciseRecord& row : rows) {
         if (row.Activity < 1 || row.Activity > TActivityNames::Count)
             continue;
         activities[size_t(row.Activity - 1)].Add(row);
         total.Add(row);
-        days[row.Ended.toLocalTime().date()].Add(row);
+        days[localDays.DayOf(row.Ended)].Add(row);
     }
     TReportFigures figures;
     for (size_t i = 0; i < activities.size(); ++i)
