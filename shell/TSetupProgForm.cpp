@@ -295,13 +295,14 @@ void TSetupProgForm::CreateControls()
     m_childrenPage = new TChildrenPage(m_session);
     m_pages->addTab(m_childrenPage, QString());
     m_pages->setCurrentIndex(0);
-    // The report stands beside the pages' tabs: it belongs to none of them.
-    ReportButton = new QPushButton(m_pages);
+    // The report of the children's exercises stands under the children's
+    // buttons, above the page's hint.
+    QPushButton* remove = m_childrenPage->RemoveButton();
+    ReportButton = new QPushButton(remove->parentWidget());
     ReportButton->setObjectName(QStringLiteral("ReportButton"));
     ReportButton->setAutoDefault(false);
-    ReportButton->setFixedHeight(30);
-    ReportButton->setStyleSheet(QStringLiteral("padding: 0 14px;"));
-    m_pages->setCornerWidget(ReportButton, Qt::TopRightCorner);
+    const int reportTop = remove->geometry().bottom() + 7;
+    ReportButton->setGeometry(remove->x(), reportTop, remove->width(), remove->height() - 5);
     connect(ReportButton, &QPushButton::clicked, this, [this] { ReportButtonClick(); });
     CreateButtons();
 }

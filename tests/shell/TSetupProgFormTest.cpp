@@ -199,12 +199,16 @@ TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
     }
 }
 
-// The report button beside the tabs opens the report on the session's record;
-// without a record it says there is none.
+// The report button on the children's page opens the report on the
+// session's record; without a record it says there is none.
 TEST_F(TSetupProgFormTest, ReportButtonOpensTheReportOfTheSessionsRecord)
 {
     ShowForm();
     auto* button = Control<QPushButton>("ReportButton");
+    auto* pages = Control<QTabWidget>("PageControl1");
+    for (int page = 0; page < pages->count(); ++page)
+        if (pages->widget(page)->isAncestorOf(button))
+            pages->setCurrentIndex(page);
     ASSERT_TRUE(button->isVisible());
     Click(button);
     ASSERT_EQ(m_messages.size(), 1u);
