@@ -19,37 +19,37 @@ namespace {
 constexpr int MostDayLabels = 8;
 constexpr int MostDateLabels = 4;
 
-QChart* NewChart(const QString& title)
+QChart* NewChart(const QString& title, int scale)
 {
     auto* chart = new QChart;
     chart->setTitle(title);
     QFont font = chart->titleFont();
     font.setBold(true);
-    font.setPixelSize(12);
+    font.setPixelSize(12 * scale);
     chart->setTitleFont(font);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(8);
-    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(8 * scale);
+    chart->setMargins(QMargins(2, 2, 2, 2) * scale);
     return chart;
 }
 
-QFont LabelFont()
+QFont LabelFont(int scale)
 {
     QFont font;
-    font.setPixelSize(10);
+    font.setPixelSize(10 * scale);
     return font;
 }
 
 // The days along the bottom: day I stands at X = I; every few days a label,
 // short enough to stand side by side.
-QCategoryAxis* DayAxis(const TReportFigures& figures)
+QCategoryAxis* DayAxis(const TReportFigures& figures, int scale)
 {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setLabelsFont(LabelFont());
+    axis->setLabelsFont(LabelFont(scale));
     axis->setTitleText(TranslateText(QStringLiteral("Day")));
-    axis->setTitleFont(LabelFont());
+    axis->setTitleFont(LabelFont(scale));
     const int count = int(figures.Days.size());
     axis->setRange(-0.5, std::max(count, 1) - 0.5);
     const int most = count <= 31 ? MostDayLabels : MostDateLabels;
@@ -64,12 +64,12 @@ QCategoryAxis* DayAxis(const TReportFigures& figures)
 }
 
 // From 0 to above Highest, in a few whole steps.
-QValueAxis* CountAxis(double highest, const QString& title)
+QValueAxis* CountAxis(double highest, const QString& title, int scale)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    axis->setTitleFont(LabelFont());
-    axis->setLabelsFont(LabelFont());
+    axis->setTitleFont(LabelFont(scale));
+    axis->setLabelsFont(LabelFont(scale));
     // A round step (1, 2 or 5 times a power of ten), four steps at most: more
     // labels would crowd a chart as high as the dialog's.
     double step = 1;
@@ -87,9 +87,9 @@ QValueAxis* CountAxis(double highest, const QString& title)
 
 }
 
-QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures)
+QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures, int scale)
 {
-    QChart* chart = NewChart(TranslateText(QStringLiteral("Exercises per day")));
+    QChart* chart = NewChart(TranslateText(QStringLiteral("Exercises per day")), scale);
     auto* set = new QBarSet(QString());
     set->setColor(QColor(0x42, 0xA5, 0xF5));
     set->setBorderColor(QColor(0x1E, 0x88, 0xE5));
@@ -102,21 +102,21 @@ QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures)
     series->append(set);
     series->setBarWidth(0.8);
     chart->addSeries(series);
-    QCategoryAxis* days = DayAxis(figures);
+    QCategoryAxis* days = DayAxis(figures, scale);
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
-    QValueAxis* counts = CountAxis(highest, TranslateText(QStringLiteral("Exercises")));
+    QValueAxis* counts = CountAxis(highest, TranslateText(QStringLiteral("Exercises")), scale);
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(counts);
     return chart;
 }
 
-QChart* TReportCharts::TimePerExercise(const TReportFigures& figures)
+QChart* TReportCharts::TimePerExercise(const TReportFigures& figures, int scale)
 {
-    QChart* chart = NewChart(TranslateText(QStringLiteral("Time per exercise (median)")));
+    QChart* chart = NewChart(TranslateText(QStringLiteral("Time per exercise (median)")), scale);
     auto* series = new QLineSeries;
     QPen pen(QColor(0x43, 0xA0, 0x47));
-    pen.setWidth(3);
+    pen.setWidth(3 * scale);
     series->setPen(pen);
     series->setPointsVisible(true);
     double highest = 0;
@@ -128,10 +128,10 @@ QChart* TReportCharts::TimePerExercise(const TReportFigures& figures)
         highest = std::max(highest, seconds);
     }
     chart->addSeries(series);
-    QCategoryAxis* days = DayAxis(figures);
+    QCategoryAxis* days = DayAxis(figures, scale);
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
-    QValueAxis* seconds = CountAxis(highest, TranslateText(QStringLiteral("Seconds")));
+    QValueAxis* seconds = CountAxis(highest, TranslateText(QStringLiteral("Seconds")), scale);
     chart->addAxis(seconds, Qt::AlignLeft);
     series->attachAxis(seconds);
     return chart;

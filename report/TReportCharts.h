@@ -12,7 +12,8 @@ class QChart;
 
 class TReportCharts {
 public:
-    // New charts; the caller owns them.
-    static QChart* ExercisesPerDay(const TReportFigures& figures);
-    static QChart* TimePerExercise(const TReportFigures& figures);
+    // New charts, their letters and lines Scale times their designed size;
+    // the caller owns them.
+    static QChart* ExercisesPerDay(const TReportFigures& figures, int scale = 1);
+    static QChart* TimePerExercise(const TReportFigures& figures, int scale = 1);
 };

@@ -38,6 +38,7 @@ constexpr int PeriodPresetShown = 2;
 constexpr int ButtonTop = 424;
 constexpr int HeaderHeight = 32;
 constexpr int NumberColumnWidth = 80;
+constexpr int RowHeight = 19;
 constexpr int ButtonHeight = 38;
 
 // The look of the teacher options, whose part this dialog is.
@@ -54,14 +55,14 @@ QHeaderView { font-weight: bold; font-size: 11px; }
 QHeaderView::section { background: #BBDEFB; border: none; padding: 1px; }
 QDateEdit, QComboBox { font-size: 12px; }
 QChartView { background: transparent; border: none; }
-QPushButton { font-size: 14px; font-weight: bold; color: #FFFFFF; background: #42A5F5;
+QDialog#ReportDialog > QPushButton, QMessageBox QPushButton { font-size: 14px; font-weight: bold; color: #FFFFFF; background: #42A5F5;
               border: 2px solid #1E88E5; border-radius: 12px; }
-QPushButton:hover { background: #64B5F6; }
-QPushButton:pressed { background: #1E88E5; }
-QPushButton:default { background: #66BB6A; border-color: #43A047; }
-QPushButton#DeleteButton { background: #EF5350; border-color: #E53935; }
-QPushButton#DeleteButton:hover { background: #E57373; }
-QPushButton:disabled { background: #B0BEC5; border-color: #90A4AE; }
+QDialog#ReportDialog > QPushButton:hover, QMessageBox QPushButton:hover { background: #64B5F6; }
+QDialog#ReportDialog > QPushButton:pressed, QMessageBox QPushButton:pressed { background: #1E88E5; }
+QDialog#ReportDialog > QPushButton:default, QMessageBox QPushButton:default { background: #66BB6A; border-color: #43A047; }
+QDialog#ReportDialog > QPushButton#DeleteButton { background: #EF5350; border-color: #E53935; }
+QDialog#ReportDialog > QPushButton#DeleteButton:hover { background: #E57373; }
+QDialog#ReportDialog > QPushButton:disabled, QMessageBox QPushButton:disabled { background: #B0BEC5; border-color: #90A4AE; }
 QMessageBox { background: #FFF8E1; }
 QMessageBox QPushButton { min-width: 90px; min-height: 34px; padding: 0 14px; }
 )");
@@ -86,8 +87,8 @@ QString SafeFileName(QString name)
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
     for (QChar& c : name)
         if (refused.contains(c) || c.unicode() < 0x20)
-            c = u'-';
-    return name;
+            c = u' ';
+    return name.simplified();
 }
 
 }
@@ -139,12 +140,12 @@ void TReportDialog::CreateControls()
 
     m_table = new QTableWidget(TActivityNames::Count + 1, 6, this);
     m_table->setObjectName(QStringLiteral("ReportTable"));
-    m_table->setGeometry(8, 44, 616, HeaderHeight + 9 * 19 + 4);
+    m_table->setGeometry(8, 44, 616, HeaderHeight + 9 * RowHeight + 4);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(19);
+    m_table->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_table->horizontalHeader()->setFixedHeight(HeaderHeight);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < 6; ++column) {
@@ -237,7 +238,7 @@ void TReportDialog::RetranslateTexts()
     m_table->horizontalHeader()->ensurePolished();
     const QFontMetrics metrics(m_table->horizontalHeader()->font());
     for (qsizetype column = 1; column < header.size(); ++column)
-        if (metrics.horizontalAdvance(header[column]) > NumberColumnWidth - 4)
+        if (metrics.horizontalAdvance(header[column]) > m_table->columnWidth(int(column)) - 4)
             header[column] = TwoLines(header[column]);
     m_table->setHorizontalHeaderLabels(header);
     m_printButton->setText(TranslateText(QStringLiteral("Print…")));
@@ -342,12 +343,37 @@ void TReportDialog::ShowFigures()
             m_table->setItem(row, column, item);
         }
     }
-    for (auto [view, chart] : { std::pair { m_dayChart, TReportCharts::ExercisesPerDay(m_figures) },
-             std::pair { m_timeChart, TReportCharts::TimePerExercise(m_figures) } }) {
+    ShowCharts();
+}
+
+void TReportDialog::ShowCharts()
+{
+    for (auto [view, chart] : { std::pair { m_dayChart, TReportCharts::ExercisesPerDay(m_figures, m_scale) },
+             std::pair { m_timeChart, TReportCharts::TimePerExercise(m_figures, m_scale) } }) {
         QChart* previous = view->chart();
         view->setChart(chart);
         delete previous;
     }
+}
+
+void TReportDialog::FormScaled()
+{
+    m_scale = ScaleFactor();
+    ApplyScale();
+}
+
+void TReportDialog::FormHide()
+{
+    m_scale = 1;
+    ApplyScale();
+}
+
+void TReportDialog::ApplyScale()
+{
+    m_table->verticalHeader()->setDefaultSectionSize(RowHeight * m_scale);
+    for (int column = 1; column < m_table->columnCount(); ++column)
+        m_table->setColumnWidth(column, NumberColumnWidth * m_scale);
+    ShowCharts();
 }
 
 void TReportDialog::ShowProblem(const QString& problem)

@@ -60,8 +60,15 @@ public:
     // Replaces the file dialog (an empty function restores the default).
     void SetFileChooser(TFileChooser chooser) { m_fileChooser = std::move(chooser); }
 
+protected:
+    void FormScaled() override;
+    void FormHide() override;
+
 private:
     void CreateControls();
+    // The table's columns and rows and the charts at the dialog's scale.
+    void ApplyScale();
+    void ShowCharts();
     void FillChildren();
     void RetranslateTexts();
     // Reads the record again and shows what it holds for the choices.
@@ -75,6 +82,7 @@ private:
     TReportFigures m_figures;
     TFileChooser m_fileChooser;
     int m_languageListener = 0;
+    int m_scale = 1;
     bool m_filling = false;
 
     QLabel* m_childLabel = nullptr;

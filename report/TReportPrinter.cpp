@@ -16,6 +16,11 @@ namespace {
 
 constexpr int Margin = 20;
 constexpr int RowHeight = 26;
+// Room for a heading on two lines.
+constexpr int HeaderHeight = 44;
+// The charts' letters beside the table's: a chart is laid out smaller than
+// its place on the page and drawn enlarged into it.
+constexpr double ChartEnlargement = 1.5;
 constexpr int NameColumn = 360;
 
 QFont PageFont(int pixels, bool bold = false)
@@ -36,12 +41,12 @@ int PaintTable(QPainter& painter, int top, int width, const TReportFigures& figu
         return column == 0 ? QRect(Margin, y, NameColumn, RowHeight)
                            : QRect(Margin + NameColumn + (column - 1) * numberColumn, y, numberColumn, RowHeight);
     };
-    painter.fillRect(QRect(Margin, top, width, RowHeight), QColor(0xBB, 0xDE, 0xFB));
+    painter.fillRect(QRect(Margin, top, width, HeaderHeight), QColor(0xBB, 0xDE, 0xFB));
     painter.setFont(PageFont(14, true));
     for (int column = 0; column < header.size(); ++column)
-        painter.drawText(cell(column, top).adjusted(6, 0, -6, 0),
-            Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignHCenter), header[column]);
-    int y = top + RowHeight;
+        painter.drawText(cell(column, top).adjusted(4, 0, -4, HeaderHeight - RowHeight),
+            Qt::AlignVCenter | Qt::TextWordWrap | (column == 0 ? Qt::AlignLeft : Qt::AlignHCenter), header[column]);
+    int y = top + HeaderHeight;
     for (size_t row = 0; row < rows.size(); ++row, y += RowHeight) {
         const bool total = row + 1 == rows.size();
         if (total)
@@ -60,14 +65,14 @@ int PaintTable(QPainter& painter, int top, int width, const TReportFigures& figu
 
 void PaintChart(QPainter& painter, QChart* made, const QRect& target)
 {
-    // A chart draws through a scene; laid out at the target's size in page
-    // units, its letters keep the size they have beside the table.
+    // A chart draws through a scene.
     QGraphicsScene scene;
     std::unique_ptr<QChart> chart(made);
     scene.addItem(chart.get());
-    chart->resize(target.size());
+    const QSizeF laidOut = QSizeF(target.size()) / ChartEnlargement;
+    chart->resize(laidOut);
     chart->layout()->activate();
-    scene.render(&painter, target, QRectF(QPointF(0, 0), target.size()));
+    scene.render(&painter, target, QRectF(QPointF(0, 0), laidOut));
     scene.removeItem(chart.get());
 }
 

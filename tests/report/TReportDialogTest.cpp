@@ -203,7 +203,7 @@ TEST_F(TReportDialogTest, SpreadsheetFileHoldsTheChosenRowsOrSaysWhyNot)
         dialog.ExportButtonClick();
         EXPECT_TRUE(messages.said.isEmpty());
     }
-    EXPECT_TRUE(proposed.endsWith("Report- Ann.csv")) << proposed.toStdString();
+    EXPECT_TRUE(proposed.endsWith("/Report Ann.csv")) << proposed.toStdString();
     QFile file(chosen);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray document = file.readAll();
