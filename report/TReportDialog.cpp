@@ -404,7 +404,10 @@ void TReportDialog::PrintButtonClick()
 
 void TReportDialog::ExportButtonClick()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A home without a documents folder proposes the home itself.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
     const QString proposed = QDir(folder).filePath(SafeFileName(Title()) + QStringLiteral(".csv"));
     const QString path = m_fileChooser ? m_fileChooser(proposed) : DefaultFileChooser(proposed);
     if (path.isEmpty())

@@ -9,6 +9,7 @@ QLocale TReportLocale::Current()
     const QString name = TProgramDictionaries::Instance().LanguageName();
     for (const TProgramLanguages::TLanguage& language : TProgramLanguages::All())
         if (language.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return QLocale(language.Code);
+            // The program's English is British, and so are its dates.
+            return QLocale(language.Code == QStringLiteral("en") ? QStringLiteral("en_GB") : language.Code);
     return QLocale();
 }

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -204,6 +205,8 @@ TEST_F(TReportDialogTest, SpreadsheetFileHoldsTheChosenRowsOrSaysWhyNot)
         EXPECT_TRUE(messages.said.isEmpty());
     }
     EXPECT_TRUE(proposed.endsWith("/Report Ann.csv")) << proposed.toStdString();
+    // In a folder that is there, even in a home without a documents folder.
+    EXPECT_TRUE(QFileInfo(proposed).dir().exists()) << proposed.toStdString();
     QFile file(chosen);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray document = file.readAll();
