@@ -85,6 +85,19 @@ QValueAxis* CountAxis(double highest, const QString& title, int scale)
     return axis;
 }
 
+// The series the chart shows, against the days and a count up to Highest.
+void AddAxes(QChart& chart, QAbstractSeries& series, const TReportFigures& figures, double highest,
+    const QString& title, int scale)
+{
+    chart.addSeries(&series);
+    QCategoryAxis* days = DayAxis(figures, scale);
+    chart.addAxis(days, Qt::AlignBottom);
+    series.attachAxis(days);
+    QValueAxis* counts = CountAxis(highest, title, scale);
+    chart.addAxis(counts, Qt::AlignLeft);
+    series.attachAxis(counts);
+}
+
 }
 
 QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures, int scale)
@@ -101,13 +114,7 @@ QChart* TReportCharts::ExercisesPerDay(const TReportFigures& figures, int scale)
     auto* series = new QBarSeries;
     series->append(set);
     series->setBarWidth(0.8);
-    chart->addSeries(series);
-    QCategoryAxis* days = DayAxis(figures, scale);
-    chart->addAxis(days, Qt::AlignBottom);
-    series->attachAxis(days);
-    QValueAxis* counts = CountAxis(highest, TranslateText(QStringLiteral("Exercises")), scale);
-    chart->addAxis(counts, Qt::AlignLeft);
-    series->attachAxis(counts);
+    AddAxes(*chart, *series, figures, highest, TranslateText(QStringLiteral("Exercises")), scale);
     return chart;
 }
 
@@ -127,12 +134,6 @@ QChart* TReportCharts::TimePerExercise(const TReportFigures& figures, int scale)
         series->append(double(i), seconds);
         highest = std::max(highest, seconds);
     }
-    chart->addSeries(series);
-    QCategoryAxis* days = DayAxis(figures, scale);
-    chart->addAxis(days, Qt::AlignBottom);
-    series->attachAxis(days);
-    QValueAxis* seconds = CountAxis(highest, TranslateText(QStringLiteral("Seconds")), scale);
-    chart->addAxis(seconds, Qt::AlignLeft);
-    series->attachAxis(seconds);
+    AddAxes(*chart, *series, figures, highest, TranslateText(QStringLiteral("Seconds")), scale);
     return chart;
 }

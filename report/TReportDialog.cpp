@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/TReportDialog.h"
 
+#include "dialogs/TKVDialogStyle.h"
 #include "platform/TDialogs.h"
 #include "platform/TPicturePrinter.h"
 #include "records/TRecordStore.h"
@@ -66,19 +67,6 @@ QDialog#ReportDialog > QPushButton:disabled, QMessageBox QPushButton:disabled { 
 QMessageBox { background: #FFF8E1; }
 QMessageBox QPushButton { min-width: 90px; min-height: 34px; padding: 0 14px; }
 )");
-}
-
-// Text broken at the space nearest its middle.
-QString TwoLines(QString text)
-{
-    const qsizetype middle = text.size() / 2;
-    qsizetype best = -1;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
-            best = i;
-    if (best >= 0)
-        text[best] = u'\n';
-    return text;
 }
 
 // A file name without the characters file systems refuse.
@@ -239,7 +227,7 @@ void TReportDialog::RetranslateTexts()
     const QFontMetrics metrics(m_table->horizontalHeader()->font());
     for (qsizetype column = 1; column < header.size(); ++column)
         if (metrics.horizontalAdvance(header[column]) > m_table->columnWidth(int(column)) - 4)
-            header[column] = TwoLines(header[column]);
+            header[column] = TKVDialogStyle::OnTwoLines(header[column]);
     m_table->setHorizontalHeaderLabels(header);
     m_printButton->setText(TranslateText(QStringLiteral("Print…")));
     m_exportButton->setText(TranslateText(QStringLiteral("Spreadsheet…")));

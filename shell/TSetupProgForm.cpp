@@ -8,6 +8,7 @@
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
+#include "dialogs/TKVDialogStyle.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "platform/TColor.h"
@@ -146,18 +147,6 @@ int TextWidth(const QFont& font, const QString& text)
     return width;
 }
 
-// The text on two lines, broken at the space nearest the middle.
-QString OnTwoLines(const QString& text)
-{
-    int best = -1;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char(' ')
-            && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
-            best = i;
-    }
-    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
-}
-
 void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
 {
     const int rowWidth = int(buttons.size()) * ButtonWidth;
@@ -179,7 +168,7 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     if (!fits()) {
         for (QString& text : texts)
             if (TextWidth(font, text) + ButtonTextMargin > ButtonWidth)
-                text = OnTwoLines(text);
+                text = TKVDialogStyle::OnTwoLines(text);
         // Two lines must stand inside the button's height.
         font.setPixelSize(std::min(font.pixelSize(), (ButtonHeight - 6) / 2));
     }
