@@ -11,7 +11,11 @@
 #include "records/TRecordServerSettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -145,6 +149,67 @@ void PostgresClassExercises(benchmark::State& state)
     ReadTheClass(state, database, state.range(0) == 1);
 }
 BENCHMARK(PostgresClassExercises)->Arg(0)->Arg(1)->ArgName("one_child")->Unit(benchmark::kMillisecond);
+
+// Context switches of all the process's threads so far, voluntary or not.
+double ContextSwitches()
+{
+    double switches = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.contains("ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    }
+    return switches;
+}
+
+// The resting program's wake-ups with a keeper beside its event loop: none
+// (the baseline), one without a server, one whose server took everything,
+// one whose server cannot be reached (it tries again a minute later).
+void IdleKeeperWakeups(benchmark::State& state)
+{
+    QTemporaryDir folder(BenchFolder());
+    TRecordServerSettings settings;
+    if (state.range(0) == 2) {
+        settings.Host = qEnvironmentVariable("QUILO_TEST_PGHOST");
+        settings.Port = qEnvironmentVariableIntValue("QUILO_TEST_PGPORT");
+        settings.Database = qEnvironmentVariable("QUILO_TEST_PGDATABASE");
+        settings.User = qEnvironmentVariable("QUILO_TEST_PGUSER");
+        settings.PasswordFile = qEnvironmentVariable("QUILO_TEST_PGPASSWORD_FILE");
+        if (settings.Host.isEmpty()) {
+            state.SkipWithError("no PostgreSQL server: run the benchmark through scripts/with-postgres.sh");
+            return;
+        }
+    } else if (state.range(0) == 3) {
+        settings.Host = folder.filePath(QStringLiteral("no-server"));
+        settings.Database = settings.User = QStringLiteral("quilo");
+    }
+    std::unique_ptr<TRecordKeeper> keeper;
+    if (state.range(0) > 0) {
+        keeper = std::make_unique<TRecordKeeper>(folder.filePath(QStringLiteral("records.sqlite")), settings);
+        keeper->Record(Exercise(1, keeper->AddChild(QStringLiteral("Anna"), 1).Id));
+    }
+    const auto rest = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // Settled: the first send done.
+    rest(3000);
+    constexpr int RestMs = 10000;
+    double switches = 0;
+    for (auto _ : state) {
+        const double before = ContextSwitches();
+        rest(RestMs);
+        switches = ContextSwitches() - before;
+    }
+    // The timer that ends the rest is one of them.
+    state.counters["switches"] = switches;
+    state.counters["wakeups_per_s"] = switches * 1000 / RestMs;
+}
+BENCHMARK(IdleKeeperWakeups)->DenseRange(0, 3)->ArgName("keeper")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }
 

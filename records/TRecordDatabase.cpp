@@ -417,13 +417,18 @@ std::vector<TExerciseRecord> TRecordDatabase::Exercises(const TRecordQuery& quer
         conditions.append(QStringLiteral("ended < ?"));
         values.append(InstantText(query.To));
     }
-    QString statement = QStringLiteral("select ") + SelectedColumns + QStringLiteral(" from exercises");
+    QString conditionText;
     if (!conditions.isEmpty())
-        statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    statement += QStringLiteral(" order by ended, id");
+        conditionText = QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return Select(conditionText + QStringLiteral(" order by ended, id"), values);
+}
+
+std::vector<TExerciseRecord> TRecordDatabase::Select(const QString& conditions, const QVariantList& values)
+{
+    std::vector<TExerciseRecord> exercises;
     QSqlQuery select(m_database);
     select.setForwardOnly(true);
-    select.prepare(statement);
+    select.prepare(QStringLiteral("select ") + SelectedColumns + QStringLiteral(" from exercises") + conditions);
     for (const QVariant& value : values)
         select.addBindValue(value);
     if (!Run(select))
@@ -451,20 +456,9 @@ void TRecordDatabase::DeleteExercises(const std::optional<QString>& childId)
 
 std::vector<TExerciseRecord> TRecordDatabase::Unsent(int limit)
 {
-    std::vector<TExerciseRecord> exercises;
     if (!m_open)
-        return exercises;
-    QSqlQuery select(m_database);
-    select.setForwardOnly(true);
-    select.prepare(QStringLiteral("select ") + SelectedColumns
-        + QStringLiteral(" from exercises where not sent order by ended, id limit ?"));
-    select.addBindValue(limit);
-    if (!Run(select))
-        return exercises;
-    while (select.next())
-        exercises.push_back(ExerciseFrom(select));
-    Succeed();
-    return exercises;
+        return {};
+    return Select(QStringLiteral(" where not sent order by ended, id limit ?"), { limit });
 }
 
 bool TRecordDatabase::MarkSent(const std::vector<QString>& ids)

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QVariantList>
 #include <memory>
 
 class QSqlError;
@@ -66,6 +67,8 @@ private:
     bool Succeed();
     [[nodiscard]] bool InsertChild(const TChild& child);
     [[nodiscard]] bool InsertExercise(const TExerciseRecord& exercise);
+    // The rows that Conditions (a where and an order) and their Values give.
+    std::vector<TExerciseRecord> Select(const QString& conditions, const QVariantList& values);
 
     TRecordConnection m_where;
     QString m_connectionName;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 #include <algorithm>
 #include <set>
 
@@ -22,18 +23,21 @@ TRecordKeeper::TRecordKeeper(
     m_serverConnection = server.Connection(m_serverProblem);
     if (!m_local->IsOpen())
         return;
-    m_thread.setObjectName(QStringLiteral("record keeper"));
+    m_thread.setObjectName(QStringLiteral("record writer"));
     m_writer = new TRecordWriter(localFile);
     m_writer->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
+    m_thread.start();
     if (m_serverConnection) {
         m_sender = new TRecordSender(localFile, *m_serverConnection, retryMilliseconds);
-        m_sender->moveToThread(&m_thread);
-        connect(&m_thread, &QThread::finished, m_sender, &QObject::deleteLater);
+        m_sender->moveToThread(&m_sendThread);
+        connect(&m_sendThread, &QThread::finished, m_sender, &QObject::deleteLater);
         connect(m_sender, &TRecordSender::Tried, this, &TRecordKeeper::ServerTried, Qt::QueuedConnection);
-        connect(m_writer, &TRecordWriter::Written, m_sender, &TRecordSender::RequestSend);
+        // Asked on the writer's thread; the sender queues the send to its own.
+        connect(m_writer, &TRecordWriter::Written, m_sender, &TRecordSender::RequestSend, Qt::DirectConnection);
+        m_sendThread.setObjectName(QStringLiteral("record sender"));
+        m_sendThread.start(QThread::LowPriority);
     }
-    m_thread.start(QThread::LowPriority);
     // Rows left waiting by an earlier run go now.
     SendNow();
 }
@@ -43,7 +47,9 @@ TRecordKeeper::~TRecordKeeper()
     // The last exercises, the one the program's closing ended among them.
     Drain();
     m_thread.quit();
+    m_sendThread.quit();
     m_thread.wait();
+    m_sendThread.wait();
 }
 
 std::unique_ptr<TRecordKeeper> TRecordKeeper::ForUser(TKVSysReg& registry)
@@ -116,36 +122,33 @@ std::vector<TChild> TRecordKeeper::Children()
     return m_local->Children();
 }
 
-TChild TRecordKeeper::AddChild(const QString& name, int symbol)
+void TRecordKeeper::ChangeBoth(const std::function<void(TRecordStore& store)>& change)
 {
-    TChild child = m_local->AddChild(name, symbol);
+    change(*m_local);
     if (TRecordDatabase* server = Server()) {
-        server->ChangeChild(child);
+        change(*server);
         if (!server->Problem().isEmpty())
             ServerFailed();
     }
+}
+
+TChild TRecordKeeper::AddChild(const QString& name, int symbol)
+{
+    // The id is made here, so that both databases know the child by it.
+    const TChild child { QUuid::createUuid().toString(QUuid::WithoutBraces), name, symbol };
+    ChangeChild(child);
     return child;
 }
 
 void TRecordKeeper::ChangeChild(const TChild& child)
 {
-    m_local->ChangeChild(child);
-    if (TRecordDatabase* server = Server()) {
-        server->ChangeChild(child);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    ChangeBoth([&](TRecordStore& store) { store.ChangeChild(child); });
 }
 
 void TRecordKeeper::RemoveChild(const QString& childId)
 {
     Drain();
-    m_local->RemoveChild(childId);
-    if (TRecordDatabase* server = Server()) {
-        server->RemoveChild(childId);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    ChangeBoth([&](TRecordStore& store) { store.RemoveChild(childId); });
 }
 
 void TRecordKeeper::Record(const TExerciseRecord& exercise)
@@ -183,10 +186,5 @@ std::vector<TExerciseRecord> TRecordKeeper::Exercises(const TRecordQuery& query)
 void TRecordKeeper::DeleteExercises(const std::optional<QString>& childId)
 {
     Drain();
-    m_local->DeleteExercises(childId);
-    if (TRecordDatabase* server = Server()) {
-        server->DeleteExercises(childId);
-        if (!server->Problem().isEmpty())
-            ServerFailed();
-    }
+    ChangeBoth([&](TRecordStore& store) { store.DeleteExercises(childId); });
 }

@@ -4,7 +4,7 @@
 // The record the program uses. Every finished exercise is handed to a
 // worker thread that writes it at once to the SQLite database in the user's
 // data folder, so that recording never waits for the disk; when the machine
-// names a school's server, the same thread sends the rows on, and they wait
+// names a school's server, another thread sends the rows on, and they wait
 // in the local database while the server cannot be reached. Reads come from
 // the server when it answers (with this machine's rows still waiting
 // added), else from the local database, and see every exercise recorded
@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 class TKVSysReg;
@@ -61,6 +62,8 @@ signals:
 
 private:
     TRecordDatabase* Server();
+    // Makes a teacher's change in the local database and on the server.
+    void ChangeBoth(const std::function<void(TRecordStore& store)>& change);
     void ServerFailed();
     void ServerTried(bool reachable);
     // Waits until the writer wrote what it was handed.
@@ -73,8 +76,10 @@ private:
     std::unique_ptr<TRecordDatabase> m_server;
     bool m_serverAnswers = true;
     QString m_serverProblem;
-    // The worker thread and its two jobs, which it owns.
+    // The worker threads, each owning its job: the sender on one of its own,
+    // so that a slow server never holds up a write or a read.
     QThread m_thread;
     TRecordWriter* m_writer = nullptr;
+    QThread m_sendThread;
     TRecordSender* m_sender = nullptr;
 };

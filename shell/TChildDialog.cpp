@@ -48,8 +48,12 @@ TChildDialog::TChildDialog(const TChild& child, const TChildSymbols& symbols, QW
         button->setCheckable(true);
         button->setGeometry(16 + (i % SymbolColumns) * SymbolCell, 106 + (i / SymbolColumns) * SymbolCell,
             SymbolCell - 6, SymbolCell - 6);
-        button->setIcon(QPixmap::fromImage(symbols.Picture(i, true).Image()));
+        button->setIcon(symbols.Icon(i));
         button->setIconSize(QSize(52, 52));
+        // The chosen symbol must stand out at a glance.
+        button->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 2px solid #9aa5ad; "
+                                             "border-radius: 6px; } QToolButton:checked { background: #ffe066; "
+                                             "border: 4px solid #e07000; }"));
         button->setToolTip(TChildSymbols::Name(i));
         button->setAccessibleName(TChildSymbols::Name(i));
         m_symbolGroup->addButton(button, i);

@@ -33,7 +33,7 @@ TLayout LayoutFor(int count)
 {
     if (count <= TChildPicker::LargeLayoutChildren)
         return { 4, QSize(142, 116), 14, false };
-    return { 6, QSize(96, 68), 10, true };
+    return { 6, QSize(96, 68), 9, true };
 }
 
 TFont PickerFont(int size)
@@ -60,8 +60,6 @@ TChildPicker::TChildPicker(TForm* over, std::vector<TChild> children, const TChi
         SetParent(over);
         SetAlign(TAlign::alClient);
     }
-    if (m_children.size() > size_t(MaxChildren))
-        m_children.resize(size_t(MaxChildren));
     CreateControls(symbols);
     LayOutButtons();
     Translate();
@@ -71,7 +69,7 @@ TChildPicker::TChildPicker(TForm* over, std::vector<TChild> children, const TChi
     Show();
     BringToFront();
     SetFocus();
-    MoveFocus(m_buttons.empty() ? -1 : 0);
+    ShowPage(0);
 }
 
 TChildPicker* TChildPicker::ShowOrStart(TSession& session, TForm* menu, bool ask, const std::function<void()>& start)
@@ -106,13 +104,15 @@ void TChildPicker::CreateControls(const TChildSymbols& symbols)
     m_title->SetBounds(0, 8, LogicalWidth, TitleHeight - 12);
     m_title->SetAlignment(TAlignment::taCenter);
     m_title->SetFont(PickerFont(22));
+    m_title->SetColorFrame(PickerColor);
+    m_title->SetBorder(false);
 
     const TLayout layout = LayoutFor(int(m_children.size()));
     for (size_t i = 0; i < m_children.size(); ++i) {
         auto* button = new TKVSpeedButton(this);
         button->SetName(QStringLiteral("ChildButton%1").arg(i + 1));
         button->SetLayout(TButtonLayout::blGlyphTop);
-        button->SetSpacing(2);
+        button->SetSpacing(layout.SmallSymbols ? 0 : 2);
         button->SetColorFace(ButtonFace);
         button->SetColorFaceDown(RGBColor(0xFF, 0xF4, 0xB0));
         button->SetFont(PickerFont(layout.FontSize));
@@ -126,10 +126,25 @@ void TChildPicker::CreateControls(const TChildSymbols& symbols)
     m_backButton = new TKVSpeedButton(this);
     m_backButton->SetName(QStringLiteral("BackButton"));
     m_backButton->SetBounds(Gap, LogicalHeight - FootHeight + 4, 150, FootHeight - 12);
-    m_backButton->SetColorFace(ButtonFace);
-    m_backButton->SetFont(PickerFont(11));
+    m_backButton->SetColorFace(RGBColor(0xFF, 0xF4, 0xB0));
+    m_backButton->SetFont(PickerFont(13));
     m_backButton->SetCursor(crHand);
     m_backButton->OnClick = [this](TGraphicControl*) { Back(); };
+
+    // Arrows a child who cannot read follows to the rest of a large class.
+    auto pageButton = [this](const char* name, const QString& arrow, int left, int step) {
+        auto* button = new TKVSpeedButton(this);
+        button->SetName(QString::fromLatin1(name));
+        button->SetBounds(left, LogicalHeight - FootHeight + 4, 70, FootHeight - 12);
+        button->SetColorFace(RGBColor(0xFF, 0xF4, 0xB0));
+        button->SetFont(PickerFont(16));
+        button->SetCaption(arrow);
+        button->SetCursor(crHand);
+        button->OnClick = [this, step](TGraphicControl*) { ShowPage(m_page + step); };
+        return button;
+    };
+    m_previousPage = pageButton("PreviousPageButton", QStringLiteral("\u25C0"), LogicalWidth - 2 * (70 + Gap), -1);
+    m_nextPage = pageButton("NextPageButton", QStringLiteral("\u25B6"), LogicalWidth - 70 - Gap, 1);
 
     // Last, so that the ring lies over the buttons.
     m_focusFrame = new TKVFocusFrame(this);
@@ -138,28 +153,55 @@ void TChildPicker::CreateControls(const TChildSymbols& symbols)
 
 void TChildPicker::LayOutButtons()
 {
-    const int count = int(m_buttons.size());
-    if (count == 0)
+    const int total = int(m_buttons.size());
+    if (total == 0)
         return;
-    const TLayout layout = LayoutFor(count);
-    const int columns = std::min(count, layout.Columns);
-    const int rows = (count + columns - 1) / columns;
-    const int width = columns * layout.Button.width() + (columns - 1) * Gap;
-    const int height = rows * layout.Button.height() + (rows - 1) * Gap;
-    const int areaHeight = LogicalHeight - TitleHeight - FootHeight;
-    const int left = (LogicalWidth - width) / 2;
-    const int top = TitleHeight + std::max(0, (areaHeight - height) / 2);
-    for (int i = 0; i < count; ++i) {
-        const int row = i / columns;
-        // A short last row is centred under the full ones.
-        const int inRow = row == rows - 1 ? count - row * columns : columns;
-        const int rowLeft = left + (columns - inRow) * (layout.Button.width() + Gap) / 2;
-        const QRect rect(
-            QPoint(rowLeft + (i % columns) * (layout.Button.width() + Gap), top + row * (layout.Button.height() + Gap)),
-            layout.Button);
-        m_buttons[size_t(i)]->SetBounds(rect.x(), rect.y(), rect.width(), rect.height());
-        m_buttonRects.push_back(rect);
+    // One size for every page, so that a child's button looks the same on each.
+    const TLayout layout = LayoutFor(std::min(total, PageChildren));
+    for (int first = 0; first < total; first += PageChildren) {
+        const int count = std::min(PageChildren, total - first);
+        const int columns = std::min(count, layout.Columns);
+        const int rows = (count + columns - 1) / columns;
+        const int width = columns * layout.Button.width() + (columns - 1) * Gap;
+        const int height = rows * layout.Button.height() + (rows - 1) * Gap;
+        const int areaHeight = LogicalHeight - TitleHeight - FootHeight;
+        const int left = (LogicalWidth - width) / 2;
+        const int top = TitleHeight + std::max(0, (areaHeight - height) / 2);
+        for (int i = 0; i < count; ++i) {
+            const int row = i / columns;
+            // A short last row is centred under the full ones.
+            const int inRow = row == rows - 1 ? count - row * columns : columns;
+            const int rowLeft = left + (columns - inRow) * (layout.Button.width() + Gap) / 2;
+            const QRect rect(QPoint(rowLeft + (i % columns) * (layout.Button.width() + Gap),
+                                 top + row * (layout.Button.height() + Gap)),
+                layout.Button);
+            m_buttons[size_t(first + i)]->SetBounds(rect.x(), rect.y(), rect.width(), rect.height());
+            m_buttonRects.push_back(rect);
+        }
     }
+}
+
+int TChildPicker::PageCount() const { return std::max(1, (int(m_buttons.size()) + PageChildren - 1) / PageChildren); }
+
+std::vector<QRect> TChildPicker::PageRects() const
+{
+    const auto first = m_buttonRects.begin() + std::min<qsizetype>(PageStart(), qsizetype(m_buttonRects.size()));
+    const auto last
+        = m_buttonRects.begin() + std::min<qsizetype>(PageStart() + PageChildren, qsizetype(m_buttonRects.size()));
+    return { first, last };
+}
+
+void TChildPicker::ShowPage(int page)
+{
+    m_page = std::clamp(page, 0, PageCount() - 1);
+    for (int i = 0; i < int(m_buttons.size()); ++i)
+        m_buttons[size_t(i)]->SetVisible(i / PageChildren == m_page);
+    const bool paged = PageCount() > 1;
+    m_previousPage->SetVisible(paged);
+    m_nextPage->SetVisible(paged);
+    m_previousPage->SetEnabled(m_page > 0);
+    m_nextPage->SetEnabled(m_page < PageCount() - 1);
+    MoveFocus(m_buttons.empty() ? -1 : PageStart());
 }
 
 void TChildPicker::Translate()
@@ -195,10 +237,13 @@ void TChildPicker::KeyDown(int& key, TShiftState shift)
             return std::nullopt;
         }
     }();
+    const int start = PageStart();
     if (direction) {
-        MoveFocus(TKeyNavigation::Step(m_buttonRects, m_focus, *direction));
+        MoveFocus(start + TKeyNavigation::Step(PageRects(), m_focus - start, *direction));
     } else if (key == VK_TAB) {
-        MoveFocus(TKeyNavigation::Next(m_buttonRects, m_focus, shift & ssShift));
+        MoveFocus(start + TKeyNavigation::Next(PageRects(), m_focus - start, shift & ssShift));
+    } else if (key == VK_NEXT || key == VK_PRIOR) {
+        ShowPage(m_page + (key == VK_NEXT ? 1 : -1));
     } else if (key == VK_SPACE || key == VK_RETURN) {
         Choose(m_focus);
     } else if (key == VK_ESCAPE) {

@@ -2,9 +2,11 @@
 #pragma once
 
 // Who is playing: laid over the main menu when a session starts, one large
-// button per child with their symbol and name. One click or tap chooses; the
-// arrow keys and Tab move the focus ring and Space or Enter chooses; Esc or
-// the back button returns to the menu. It frees itself when it is done.
+// button per child with their symbol and name, a whole class on a page and
+// more behind the arrows. One click or tap chooses; the arrow keys and Tab
+// move the focus ring, Page Up and Page Down turn the page, and Space or
+// Enter chooses; Esc or the back button returns to the menu. It frees itself
+// when it is done.
 
 #include "platform/TForm.h"
 #include "records/TChild.h"
@@ -21,8 +23,8 @@ class TKVSpeedButton;
 
 class TChildPicker : public TForm {
 public:
-    // The most children the picker shows; the teacher options add no more.
-    static constexpr int MaxChildren = 30;
+    // The most children one page shows.
+    static constexpr int PageChildren = 30;
     // Up to this many children get the large symbols.
     static constexpr int LargeLayoutChildren = 12;
 
@@ -44,6 +46,10 @@ public:
 
     const std::vector<TKVSpeedButton*>& ChildButtons() const { return m_buttons; }
     TKVSpeedButton* BackButton() const { return m_backButton; }
+    TKVSpeedButton* PreviousPageButton() const { return m_previousPage; }
+    TKVSpeedButton* NextPageButton() const { return m_nextPage; }
+    int Page() const { return m_page; }
+    int PageCount() const;
     // The child whose button has the focus ring.
     int FocusIndex() const { return m_focus; }
 
@@ -56,6 +62,11 @@ private:
     // centred on the surface below the title.
     void LayOutButtons();
     void MoveFocus(int index);
+    // Shows the children of Page and puts the focus on its first.
+    void ShowPage(int page);
+    // The buttons' places on the current page, and the index of its first child.
+    std::vector<QRect> PageRects() const;
+    int PageStart() const { return m_page * PageChildren; }
     void Choose(int index);
     void Back();
     void Translate();
@@ -65,8 +76,11 @@ private:
     std::vector<QRect> m_buttonRects;
     TKVLabel* m_title = nullptr;
     TKVSpeedButton* m_backButton = nullptr;
+    TKVSpeedButton* m_previousPage = nullptr;
+    TKVSpeedButton* m_nextPage = nullptr;
     TKVFocusFrame* m_focusFrame = nullptr;
     int m_focus = -1;
+    int m_page = 0;
     bool m_done = false;
     int m_languageListener = 0;
 };

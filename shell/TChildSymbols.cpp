@@ -5,6 +5,8 @@
 #include "data/TKVResourceHelper.h"
 #include "settings/TProgramDictionaries.h"
 
+#include <QBitmap>
+#include <QImage>
 #include <array>
 
 namespace {
@@ -63,4 +65,15 @@ TBitmap TChildSymbols::Picture(int symbol, bool small) const
 {
     std::unique_ptr<TBitmap> bitmap = m_resources->CreateResourceObject(EntryName(symbol, small));
     return bitmap ? *bitmap : TBitmap();
+}
+
+QPixmap TChildSymbols::Icon(int symbol) const
+{
+    const QImage image = Picture(symbol, false).Image();
+    if (image.isNull())
+        return {};
+    // The bitmaps key their see-through parts by the colour of their top-left pixel.
+    QPixmap icon = QPixmap::fromImage(image);
+    icon.setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0), Qt::MaskInColor)));
+    return icon;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/TBitmap.h"
 
+#include <QPixmap>
 #include <QString>
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
     // Symbol's picture; an empty bitmap when the archive lacks it. A symbol
     // out of range shows the first one.
     TBitmap Picture(int symbol, bool small) const;
+    // The large picture with its key colour see-through, for the teacher's
+    // lists and buttons; a null pixmap when the archive lacks it.
+    QPixmap Icon(int symbol) const;
     // What the symbol shows, in the program's language, for the teacher.
     static QString Name(int symbol);
     static QString EntryName(int symbol, bool small);

@@ -5,12 +5,12 @@
 #include "records/TRecordStore.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TChildDialog.h"
-#include "shell/TChildPicker.h"
 #include "shell/TChildSymbols.h"
 #include "shell/TSession.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -79,7 +79,12 @@ void TChildrenPage::FillChildList(const QString& selected)
     const TChildSymbols symbols;
     m_list->clear();
     for (const TChild& child : m_children) {
-        auto* item = new QListWidgetItem(QPixmap::fromImage(symbols.Picture(child.Symbol, true).Image()), child.Name);
+        // The symbol keeps its colours on the selected line, where the child's name is looked for.
+        QIcon icon;
+        const QPixmap picture = symbols.Icon(child.Symbol);
+        icon.addPixmap(picture, QIcon::Normal);
+        icon.addPixmap(picture, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, child.Name);
         item->setData(Qt::UserRole, child.Id);
         m_list->addItem(item);
         if (child.Id == selected)
@@ -107,7 +112,7 @@ void TChildrenPage::UpdateButtons()
     const bool usable = store && problem.isEmpty();
     const int count = int(m_children.size());
     const bool selected = m_list->currentItem() != nullptr;
-    m_add->setEnabled(usable && count < TChildPicker::MaxChildren);
+    m_add->setEnabled(usable);
     m_change->setEnabled(usable && selected);
     m_remove->setEnabled(usable && selected);
     // With nobody to choose the question would have no answer; a teacher who
@@ -122,9 +127,6 @@ void TChildrenPage::UpdateButtons()
     else if (count == 0)
         hint = TranslateText(QStringLiteral("Add the children first; then Start can ask who is playing. Each "
                                             "child finds their own picture, so they need not read their name."));
-    else if (count >= TChildPicker::MaxChildren)
-        hint = TranslateText(QStringLiteral("The list is full: the picker shows at most %s children."))
-                   .replace(QStringLiteral("%s"), QString::number(TChildPicker::MaxChildren));
     else
         hint = TranslateText(QStringLiteral("Each child finds their own picture, so they need not read their name."));
     m_hint->setText(hint);

@@ -462,6 +462,7 @@ void TSetupProgForm::RetranslateTexts()
     m_pages->setTabText(1, tr("Scenarios"));
     m_pages->setTabText(2, tr("My drawings"));
     m_pages->setTabText(3, tr("Children"));
+    FitTabs();
     m_childrenPage->Translate();
     m_drawingsGroup->setTitle(tr("Drawings added by the teacher"));
     AddDrawingButton->setText(tr("Add a drawing…"));
@@ -497,6 +498,21 @@ void TSetupProgForm::RetranslateTexts()
     CancelButton->setText(tr("Cancel"));
     OKButton->setText(tr("OK"));
     LayOutButtonRow({ SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton });
+}
+
+void TSetupProgForm::FitTabs()
+{
+    // In a language of long names the tabs first come closer together and
+    // then get smaller, so that every page's tab shows whole.
+    QTabBar* bar = m_pages->tabBar();
+    for (int font = 15; font >= 11; --font) {
+        for (int padding = 18; padding >= 6; padding -= 4) {
+            bar->setStyleSheet(
+                QStringLiteral("QTabBar::tab { font-size: %1px; padding: 4px %2px; }").arg(font).arg(padding));
+            if (bar->sizeHint().width() <= m_pages->width())
+                return;
+        }
+    }
 }
 
 TModalResult TSetupProgForm::ShowModal()

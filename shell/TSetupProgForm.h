@@ -115,6 +115,7 @@ private:
     void ApplyStyle();
     void ApplyCursors();
     void RetranslateTexts();
+    void FitTabs();
 
     void FormActivate();
     void FormDeactivate();

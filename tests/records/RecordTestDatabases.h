@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -77,6 +78,40 @@ inline bool OnTestServer(const QString& statement)
     QSqlDatabase::removeDatabase(name);
     return done;
 }
+
+// Another program that holds an SQLite file locked while it lives:
+// Statements take the lock, and it is given back at the end.
+class THeldLock {
+public:
+    THeldLock(const QString& file, const QStringList& statements)
+        : m_name(QStringLiteral("records-test-lock-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        other.setDatabaseName(file);
+        m_held = other.open();
+        for (const QString& statement : statements) {
+            QSqlQuery query(other);
+            m_held = m_held && query.exec(statement);
+        }
+    }
+    ~THeldLock()
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::database(m_name, false);
+            QSqlQuery(other).exec(QStringLiteral("rollback"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    THeldLock(const THeldLock&) = delete;
+    THeldLock& operator=(const THeldLock&) = delete;
+
+    bool IsHeld() const { return m_held; }
+
+private:
+    QString m_name;
+    bool m_held = false;
+};
 
 enum class TBackend { Sqlite, Postgres };
 

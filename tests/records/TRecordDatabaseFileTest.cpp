@@ -9,14 +9,14 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+using namespace RecordTestDatabases;
 
 namespace {
 
@@ -195,24 +195,13 @@ TEST(TRecordDatabaseFileTest, ALockedDatabaseIsReportedWhileTheLockLasts)
     MakeGoodDatabase(path, 3);
     {
         // Another program holds the file to itself.
-        const QString name = QStringLiteral("records-test-lock");
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(path);
-        ASSERT_TRUE(other.open());
-        QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec(QStringLiteral("pragma locking_mode = exclusive")));
-        ASSERT_TRUE(lock.exec(QStringLiteral("begin exclusive")));
-        {
-            TRecordDatabase database(TRecordConnection::Sqlite(path));
-            EXPECT_TRUE(database.Problem().contains(QStringLiteral("in use by another program")))
-                << database.Problem().toStdString();
-            ExpectAnswersWithNothing(database);
-        }
-        lock.exec(QStringLiteral("rollback"));
-        lock = QSqlQuery();
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        const THeldLock lock(
+            path, { QStringLiteral("pragma locking_mode = exclusive"), QStringLiteral("begin exclusive") });
+        ASSERT_TRUE(lock.IsHeld());
+        TRecordDatabase database(TRecordConnection::Sqlite(path));
+        EXPECT_TRUE(database.Problem().contains(QStringLiteral("in use by another program")))
+            << database.Problem().toStdString();
+        ExpectAnswersWithNothing(database);
     }
     TRecordDatabase database(TRecordConnection::Sqlite(path));
     EXPECT_TRUE(database.IsOpen()) << database.Problem().toStdString();

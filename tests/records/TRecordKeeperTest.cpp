@@ -12,8 +12,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -91,19 +89,13 @@ TEST(TRecordKeeperTest, AnExerciseThatMeetsALockIsWrittenWithTheNext)
     const QString file = folder.filePath(QStringLiteral("records.sqlite"));
     TRecordKeeper keeper(file, TRecordServerSettings {});
     const QString child = keeper.AddChild(QStringLiteral("Anna"), 2).Id;
-    const QString name = QStringLiteral("records-test-lock");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(file);
-        ASSERT_TRUE(other.open());
-        QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec(QStringLiteral("begin immediate")));
+        const THeldLock lock(file, { QStringLiteral("begin immediate") });
+        ASSERT_TRUE(lock.IsHeld());
         keeper.Record(Exercise(1, child));
         EXPECT_TRUE(WaitUntil([&] { return keeper.Problem().contains(QStringLiteral("in use")); }))
             << keeper.Problem().toStdString();
-        ASSERT_TRUE(lock.exec(QStringLiteral("rollback")));
     }
-    QSqlDatabase::removeDatabase(name);
     keeper.Record(Exercise(2, child));
     EXPECT_EQ(Ids(keeper.Exercises({})), Numbered(1, 2));
     EXPECT_EQ(keeper.Problem(), QString());

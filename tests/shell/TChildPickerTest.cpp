@@ -187,30 +187,50 @@ TEST_F(TChildPickerTest, WithoutTheQuestionOrWithoutChildrenStartGoesStraightOn)
     EXPECT_EQ(starts, 3);
 }
 
-TEST_F(TChildPickerTest, AWholeClassGetsSmallerButtonsThatAllFitOnTheSurface)
+// A whole class fits on a page with smaller symbols; a school's longer list
+// goes on behind the arrows.
+TEST_F(TChildPickerTest, AWholeClassFitsOnAPageAndMoreChildrenBehindTheArrows)
 {
-    for (int i = int(store.Children().size()); i < TChildPicker::MaxChildren; ++i)
-        store.AddChild(QStringLiteral("Child %1").arg(i + 1), i % TChildSymbols::Count);
+    const int total = TChildPicker::PageChildren + 10;
+    for (int i = int(store.Children().size()); i < total; ++i)
+        store.AddChild(QStringLiteral("Child %1").arg(i + 1, 2, 10, QLatin1Char('0')), i % TChildSymbols::Count);
     PressStart(true);
-    ASSERT_EQ(picker->ChildButtons().size(), size_t(TChildPicker::MaxChildren));
+    ASSERT_EQ(picker->ChildButtons().size(), size_t(total));
+    EXPECT_EQ(picker->PageCount(), 2);
+    EXPECT_FALSE(picker->PreviousPageButton()->Enabled());
+    const auto& buttons = picker->ChildButtons();
     const QRect surface(0, 0, 640, 480);
-    const QRect back = picker->BackButton()->BoundsRect();
-    for (size_t i = 0; i < picker->ChildButtons().size(); ++i) {
-        const QRect rect = picker->ChildButtons()[i]->BoundsRect();
+    const QRect foot = picker->BackButton()->BoundsRect().united(picker->NextPageButton()->BoundsRect());
+    for (int i = 0; i < TChildPicker::PageChildren; ++i) {
+        const QRect rect = buttons[size_t(i)]->BoundsRect();
+        EXPECT_TRUE(buttons[size_t(i)]->Visible()) << i;
         EXPECT_TRUE(surface.contains(rect)) << i;
-        EXPECT_FALSE(rect.intersects(back)) << i;
-        for (size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(rect.intersects(picker->ChildButtons()[j]->BoundsRect())) << i << " " << j;
+        EXPECT_FALSE(rect.intersects(foot)) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(rect.intersects(buttons[size_t(j)]->BoundsRect())) << i << " " << j;
     }
-    EXPECT_LT(picker->ChildButtons()[0]->Glyph().Image().width(), 64) << "the small symbols";
-    // The last child is reached from the first by the keys alone.
+    EXPECT_FALSE(buttons[size_t(TChildPicker::PageChildren)]->Visible()) << "the next page waits";
+    EXPECT_LT(buttons[0]->Glyph().Image().width(), 64) << "the small symbols";
+
+    // The last child of the page is reached from the first by the keys alone.
     for (int step = 0; step < 10; ++step) {
         SendKey(*picker.Form, Qt::Key_Down, Qt::NoModifier, {});
         SendKey(*picker.Form, Qt::Key_Right, Qt::NoModifier, {});
     }
-    EXPECT_EQ(picker->FocusIndex(), TChildPicker::MaxChildren - 1);
-    SendKey(*picker.Form, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(session->Child.Name, QStringLiteral("Child 30"));
+    EXPECT_EQ(picker->FocusIndex(), TChildPicker::PageChildren - 1);
+    // Page Down turns the page and Page Up back; the arrow's tap does too.
+    SendKey(*picker.Form, Qt::Key_PageDown, Qt::NoModifier, {});
+    EXPECT_EQ(picker->Page(), 1);
+    EXPECT_EQ(picker->FocusIndex(), TChildPicker::PageChildren);
+    SendKey(*picker.Form, Qt::Key_PageUp, Qt::NoModifier, {});
+    EXPECT_EQ(picker->Page(), 0);
+    Click(*picker.Form, picker->Presentation().LogicalToDevice(picker->NextPageButton()->BoundsRect().center()));
+    ASSERT_EQ(picker->Page(), 1);
+    EXPECT_FALSE(buttons[0]->Visible());
+    EXPECT_FALSE(picker->NextPageButton()->Enabled());
+    Click(*picker.Form, DeviceCentre(total - 1));
+    EXPECT_EQ(session->Child.Name, QStringLiteral("Child 40"));
+    EXPECT_EQ(starts, 1);
 }
 
 } // namespace

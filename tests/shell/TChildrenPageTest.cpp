@@ -3,8 +3,6 @@
 
 #include "data/TKVProjectId.h"
 #include "platform/TDialogs.h"
-#include "shell/TChildPicker.h"
-#include "shell/TChildSymbols.h"
 #include "tests/common/TFakeRecordStore.h"
 #include "tests/shell/TestSession.h"
 
@@ -123,19 +121,12 @@ TEST_F(TChildrenPageTest, TheTeacherAddsChangesAndRemovesChildren)
     EXPECT_TRUE(session->Child.Id.isEmpty()) << "nobody plays as a removed child";
 }
 
-TEST_F(TChildrenPageTest, ARecordThatCannotKeepChildrenOrAFullListIsExplained)
+TEST_F(TChildrenPageTest, ARecordThatCannotKeepChildrenIsExplained)
 {
     store.FailWith = QStringLiteral("The record of exercises is damaged.");
     page->FillChildList();
     EXPECT_FALSE(page->AddButton()->isEnabled());
     EXPECT_EQ(page->Hint()->text(), store.FailWith);
-
-    store.FailWith.clear();
-    for (int i = 0; i < TChildPicker::MaxChildren; ++i)
-        store.AddChild(QStringLiteral("Child %1").arg(i), i % TChildSymbols::Count);
-    page->FillChildList();
-    EXPECT_FALSE(page->AddButton()->isEnabled());
-    EXPECT_TRUE(page->Hint()->text().contains(QString::number(TChildPicker::MaxChildren)));
 
     session->RecordStore = nullptr;
     page->FillChildList();

@@ -781,10 +781,11 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         { "italiano", "setupprog-it", "Salva come", "Trova le differenze", false },
         { "português", "setupprog-pt", "Salvar como", "Encontre as diferenças", false },
     };
-    const QStringList sources = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools",
-        "Puzzle", "Spot the differences", "following color selection", "following picture colors", "use mirror",
-        "use zoom", "score", "puzzle 3x4", "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save",
-        "Save as", "Open", "Cancel" };
+    const QStringList sources
+        = { "Global settings", "Scenarios", "Color selection", "Use colors", "Mirror", "Tools", "Puzzle",
+              "Spot the differences", "following color selection", "following picture colors", "use mirror", "use zoom",
+              "score", "puzzle 3x4", "puzzle 4x4", "puzzle 4x5", "puzzle 5x5", "tolerant", "strict", "Save", "Save as",
+              "Open", "Cancel", "Children", "Ask who is playing when Start is pressed", "Add a child…", "Change…" };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         dictionaries.SelectLanguage(QString::fromUtf8(row.language));
@@ -798,6 +799,8 @@ TEST_F(TSetupProgFormTest, EveryLanguageFitsAndIsTranslated)
         };
         for (int tab = 0; tab < pages->count(); ++tab)
             expectTranslated(pages->tabText(tab));
+        // Every page's tab shows whole, without the arrows that scroll the others away.
+        EXPECT_LE(pages->tabBar()->sizeHint().width(), pages->width());
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
             RunLoopFor(20);

@@ -8,6 +8,7 @@
 #include "controls/TKVSpeedButton.h"
 #include "data/TDataSecrets.h"
 #include "platform/TApplication.h"
+#include "platform/TDialogs.h"
 #include "platform/TMouse.h"
 #include "platform/TTick.h"
 #include "records/TLoginChild.h"
@@ -19,6 +20,7 @@
 #include "tests/common/EventLoopWait.h"
 #include "tests/common/TFakeRecordStore.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUuid>
 #include <memory>
@@ -407,6 +409,13 @@ TEST_F(TScenFormQuiloRecordTest, NoRowWithoutAnExerciseAndNoneTwiceForOne)
 TEST_F(TScenFormQuiloRecordTest, ARecordThatCannotWriteNeverStopsTheChild)
 {
     store.FailWith = QStringLiteral("The record is damaged.");
+    // The problem is the teacher's to read; the child is shown no box.
+    int boxes = 0;
+    const TMessageDlgResponder previous = SetMessageDlgResponder([&](const QString&, TMsgDlgType, TMsgDlgButtons) {
+        ++boxes;
+        return mrOk;
+    });
+    const auto restore = qScopeGuard([&] { SetMessageDlgResponder(previous); });
     auto form = ShownForm();
     Answer(*form, true);
     EXPECT_TRUE(form->ExerciseDone);
@@ -414,6 +423,7 @@ TEST_F(TScenFormQuiloRecordTest, ARecordThatCannotWriteNeverStopsTheChild)
     EXPECT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
     form.reset();
     EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(boxes, 0);
     EXPECT_EQ(host->Count(WM_SLUITSCENARIO), 0);
 }
 
