@@ -45,6 +45,7 @@ void TKVDialog::showEvent(QShowEvent* event)
         while (factor > 1 && (width() * factor > host->width() || height() * factor > host->height()))
             --factor;
     m_scaler.Apply(*this, factor);
+    FormScaled();
     CentreOnHost();
 }
 

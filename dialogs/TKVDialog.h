@@ -29,6 +29,9 @@ protected:
     // FormHide.
     virtual void FormShow() { }
     virtual void FormHide() { }
+    // Run once the dialog took its scale, for what the scaler cannot know of
+    // (sizes a widget keeps in its own terms, such as a table's columns).
+    virtual void FormScaled() { }
 
     void showEvent(QShowEvent* event) final;
     void hideEvent(QHideEvent* event) final;

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <cstdlib>
 
 namespace {
 
@@ -172,4 +173,15 @@ QImage TKVDialogStyle::TransparentByTopLeft(const QImage& picture)
                 line[x] = 0;
     }
     return image;
+}
+
+QString TKVDialogStyle::OnTwoLines(const QString& text)
+{
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char(' ')
+            && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
+            best = i;
+    }
+    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
 }

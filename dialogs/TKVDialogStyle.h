@@ -40,6 +40,9 @@ public:
     static QCursor PointerCursor();
     static QCursor HandCursor();
 
+    // Text too long for its button or heading, broken at the space nearest
+    // its middle; unchanged without a space.
+    static QString OnTwoLines(const QString& text);
     // The window a dialog is centred on: the host when it exists.
     static QWidget* HostWidget();
 

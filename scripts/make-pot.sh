@@ -24,7 +24,7 @@ keywords=(--keyword= --keyword=TranslateText --keyword=TranslateDialogText --key
 dialog_keywords=(--keyword=makeButton:1)
 
 cd "$src"
-for folder in app activities desktop dialogs settings records shell; do
+for folder in app activities desktop dialogs report settings records shell; do
   find "$folder" -name '*.cpp' | while read -r file; do
     mkdir -p "$work/$(dirname "$file")"
     perl -0pe 's/(?:QStringLiteral|QString::fromUtf8|QString::fromLatin1|QLatin1String)\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)/$1/g' \
@@ -36,7 +36,7 @@ cd "$work"
 common=(--language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --package-name=Quilo
   --msgid-bugs-address=- --no-wrap)
 xgettext "${common[@]}" "${keywords[@]}" -o "$work/program.pot" \
-  $(find app activities desktop settings records shell -name '*.cpp' | sort)
+  $(find app activities desktop report settings records shell -name '*.cpp' | sort)
 xgettext "${common[@]}" "${keywords[@]}" "${dialog_keywords[@]}" -o "$out/rizeve.pot" $(find dialogs -name '*.cpp' | sort)
 
 # The pictures' names: the picture list looks each name up in the program dictionary.

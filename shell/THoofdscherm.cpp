@@ -25,6 +25,7 @@
 #include "platform/TCanvas.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
+#include "settings/TActivityNames.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/ActionSounds.h"
@@ -70,18 +71,6 @@ constexpr TScenarioButtonPlace ScenarioPlaces[8] = {
     { 485, 116, 471, 154, "menu06.bmp" },
     { 485, 218, 471, 256, "menu05.bmp" },
     { 485, 320, 471, 358, "menu07.bmp" },
-};
-
-// The activities the buttons stand for, as their help names them.
-constexpr const char* ActivityNames[8] = {
-    N_("Colouring after a model"),
-    N_("Free colouring"),
-    N_("Spot the differences"),
-    N_("Colouring from memory"),
-    N_("Grid puzzle"),
-    N_("Mould puzzle"),
-    N_("Sliding puzzle"),
-    N_("Jumping puzzle with the kangaroo"),
 };
 
 // A ticked activity must read from a step away: its button's face turns a
@@ -487,8 +476,7 @@ void THoofdscherm::TranslateHints()
         const QString what = m_session.Forms.Has(TFormFactories::Activity(i + 1))
             ? TranslateText(QStringLiteral("Click to let this activity take part or not"))
             : TranslateText(QStringLiteral("This activity is not available yet"));
-        ScenarioButtons[size_t(i)]->SetHint(
-            TranslateText(QString::fromLatin1(ActivityNames[i])) + QLatin1Char('\n') + what);
+        ScenarioButtons[size_t(i)]->SetHint(TActivityNames::Name(i + 1) + QLatin1Char('\n') + what);
     }
     SettingsButton->SetHint(TranslateText(QStringLiteral("Teacher options: colours, puzzle sizes and judging")));
     EditorSpeedButton->SetHint(TranslateText(QStringLiteral("Colouring editor: colour and print a picture yourself")));

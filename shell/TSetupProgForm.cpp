@@ -8,10 +8,12 @@
 #include "data/TQuiloFiles.h"
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
+#include "dialogs/TKVDialogStyle.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "platform/TColor.h"
 #include "platform/TDialogs.h"
+#include "report/TReportDialog.h"
 #include "settings/TProgramDictionaries.h"
 #include "shell/TChildrenPage.h"
 #include "shell/TSession.h"
@@ -145,18 +147,6 @@ int TextWidth(const QFont& font, const QString& text)
     return width;
 }
 
-// The text on two lines, broken at the space nearest the middle.
-QString OnTwoLines(const QString& text)
-{
-    int best = -1;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char(' ')
-            && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
-            best = i;
-    }
-    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
-}
-
 void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
 {
     const int rowWidth = int(buttons.size()) * ButtonWidth;
@@ -178,7 +168,7 @@ void LayOutButtonRow(const std::vector<QPushButton*>& buttons)
     if (!fits()) {
         for (QString& text : texts)
             if (TextWidth(font, text) + ButtonTextMargin > ButtonWidth)
-                text = OnTwoLines(text);
+                text = TKVDialogStyle::OnTwoLines(text);
         // Two lines must stand inside the button's height.
         font.setPixelSize(std::min(font.pixelSize(), (ButtonHeight - 6) / 2));
     }
@@ -294,6 +284,15 @@ void TSetupProgForm::CreateControls()
     m_childrenPage = new TChildrenPage(m_session);
     m_pages->addTab(m_childrenPage, QString());
     m_pages->setCurrentIndex(0);
+    // The report of the children's exercises stands under the children's
+    // buttons, above the page's hint.
+    QPushButton* remove = m_childrenPage->RemoveButton();
+    ReportButton = new QPushButton(remove->parentWidget());
+    ReportButton->setObjectName(QStringLiteral("ReportButton"));
+    ReportButton->setAutoDefault(false);
+    const int reportTop = remove->geometry().bottom() + 7;
+    ReportButton->setGeometry(remove->x(), reportTop, remove->width(), remove->height() - 5);
+    connect(ReportButton, &QPushButton::clicked, this, [this] { ReportButtonClick(); });
     CreateButtons();
 }
 
@@ -446,7 +445,7 @@ void TSetupProgForm::ApplyCursors()
     const QCursor hand = CursorOfTable(crHand, Qt::PointingHandCursor);
     for (QPushButton* button :
         { SaveButton, SaveAsButton, LoadButton, CancelButton, OKButton, AddDrawingButton, RemoveDrawingButton,
-            m_childrenPage->AddButton(), m_childrenPage->ChangeButton(), m_childrenPage->RemoveButton() })
+            m_childrenPage->AddButton(), m_childrenPage->ChangeButton(), m_childrenPage->RemoveButton(), ReportButton })
         button->setCursor(hand);
     m_pages->tabBar()->setCursor(hand);
     if (TKVCursors* cursors = TKVCursors::Instance())
@@ -468,6 +467,7 @@ void TSetupProgForm::RetranslateTexts()
     m_drawingsGroup->setTitle(tr("Drawings added by the teacher"));
     AddDrawingButton->setText(tr("Add a drawing…"));
     RemoveDrawingButton->setText(tr("Remove"));
+    ReportButton->setText(tr("Report…"));
     DrawingsHint->setText(tr("A drawing of closed black lines on white (PNG, JPEG, BMP or SVG) becomes a picture "
                              "for every activity. Its colours can be changed in the colouring editor."));
     m_colourGroup->setTitle(tr("Color selection"));
@@ -769,6 +769,22 @@ void TSetupProgForm::RemoveDrawingButtonClick()
                        .replace(QStringLiteral("%s"), name)
                 + QStringLiteral("\n\n") + error,
             TMsgDlgType::mtError, mbOK);
+}
+
+void TSetupProgForm::ReportButtonClick()
+{
+    if (!m_session.RecordStore) {
+        MessageDlg(TranslateText(QStringLiteral("No record of exercises is kept on this computer.")),
+            TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    TReportDialog report(*m_session.RecordStore, this);
+    report.SetFileChooser([&report](const QString& proposed) {
+        TTypedPathFileDialog dialog(&report, QString(), QString());
+        TReportDialog::SetUpSaveDialog(dialog, proposed);
+        return dialog.exec() == QDialog::Accepted ? dialog.ChosenFile() : QString();
+    });
+    report.exec();
 }
 
 QString TSetupProgForm::ForceOptionsExtension(const QString& fileName)

@@ -79,6 +79,8 @@ public:
     void AddDrawingButtonClick();
     // Removes the drawing selected in the list, after asking.
     void RemoveDrawingButtonClick();
+    // Opens the teacher's report on the session's record of exercises.
+    void ReportButtonClick();
     // The picture name of the drawing added last while the form was shown
     // this time; empty when none was added.
     QString LastAddedDrawing() const { return m_lastAddedDrawing; }
@@ -173,4 +175,5 @@ private:
     QPushButton* LoadButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* OKButton = nullptr;
+    QPushButton* ReportButton = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "data/TUserPictures.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
+#include "report/TReportDialog.h"
 #include "settings/TProgramDictionaries.h"
 #include "settings/TProgramLanguages.h"
 #include "shell/TChildrenPage.h"
@@ -196,6 +197,43 @@ TEST_F(TSetupProgFormTest, ShowingEditsACopyAndOkOrCancelKeepTheSessionOptions)
         EXPECT_FALSE(m_session->SessionParams->opt_mirror);
         EXPECT_TRUE(m_session->SessionParams->opt3_strict);
     }
+}
+
+// The report button on the children's page opens the report on the
+// session's record; without a record it says there is none.
+TEST_F(TSetupProgFormTest, ReportButtonOpensTheReportOfTheSessionsRecord)
+{
+    ShowForm();
+    auto* button = Control<QPushButton>("ReportButton");
+    auto* pages = Control<QTabWidget>("PageControl1");
+    for (int page = 0; page < pages->count(); ++page)
+        if (pages->widget(page)->isAncestorOf(button))
+            pages->setCurrentIndex(page);
+    ASSERT_TRUE(button->isVisible());
+    Click(button);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].type, TMsgDlgType::mtInformation);
+
+    TFakeRecordStore store;
+    TExerciseRecord row;
+    row.Id = "1";
+    row.ChildId = store.AddChild("Ann", 0).Id;
+    row.Activity = 3;
+    row.Ended = QDateTime::currentDateTime();
+    store.Record(row);
+    m_session->RecordStore = &store;
+    int shownExercises = -1;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        TReportDialog* report = nullptr;
+        WaitUntil([&] { return (report = dynamic_cast<TReportDialog*>(QApplication::activeModalWidget())); });
+        ASSERT_NE(report, nullptr);
+        shownExercises = report->Figures().Activities[2].Exercises;
+        report->accept();
+    });
+    Click(button);
+    EXPECT_EQ(shownExercises, 1);
+    EXPECT_EQ(m_messages.size(), 1u);
+    m_session->RecordStore = nullptr;
 }
 
 // Clicks reach the working options at the next idle moment, and each radio
