@@ -322,9 +322,11 @@ TEST_F(TReportDialogTest, EveryLanguageFitsAndIsTranslated)
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 16, button->width())
                 << button->text().toStdString();
-        for (QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->isVisible() && !label->wordWrap())
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->wordWrap()) {
                 EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+            }
+        }
         // The children's names are the teacher's; the list's own texts must fit.
         for (QComboBox* box : dialog.findChildren<QComboBox*>())
             for (int item = 0; item < (box->objectName() == "ReportChild" ? 1 : box->count()); ++item)
