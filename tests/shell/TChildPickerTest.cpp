@@ -8,6 +8,7 @@
 #include "shell/TChildSymbols.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/common/TFakeRecordStore.h"
+#include "tests/common/TouchScreen.h"
 #include "tests/platform/FormTestSupport.h"
 #include "tests/shell/TestSession.h"
 
@@ -100,7 +101,7 @@ TEST_F(TChildPickerTest, APointerClickATapOrTheKeysChooseOneChildAndStartOnce)
         { "tap", TWay::Tap, 3 },
         { "keys", TWay::Keys, 4 },
     };
-    QPointingDevice* touchscreen = QTest::createTouchDevice();
+    QPointingDevice* touchscreen = TestTouchScreen();
     const auto children = store.Children();
     for (const WayCase& c : cases) {
         SCOPED_TRACE(c.Name);
