@@ -218,9 +218,13 @@ std::vector<TKeyGroups::TGroup> TColouringForm::KeyGroups()
     pots.Start = [this] { return m_pots->Current() - 1; };
 
     TKeyGroups::TGroup& pictures = groups[kgPictures];
-    for (const TChoosableRegion& region : Regions())
-        pictures.Choices.push_back({ 0, region.Mark,
-            [this, region] {
+    const std::vector<TChoosableRegion>& regions = Regions();
+    pictures.Choices.reserve(regions.size());
+    // Every key builds these anew: an act holds no more than fits in place.
+    for (size_t i = 0; i < regions.size(); ++i)
+        pictures.Choices.push_back({ 0, regions[i].Mark,
+            [this, i] {
+                const TChoosableRegion region = Regions()[i];
                 ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
             },
             {}, {} });
