@@ -3,7 +3,11 @@
 
 #include "platform/TMessages.h"
 #include "platform/TMouse.h"
+#include "sprites/TKVSprite.h"
+#include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteForm.h"
+#include "sprites/TKVSpriteSurface.h"
 
 #include <QString>
 #include <QStringList>
@@ -163,15 +167,26 @@ TEST_F(TKeyGroupsTest, AfterAnActTheRingFollowsItsChoiceUnlessTheActPlacedIt)
     keys.Key(VK_SPACE);
     keys.Key(VK_SPACE);
     EXPECT_EQ(keys.Around(), QRect(0, -5, 10, 10));
-    // A lifted piece: the act puts the ring on the place it goes to.
-    groups[0].Choices[0].Act = [this] {
-        groups[0].Choices.push_back(Choice(7, { 60, 0, 10, 10 }));
+    // A lifted piece: the act puts the ring on the place it goes to, and
+    // the piece, carried over it, lies above the ring.
+    auto* piece = new TKVSpriteCreator(form.get());
+    piece->SetLevel(5);
+    groups[0].Choices[0].Act = [this, piece] {
+        TKeyGroups::TChoice place = Choice(7, { 60, 0, 10, 10 });
+        place.Enter = [this, piece] {
+            log << QStringLiteral("in 7");
+            piece->Sprite()->BringToFront();
+        };
+        groups[0].Choices.push_back(place);
         keys.Focus(7);
     };
     Taken();
     keys.Key(VK_SPACE);
     EXPECT_EQ(keys.Id(), 7);
-    EXPECT_EQ(Taken(), QStringLiteral("out 1, in 7")) << "the act's own placing is not redone";
+    EXPECT_EQ(Taken(), QStringLiteral("out 1, in 7"));
+    const TKVSpriteSurface& surface = *form->SpriteControl()->Surface(1);
+    EXPECT_GT(surface.IndexOf(piece->Sprite()), surface.IndexOf(keys.Ring().Sprite()->Sprite()))
+        << "the act's own placing is not redone over the piece";
     // An act that ends the turn leaves the ring hidden.
     groups[0].Choices[2].Act = [this] { keys.SetActive(false); };
     keys.Key(VK_SPACE);
