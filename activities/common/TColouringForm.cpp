@@ -31,10 +31,9 @@ TColouringForm::TColouringForm(TSession& session, int scenario, const TLayout& l
     : TScenFormQuilo(session, scenario, owner)
     , m_layout(layout)
     , m_pots(std::make_unique<TPaintPots>(*this))
-    , m_keys(std::make_unique<TKeyGroups>(*this))
+    , m_keys(std::make_unique<TKeyGroups>(*this, 0, [this] { return KeyGroups(); }))
 {
     ActivityResourceHelper = OpenActivityArchive(layout.ResourceHelperName, layout.ArchiveName, layout.BackgroundName);
-    AddKeyGroups();
 }
 
 TColouringForm::~TColouringForm() = default;
@@ -209,50 +208,46 @@ std::vector<TKVSpeedButton*> TColouringForm::ShownButtons() const
     return shown;
 }
 
-void TColouringForm::AddKeyGroups()
+std::vector<TKeyGroups::TGroup> TColouringForm::KeyGroups()
 {
-    m_keys->Add({ [this] {
-                     std::vector<QRect> pots;
-                     for (const TKVSprite* pot : m_pots->Sprites())
-                         pots.push_back(pot->BoundsRect().ToQRect());
-                     return pots;
-                 },
-        [this](int index) { masterverfpotClick(m_pots->Sprites()[size_t(index)]); },
-        // A new exercise keeps the chosen pot, and so does the focus.
-        [this] { return m_pots->Current() - 1; }, {} });
-    m_keys->Add({ [this] {
-                     std::vector<QRect> marks;
-                     for (const TChoosableRegion& region : Regions())
-                         marks.push_back(region.Mark);
-                     return marks;
-                 },
-        [this](int index) {
-            const TChoosableRegion region = Regions()[size_t(index)];
-            ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
-        },
-        // The first region of the drawing, not the paper round it.
-        [this] {
-            const std::vector<TChoosableRegion>& regions = Regions();
-            for (const int i : TKeyNavigation::ReadingOrder(m_regionPoints))
-                if (!regions[size_t(i)].Surrounding)
-                    return i;
-            return -1;
-        },
-        [this](int current, TKeyDirection direction) {
-            Regions();
-            return m_regionSteps->Step(current, direction);
-        } });
-    m_keys->Add({ [this] {
-                     std::vector<QRect> buttons;
-                     for (const TKVSpeedButton* button : ShownButtons())
-                         buttons.push_back(button->BoundsRect());
-                     return buttons;
-                 },
-        [this](int index) {
-            int key = VK_SPACE;
-            PressForKey(ShownButtons()[size_t(index)], key);
-        },
-        [] { return 0; }, {} });
+    std::vector<TKeyGroups::TGroup> groups(3);
+    TKeyGroups::TGroup& pots = groups[kgPots];
+    for (TKVSprite* pot : m_pots->Sprites())
+        pots.Choices.push_back({ 0, pot->BoundsRect().ToQRect(), [this, pot] { masterverfpotClick(pot); }, {}, {} });
+    // A new exercise keeps the chosen pot, and so does the focus.
+    pots.Start = [this] { return m_pots->Current() - 1; };
+
+    TKeyGroups::TGroup& pictures = groups[kgPictures];
+    const std::vector<TChoosableRegion>& regions = Regions();
+    pictures.Choices.reserve(regions.size());
+    // Every key builds these anew: an act holds no more than fits in place.
+    for (size_t i = 0; i < regions.size(); ++i)
+        pictures.Choices.push_back({ 0, regions[i].Mark,
+            [this, i] {
+                const TChoosableRegion region = Regions()[i];
+                ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
+            },
+            {}, {} });
+    // The first region of the drawing, not the paper round it.
+    pictures.Start = [this] {
+        const std::vector<TChoosableRegion>& regions = Regions();
+        for (const int i : TKeyNavigation::ReadingOrder(m_regionPoints))
+            if (!regions[size_t(i)].Surrounding)
+                return i;
+        return -1;
+    };
+    pictures.Step = [this](int current, TKeyDirection direction) { return m_regionSteps->Step(current, direction); };
+
+    TKeyGroups::TGroup& buttons = groups[kgButtons];
+    for (TKVSpeedButton* button : ShownButtons())
+        buttons.Choices.push_back({ 0, button->BoundsRect(),
+            [this, button] {
+                int key = VK_SPACE;
+                PressForKey(button, key);
+            },
+            {}, {} });
+    buttons.Start = [] { return 0; };
+    return groups;
 }
 
 void TColouringForm::InputKeyDown(int& key)
@@ -279,17 +274,6 @@ void TColouringForm::FormKeyDown(int& key, TShiftState shift)
 
 void TColouringForm::WndProc(TMessage& message)
 {
-    switch (message.Msg) {
-    case WM_MOUSEMOVE:
-        m_keys->PointerMoved(QPoint(LParamX(message.LParam), LParamY(message.LParam)));
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        m_keys->PointerPressed();
-        break;
-    default:
-        break;
-    }
+    m_keys->PointerUsed(message);
     TScenFormQuilo::WndProc(message);
 }

@@ -125,7 +125,8 @@ protected:
 
 private:
     void ClickPicture(TKVSprite& picture, QPoint formPoint);
-    void AddKeyGroups();
+    // What the keys choose among now: the pots, the pictures' regions, the buttons.
+    std::vector<TKeyGroups::TGroup> KeyGroups();
     // The buttons the child may press that show now, the confirm button first.
     std::vector<TKVSpeedButton*> ShownButtons() const;
 

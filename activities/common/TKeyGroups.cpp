@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "activities/common/TKeyGroups.h"
 
-#include "controls/TKeyNavigation.h"
 #include "platform/TMessages.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVBaseSpriteForm.h"
@@ -10,113 +9,165 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteSurface.h"
 
-#include <Qt>
 #include <algorithm>
-#include <optional>
+#include <utility>
 
 namespace {
 
-// The arrow keys come as the form's virtual keys; the navigation speaks Qt's.
-std::optional<TKeyDirection> DirectionOf(int key)
+std::vector<QRect> Areas(const TKeyGroups::TGroup& group)
 {
-    switch (key) {
-    case VK_LEFT:
-        return TKeyNavigation::DirectionOfKey(Qt::Key_Left);
-    case VK_RIGHT:
-        return TKeyNavigation::DirectionOfKey(Qt::Key_Right);
-    case VK_UP:
-        return TKeyNavigation::DirectionOfKey(Qt::Key_Up);
-    case VK_DOWN:
-        return TKeyNavigation::DirectionOfKey(Qt::Key_Down);
-    default:
-        return std::nullopt;
-    }
+    std::vector<QRect> areas;
+    areas.reserve(group.Choices.size());
+    for (const TKeyGroups::TChoice& choice : group.Choices)
+        areas.push_back(choice.Area);
+    return areas;
 }
 
-bool Valid(const std::vector<QRect>& choices, int index) { return index >= 0 && index < int(choices.size()); }
+int StepIn(const TKeyGroups::TGroup& group, int current, TKeyDirection direction)
+{
+    return group.Step ? group.Step(current, direction) : TKeyNavigation::Step(Areas(group), current, direction);
+}
+
+bool Valid(const TKeyGroups::TGroup& group, int index) { return index >= 0 && index < int(group.Choices.size()); }
 
 } // namespace
 
-TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form)
+TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form, int level, TGroupsSource groups)
     : m_form(form)
-    , m_ring(form, 0)
+    , m_ring(form, level)
+    , m_groups(std::move(groups))
 {
 }
 
-void TKeyGroups::Add(TGroup group)
-{
-    m_groups.push_back(std::move(group));
-    m_current.push_back(-1);
-}
+int TKeyGroups::Current() const { return m_group < int(m_places.size()) ? m_places[size_t(m_group)].Index : -1; }
 
-int TKeyGroups::Current() const { return m_groups.empty() ? -1 : m_current[size_t(m_group)]; }
+int TKeyGroups::Id() const { return m_group < int(m_places.size()) ? m_places[size_t(m_group)].Id : 0; }
 
 std::vector<QRect> TKeyGroups::Choices() const
 {
-    return m_groups.empty() ? std::vector<QRect>() : m_groups[size_t(m_group)].Choices();
+    const std::vector<TGroup> groups = m_groups();
+    return m_group < int(groups.size()) ? Areas(groups[size_t(m_group)]) : std::vector<QRect>();
 }
 
 int TKeyGroups::Step(int current, TKeyDirection direction) const
 {
-    if (m_groups.empty())
-        return -1;
-    const TGroup& group = m_groups[size_t(m_group)];
-    return group.Step ? group.Step(current, direction) : TKeyNavigation::Step(group.Choices(), current, direction);
+    const std::vector<TGroup> groups = m_groups();
+    return m_group < int(groups.size()) ? StepIn(groups[size_t(m_group)], current, direction) : -1;
 }
 
 bool TKeyGroups::Key(int key, bool backwards)
 {
-    const std::optional<TKeyDirection> direction = DirectionOf(key);
-    if (!m_active || m_groups.empty() || (!direction && key != VK_TAB && key != VK_SPACE))
+    const std::optional<TKeyDirection> direction = TKeyNavigation::DirectionOfVirtualKey(key);
+    if (!m_active || (!direction && key != VK_TAB && key != VK_SPACE))
+        return false;
+    const std::vector<TGroup> groups = m_groups();
+    if (!Locate(groups))
         return false;
     if (!m_inUse) {
         m_inUse = true;
         m_pointerAtKeys = TMouse::GetCursorPos(m_form);
-        ShowRing();
+        Show(groups);
         return true;
     }
     if (key == VK_TAB) {
-        m_group = NextGroup(m_group, backwards);
+        m_group = NextGroup(groups, m_group, backwards);
+        if (!groups[size_t(m_group)].KeepsPlace)
+            Place() = {};
+        Locate(groups);
+    } else if (direction) {
+        const TGroup& group = groups[size_t(m_group)];
+        const int index = StepIn(group, Place().Index, *direction);
+        Place() = { group.Choices[size_t(index)].Id, index };
     } else {
-        const std::vector<QRect> choices = m_groups[size_t(m_group)].Choices();
-        int& current = m_current[size_t(m_group)];
-        if (!Valid(choices, current))
-            current = StartOf(m_group, choices);
-        if (direction) {
-            current = Step(current, *direction);
-        } else if (Valid(choices, current)) {
-            m_groups[size_t(m_group)].Act(current);
-            // Acting may end the child's turn, which hides the ring.
-            if (!m_active || !m_inUse)
-                return true;
-        }
+        // The act may change the form and the groups: it runs on its own copy.
+        const int shows = m_shows;
+        if (const std::function<void()> act = Focused(groups).Act)
+            act();
+        // Acting may end the child's turn, which hides the ring, or move
+        // the ring itself; else the ring follows its choice.
+        if (!m_active || !m_inUse || m_shows != shows)
+            return true;
+        const std::vector<TGroup> after = m_groups();
+        if (Locate(after))
+            Show(after);
+        else
+            Hide();
+        return true;
     }
-    ShowRing();
+    Show(groups);
     return true;
 }
 
-void TKeyGroups::PointerMoved(QPoint point)
+bool TKeyGroups::PointerUsed(const TMessage& message)
 {
-    // While the child may not answer, the program moves the pointer itself
-    // (the wait-mouse confines it).
-    if (m_inUse && m_active && point != m_pointerAtKeys)
-        PointerPressed();
-}
-
-void TKeyGroups::PointerPressed()
-{
-    m_inUse = false;
-    m_ring.Hide();
+    switch (message.Msg) {
+    case WM_MOUSEMOVE: {
+        const QPoint at(LParamX(message.LParam), LParamY(message.LParam));
+        const bool moved = at != m_pointerSeen && at != m_pointerAtKeys;
+        m_pointerSeen = at;
+        // While the child may not answer, the program moves the pointer
+        // itself (the wait-mouse confines it).
+        if (!moved || !m_active)
+            return false;
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+        break;
+    default:
+        return false;
+    }
+    const bool shown = Shown();
+    Hide();
+    return shown;
 }
 
 void TKeyGroups::SetActive(bool active)
 {
     m_active = active;
-    if (active && m_inUse) {
-        m_pointerAtKeys = TMouse::GetCursorPos(m_form);
-        ShowRing();
-    } else
+    if (!active || !m_inUse) {
         m_ring.Hide();
+        return;
+    }
+    m_pointerAtKeys = TMouse::GetCursorPos(m_form);
+    const std::vector<TGroup> groups = m_groups();
+    if (Locate(groups))
+        Show(groups);
+}
+
+void TKeyGroups::Focus(int id)
+{
+    const std::vector<TGroup> groups = m_groups();
+    if (groups.empty())
+        return;
+    m_places.resize(std::max(m_places.size(), groups.size()));
+    m_group = std::min(m_group, int(groups.size()) - 1);
+    Place() = { id, -1 };
+    if (!Locate(groups))
+        return;
+    m_inUse = true;
+    Show(groups, true);
+}
+
+void TKeyGroups::Refresh()
+{
+    if (!Shown())
+        return;
+    const std::vector<TGroup> groups = m_groups();
+    if (Locate(groups))
+        Show(groups, true);
+    else
+        Hide();
+}
+
+void TKeyGroups::Hide()
+{
+    m_inUse = false;
+    LeaveCurrent();
+    m_ring.Hide();
 }
 
 void TKeyGroups::Restart()
@@ -124,45 +175,96 @@ void TKeyGroups::Restart()
     m_group = 0;
     // Where each group starts is asked when the focus first goes there: the
     // new exercise may still be setting its choices up.
-    std::fill(m_current.begin(), m_current.end(), -1);
-    if (m_active && m_inUse)
-        ShowRing();
+    std::fill(m_places.begin(), m_places.end(), TPlace {});
+    if (!m_active || !m_inUse)
+        return;
+    const std::vector<TGroup> groups = m_groups();
+    if (Locate(groups))
+        Show(groups);
 }
 
-int TKeyGroups::StartOf(int group, const std::vector<QRect>& choices) const
+bool TKeyGroups::Locate(const std::vector<TGroup>& groups)
 {
-    const int start = m_groups[size_t(group)].Start ? m_groups[size_t(group)].Start() : -1;
-    return Valid(choices, start) ? start : TKeyNavigation::Next(choices, -1);
+    const int count = int(groups.size());
+    if (count == 0)
+        return false;
+    m_places.resize(std::max(m_places.size(), groups.size()));
+    if (m_group >= count)
+        m_group = 0;
+    const TPlace place = Place();
+    if (place.Id != 0) {
+        for (int step = 0; step < count; ++step) {
+            const int g = (m_group + step) % count;
+            const std::vector<TChoice>& choices = groups[size_t(g)].Choices;
+            for (size_t i = 0; i < choices.size(); ++i)
+                if (choices[i].Id == place.Id) {
+                    m_group = g;
+                    Place() = { place.Id, int(i) };
+                    return true;
+                }
+        }
+    } else if (Valid(groups[size_t(m_group)], place.Index))
+        return true;
+    for (int step = 0; step < count; ++step) {
+        const int g = (m_group + step) % count;
+        if (!groups[size_t(g)].Choices.empty()) {
+            m_group = g;
+            const int start = StartOf(groups[size_t(g)]);
+            Place() = { groups[size_t(g)].Choices[size_t(start)].Id, start };
+            return true;
+        }
+    }
+    return false;
 }
 
-int TKeyGroups::NextGroup(int from, bool backwards) const
+int TKeyGroups::StartOf(const TGroup& group) const
 {
-    const int count = int(m_groups.size());
+    const int start = group.Start ? group.Start() : -1;
+    return Valid(group, start) ? start : TKeyNavigation::Next(Areas(group), -1);
+}
+
+int TKeyGroups::NextGroup(const std::vector<TGroup>& groups, int from, bool backwards) const
+{
+    const int count = int(groups.size());
     for (int step = 1; step < count; ++step) {
         const int group = (from + (backwards ? count - step : step)) % count;
-        if (!m_groups[size_t(group)].Choices().empty())
+        if (!groups[size_t(group)].Choices.empty())
             return group;
     }
     return from;
 }
 
-void TKeyGroups::ShowRing()
+const TKeyGroups::TChoice& TKeyGroups::Focused(const std::vector<TGroup>& groups) const
 {
-    std::vector<QRect> choices = m_groups[size_t(m_group)].Choices();
-    if (choices.empty()) {
-        m_group = NextGroup(m_group, false);
-        choices = m_groups[size_t(m_group)].Choices();
+    return groups[size_t(m_group)].Choices[size_t(m_places[size_t(m_group)].Index)];
+}
+
+void TKeyGroups::Show(const std::vector<TGroup>& groups, bool enterAgain)
+{
+    const TChoice& choice = Focused(groups);
+    const bool entering = enterAgain || m_entered != choice.Id;
+    if (entering)
+        LeaveCurrent();
+    {
+        TKVUpdateScope update(*m_form.SpriteControl()->Surface(1));
+        m_ring.ShowAround(choice.Area);
+        // A sprite's level is its place among the sprites of its surface;
+        // those made or brought forward since would cover the ring. What the
+        // choice's Enter shows may lie over it.
+        m_ring.Sprite()->Sprite()->BringToFront();
     }
-    int& current = m_current[size_t(m_group)];
-    if (!Valid(choices, current))
-        current = StartOf(m_group, choices);
-    if (!Valid(choices, current)) {
-        m_ring.Hide();
-        return;
+    ++m_shows;
+    if (entering) {
+        m_leave = choice.Leave;
+        m_entered = choice.Id;
+        if (choice.Enter)
+            choice.Enter();
     }
-    TKVUpdateScope update(*m_form.SpriteControl()->Surface(1));
-    // A sprite's level is its place among the sprites of its surface; those
-    // made after the ring would cover it.
-    m_ring.Sprite()->Sprite()->BringToFront();
-    m_ring.ShowAround(choices[size_t(current)]);
+}
+
+void TKeyGroups::LeaveCurrent()
+{
+    m_entered = 0;
+    if (std::function<void()> leave = std::exchange(m_leave, nullptr))
+        leave();
 }

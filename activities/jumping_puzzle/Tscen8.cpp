@@ -130,11 +130,11 @@ void Tscen8::ExerciseSucceeded()
 
 void Tscen8::ExerciseWrong() { m_kangaroo->ShowWrong(); }
 
-TPuzzleKeys::TGroup Tscen8::ButtonChoices()
+std::vector<TKeyGroups::TChoice> Tscen8::ButtonChoices()
 {
-    TPuzzleKeys::TGroup group = Tscen7::ButtonChoices();
+    std::vector<TKeyGroups::TChoice> group = Tscen7::ButtonChoices();
     const TKVSprite* sprite = kangoeroe->Sprite();
-    TPuzzleKeys::TChoice choice;
+    TKeyGroups::TChoice choice;
     choice.Id = KangarooChoice;
     choice.Area = QRect(sprite->X(), sprite->Y(), sprite->Width(), sprite->Height());
     choice.Act = [this] { kangoeroeClick(); };

@@ -38,7 +38,7 @@ protected:
     void ExerciseSucceeded() override;
     void ExerciseWrong() override;
     // The kangaroo is a button for the keys too.
-    TPuzzleKeys::TGroup ButtonChoices() override;
+    std::vector<TKeyGroups::TChoice> ButtonChoices() override;
 
 private:
     void CreateComponents();

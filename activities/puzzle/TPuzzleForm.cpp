@@ -45,7 +45,7 @@ TPuzzleForm::TPuzzleForm(TSession& session, int scenario, const TLayout& layout,
     m_countdown = std::make_unique<TModelCountdown>(
         *this, layout.MeterPlace, layout.MeterWidth, layout.MeterLevel, layout.TickMilliseconds);
     m_countdown->OnTick = [this] { Tick(); };
-    m_keys = std::make_unique<TPuzzleKeys>(*this, KeyFocusLevel, [this] { return KeyGroups(); });
+    m_keys = std::make_unique<TKeyGroups>(*this, KeyFocusLevel, [this] { return KeyGroups(); });
 }
 
 void TPuzzleForm::CreateComponents(const TLayout& layout)
@@ -135,10 +135,9 @@ void TPuzzleForm::ShowModel(TModelCountdown::TPhase phase)
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
     // A new exercise starts the keys afresh; help keeps their place.
+    m_keys->Hide();
     if (phase == TModelCountdown::phScatter)
-        m_keys->Reset();
-    else
-        m_keys->Hide();
+        m_keys->Restart();
     hulpknop->SetEnabled(false);
     antwoordknop->SetEnabled(false);
     // A new exercise brings back the buttons a right answer put away.
@@ -208,25 +207,21 @@ void TPuzzleForm::ExerciseWrong() { puzzlogo->Sprite()->ReplaceColor(LogoColor, 
 
 void TPuzzleForm::InputKeyDown(int& key)
 {
-    if (const std::optional<TKeyDirection> direction = TKeyNavigation::DirectionOfVirtualKey(key)) {
-        if (m_keys->Arrow(*direction))
+    if (TKeyNavigation::DirectionOfVirtualKey(key) || key == VK_TAB) {
+        if (m_keys->Key(key))
             key = 0;
         return;
     }
     switch (key) {
-    case VK_TAB:
-        if (m_keys->Tab(false))
-            key = 0;
-        break;
     case VK_RETURN:
         // A piece carried by the keys must not hang in the air while judged.
-        if (m_keys->Visible())
+        if (m_keys->Shown())
             PutBackCarried();
         PressForKey(antwoordknop, key);
         break;
     case VK_SPACE:
         // While the model shows, Space ends its display; in play it is the keys'.
-        if (!m_keys->Space())
+        if (!m_keys->Key(VK_SPACE))
             m_countdown->EndDisplay();
         key = 0;
         break;
@@ -243,7 +238,7 @@ void TPuzzleForm::FormKeyDown(int& key, TShiftState shift)
     // Shift+Tab goes back through the groups; the shared handling gives the
     // answering keys only those without modifiers.
     if (key == VK_TAB && (shift & (ssAlt | ssCtrl | ssShift)) == ssShift && GameState() == gstWaitOnInput
-        && m_keys->Tab(true)) {
+        && m_keys->Key(VK_TAB, true)) {
         key = 0;
         return;
     }
@@ -253,35 +248,12 @@ void TPuzzleForm::FormKeyDown(int& key, TShiftState shift)
 void TPuzzleForm::WndProc(TMessage& message)
 {
     // Messages may come while the form is being made, before its keys.
-    if (PointerUsed(message) && m_keys && m_keys->Visible()) {
-        m_keys->Hide();
+    if (m_keys && m_keys->PointerUsed(message)) {
         // The pointer's hover takes over again where it rests.
         if (TKVSprite* hover = HoverSprite())
             hover->MouseMoveIn();
     }
     TScenFormQuilo::WndProc(message);
-}
-
-bool TPuzzleForm::PointerUsed(const TMessage& message)
-{
-    switch (message.Msg) {
-    case WM_MOUSEMOVE: {
-        // The window system repeats a move when what lies under a still
-        // pointer changes; only a move to a new place is the child's.
-        const QPoint at(LParamX(message.LParam), LParamY(message.LParam));
-        const bool moved = m_pointerSeen != at;
-        m_pointerSeen = at;
-        return moved;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Choices of the keys
@@ -295,27 +267,34 @@ int TPuzzleForm::PieceNumber(const TKVSprite* piece) const
     return found == pieces.end() ? 0 : int(found - pieces.begin()) + 1;
 }
 
-std::vector<TPuzzleKeys::TGroup> TPuzzleForm::KeyGroups()
+std::vector<TKeyGroups::TGroup> TPuzzleForm::KeyGroups()
 {
-    std::vector<TPuzzleKeys::TGroup> groups;
+    std::vector<TKeyGroups::TGroup> groups;
     if (!m_board || m_countdown->Phase != TModelCountdown::phPlay || GameState() != gstWaitOnInput)
         return groups;
     const bool carrying = KVSnapManager1->Dragging();
+    // Tab comes to a group's first choice: the board changes under the focus.
+    auto group = [](std::vector<TKeyGroups::TChoice> choices) {
+        TKeyGroups::TGroup made;
+        made.Choices = std::move(choices);
+        made.KeepsPlace = false;
+        return made;
+    };
     for (const TPointRange& range : KeyPointGroups()) {
-        TPuzzleKeys::TGroup group;
+        std::vector<TKeyGroups::TChoice> choices;
         for (int point = range.First; point <= range.Last; ++point) {
             const TKVSnapPoint* snap = m_board->Point(point);
             if (!snap || !snap->Enabled())
                 continue;
             if (carrying)
-                group.push_back(PlaceChoice(point));
+                choices.push_back(PlaceChoice(point));
             else if (TKVSprite* piece = snap->Sprite(); piece && piece->Enabled())
-                group.push_back(PieceChoice(piece));
+                choices.push_back(PieceChoice(piece));
         }
-        groups.push_back(std::move(group));
+        groups.push_back(group(std::move(choices)));
     }
     if (!carrying)
-        groups.push_back(ButtonChoices());
+        groups.push_back(group(ButtonChoices()));
     return groups;
 }
 
@@ -325,9 +304,9 @@ std::vector<TPuzzleForm::TPointRange> TPuzzleForm::KeyPointGroups() const
     return { { 1, size }, { size + 1, 2 * size } };
 }
 
-TPuzzleKeys::TChoice TPuzzleForm::PieceChoice(TKVSprite* piece)
+TKeyGroups::TChoice TPuzzleForm::PieceChoice(TKVSprite* piece)
 {
-    TPuzzleKeys::TChoice choice;
+    TKeyGroups::TChoice choice;
     choice.Id = PieceNumber(piece);
     choice.Area = KeyPieceArea(*piece);
     choice.Act = [this, piece] { LiftByKeys(piece); };
@@ -336,9 +315,9 @@ TPuzzleKeys::TChoice TPuzzleForm::PieceChoice(TKVSprite* piece)
 
 QRect TPuzzleForm::KeyPieceArea(const TKVSprite& piece) const { return BoundsOf(piece); }
 
-TPuzzleKeys::TChoice TPuzzleForm::PlaceChoice(int point)
+TKeyGroups::TChoice TPuzzleForm::PlaceChoice(int point)
 {
-    TPuzzleKeys::TChoice choice;
+    TKeyGroups::TChoice choice;
     choice.Id = point;
     // Where the carried piece shows once it lies on the point.
     const TKVSprite* piece = KVSnapManager1->DraggedSprite();
@@ -354,14 +333,14 @@ TPuzzleKeys::TChoice TPuzzleForm::PlaceChoice(int point)
     return choice;
 }
 
-TPuzzleKeys::TGroup TPuzzleForm::ButtonChoices()
+std::vector<TKeyGroups::TChoice> TPuzzleForm::ButtonChoices()
 {
-    TPuzzleKeys::TGroup group;
+    std::vector<TKeyGroups::TChoice> group;
     for (const auto& [id, button] :
         { std::pair { HelpButtonChoice, hulpknop }, std::pair { ConfirmButtonChoice, antwoordknop } }) {
         if (!button->Visible() || !button->Enabled())
             continue;
-        TPuzzleKeys::TChoice choice;
+        TKeyGroups::TChoice choice;
         choice.Id = id;
         choice.Area = button->BoundsRect();
         choice.Act = [this, button = button] { PressButton(button, ButtonPressMilliseconds); };

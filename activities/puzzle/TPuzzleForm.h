@@ -10,11 +10,11 @@
 // without a pointer). Each activity adds its own layout, cutting, tick and
 // judging.
 
+#include "activities/common/TKeyGroups.h"
 #include "activities/common/TModelCountdown.h"
 #include "activities/common/TScenFormQuilo.h"
 #include "activities/puzzle/TPuzzleBoard.h"
 #include "activities/puzzle/TPuzzleGeometry.h"
-#include "activities/puzzle/TPuzzleKeys.h"
 
 #include <QPoint>
 #include <QRect>
@@ -64,7 +64,7 @@ public:
     bool ScoreShown() const;
 
     // The keyboard's focus and where the keys take it.
-    TPuzzleKeys& Keys() const { return *m_keys; }
+    TKeyGroups& Keys() const { return *m_keys; }
     // The number of a piece among the board's 1..25, 0 for none.
     int PieceNumber(const TKVSprite* piece) const;
 
@@ -112,11 +112,11 @@ protected:
     };
     virtual std::vector<TPointRange> KeyPointGroups() const;
     // What the keys do with a piece: by default Space lifts it as a click does.
-    virtual TPuzzleKeys::TChoice PieceChoice(TKVSprite* piece);
+    virtual TKeyGroups::TChoice PieceChoice(TKVSprite* piece);
     // What the ring marks of a piece: the whole sprite unless it has margins.
     virtual QRect KeyPieceArea(const TKVSprite& piece) const;
     // The buttons the keys can press, as the pointer can.
-    virtual TPuzzleKeys::TGroup ButtonChoices();
+    virtual std::vector<TKeyGroups::TChoice> ButtonChoices();
     // The ring follows its choice after the board moved on its own.
     void KeysFollowBoard() { m_keys->Refresh(); }
     void FormKeyDown(int& key, TShiftState shift) override;
@@ -124,8 +124,8 @@ protected:
 private:
     void CreateComponents(const TLayout& layout);
     bool LoadPicture(const QString& name);
-    std::vector<TPuzzleKeys::TGroup> KeyGroups();
-    TPuzzleKeys::TChoice PlaceChoice(int point);
+    std::vector<TKeyGroups::TGroup> KeyGroups();
+    TKeyGroups::TChoice PlaceChoice(int point);
     // A piece lifted, carried over a point and dropped by the keys, as
     // the snap manager does it for the pointer.
     void LiftByKeys(TKVSprite* piece);
@@ -133,14 +133,11 @@ private:
     void DropByKeys();
     // The carried piece back where it came from.
     void PutBackCarried();
-    bool PointerUsed(const TMessage& message);
 
     TPuzzleGeometry m_geometry;
     TPuzzleGeometry::TSizeOptions m_sizeOptions {};
     std::unique_ptr<TPuzzleBoard> m_board;
     std::unique_ptr<TModelCountdown> m_countdown;
-    std::unique_ptr<TPuzzleKeys> m_keys;
-    // Where the pointer was last seen, so that only a real move hides the ring.
-    std::optional<QPoint> m_pointerSeen;
+    std::unique_ptr<TKeyGroups> m_keys;
     int m_snapPointCount = 0;
 };

@@ -420,9 +420,9 @@ void Tscen7::HelpStarting() { HideArrow(); }
 
 std::vector<TPuzzleForm::TPointRange> Tscen7::KeyPointGroups() const { return { { 1, Geometry().Size() } }; }
 
-TPuzzleKeys::TChoice Tscen7::PieceChoice(TKVSprite* tile)
+TKeyGroups::TChoice Tscen7::PieceChoice(TKVSprite* tile)
 {
-    TPuzzleKeys::TChoice choice;
+    TKeyGroups::TChoice choice;
     choice.Id = PieceNumber(tile);
     choice.Area = KeyPieceArea(*tile);
     choice.Act = [tile] { tile->Click(); };

@@ -79,7 +79,7 @@ protected:
     // The keys choose among the tiles of the grid, and Space clicks the
     // tile as the pointer does, with the hover's arrow on it.
     std::vector<TPointRange> KeyPointGroups() const override;
-    TPuzzleKeys::TChoice PieceChoice(TKVSprite* piece) override;
+    TKeyGroups::TChoice PieceChoice(TKVSprite* piece) override;
 
     // Whether a click moves the tile of Cell into the empty cell.
     virtual bool CanMove(int cell) const;

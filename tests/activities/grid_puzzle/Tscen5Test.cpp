@@ -239,7 +239,7 @@ TEST_F(Tscen5Test, TheKeysMoveTheRingByDirectionAndTabThroughTheGroups)
 {
     AllowOnly(1);
     OpenAndPlayByKeys();
-    ASSERT_FALSE(form->Keys().Visible()) << "no ring before the first key";
+    ASSERT_FALSE(form->Keys().Shown()) << "no ring before the first key";
     enum TMark { onPoint, onHelp, onConfirm };
     struct Step {
         int Key;
@@ -284,7 +284,7 @@ TEST_F(Tscen5Test, TheKeysMoveTheRingByDirectionAndTabThroughTheGroups)
     for (const Step& step : steps) {
         PressKey(step.Key, step.Modifiers);
         SCOPED_TRACE(::testing::Message() << "key " << step.Key << " to " << step.Point);
-        ASSERT_TRUE(form->Keys().Visible());
+        ASSERT_TRUE(form->Keys().Shown());
         const QRect expected = step.Mark == onHelp ? form->hulpknop->BoundsRect()
             : step.Mark == onConfirm               ? form->antwoordknop->BoundsRect()
                                                    : onPointArea(step.Point);
@@ -315,21 +315,21 @@ TEST_F(Tscen5Test, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas)
     PressKey(Qt::Key_Right);
     const QRect second = form->Keys().Around();
     moveTo(aside);
-    EXPECT_TRUE(form->Keys().Visible()) << "a move repeated where the pointer rests is not the child's";
+    EXPECT_TRUE(form->Keys().Shown()) << "a move repeated where the pointer rests is not the child's";
     moveTo(aside + QPoint(1, 0));
-    EXPECT_FALSE(form->Keys().Visible());
+    EXPECT_FALSE(form->Keys().Shown());
     PressKey(Qt::Key_Down);
     EXPECT_EQ(form->Keys().Around(), second) << "the first key only shows the ring";
     SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(aside.x(), aside.y()));
     SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(aside.x(), aside.y()));
-    EXPECT_FALSE(form->Keys().Visible()) << "a click hides it too";
+    EXPECT_FALSE(form->Keys().Shown()) << "a click hides it too";
     // A piece lifted by the keys goes with the pointer once the pointer moves.
     PressKey(Qt::Key_Space);
     PressKey(Qt::Key_Space);
     TKVSprite* piece = form->KVSnapManager1->DraggedSprite();
     ASSERT_NE(piece, nullptr);
     moveTo(QPoint(400, 150));
-    EXPECT_FALSE(form->Keys().Visible());
+    EXPECT_FALSE(form->Keys().Shown());
     EXPECT_EQ(Centre(*piece), QPoint(400, 150));
     ClickAt(Centre(*form->Board().Point(form->RightCell(1))));
     EXPECT_EQ(form->Board().PieceOn(form->RightCell(1)), piece);

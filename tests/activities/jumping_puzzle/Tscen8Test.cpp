@@ -97,7 +97,7 @@ TEST_F(Tscen8Test, TheKangarooIsAButtonForTheKeys)
     PressKey(Qt::Key_Space);
     EXPECT_EQ(form->HelpCount, helps + 1) << "as a click on it, it shows the picture again";
     EXPECT_EQ(form->Countdown().Phase, TModelCountdown::phHelp);
-    EXPECT_FALSE(form->Keys().Visible()) << "the ring waits while the picture shows";
+    EXPECT_FALSE(form->Keys().Shown()) << "the ring waits while the picture shows";
 }
 
 TEST_F(Tscen8Test, OnlyTheTilesOfTheSizeShowAfterALargerPuzzle)

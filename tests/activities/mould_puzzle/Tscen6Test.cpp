@@ -305,8 +305,8 @@ TEST_F(Tscen6Test, ALiftedTrayPieceComesOverTheFirstFreeCellAndAWrongDropIsThePo
     AllowOnly(1);
     OpenAndPlayByKeys();
     PressKey(Qt::Key_Right);
-    EXPECT_EQ(form->Keys().FocusedGroup(), 1) << "with the grid empty the ring starts on the tray";
-    TKVSprite* first = form->Board().Piece(form->Keys().FocusedId());
+    EXPECT_EQ(form->Keys().Group(), 1) << "with the grid empty the ring starts on the tray";
+    TKVSprite* first = form->Board().Piece(form->Keys().Id());
     const QRect body(first->X() + 25, first->Y() + 25, form->Geometry().W(), form->Geometry().H());
     EXPECT_EQ(form->Keys().Around(), body) << "the ring marks the piece's cell, not its knobs' margin";
     CarryByKeys(form->Board().Piece(1), 1);
@@ -314,7 +314,7 @@ TEST_F(Tscen6Test, ALiftedTrayPieceComesOverTheFirstFreeCellAndAWrongDropIsThePo
     PressKey(Qt::Key_Space);
     TKVSprite* lifted = form->KVSnapManager1->DraggedSprite();
     ASSERT_NE(lifted, nullptr);
-    EXPECT_EQ(form->Keys().FocusedId(), 2) << "cell 1 is taken";
+    EXPECT_EQ(form->Keys().Id(), 2) << "cell 1 is taken";
     EXPECT_EQ(lifted->Opacity(), 255);
     EXPECT_EQ(form->Board().Piece(1)->Opacity(), Tscen6::DimmedOpacity) << "as for a piece the pointer lifts";
     PressKey(Qt::Key_Space);

@@ -34,21 +34,21 @@ inline void Press(TPuzzleForm& form, int key, Qt::KeyboardModifiers modifiers = 
 // arrows move between them. Fails when the arrows cannot reach it.
 inline ::testing::AssertionResult FocusOn(TPuzzleForm& form, int group, int id)
 {
-    TPuzzleKeys& keys = form.Keys();
-    if (!keys.Visible())
+    TKeyGroups& keys = form.Keys();
+    if (!keys.Shown())
         Press(form, Qt::Key_Right);
-    for (int tabs = 0; tabs < 8 && keys.FocusedGroup() != group; ++tabs)
+    for (int tabs = 0; tabs < 8 && keys.Group() != group; ++tabs)
         Press(form, Qt::Key_Tab);
-    if (keys.FocusedGroup() != group)
+    if (keys.Group() != group)
         return ::testing::AssertionFailure() << "Tab never reached group " << group;
-    const std::vector<TPuzzleKeys::TGroup> groups = keys.Groups();
-    const TPuzzleKeys::TGroup& choices = groups[size_t(group)];
+    const std::vector<TKeyGroups::TGroup> groups = keys.Groups();
+    const std::vector<TKeyGroups::TChoice>& choices = groups[size_t(group)].Choices;
     std::vector<QRect> areas;
     int from = -1;
     int to = -1;
     for (size_t i = 0; i < choices.size(); ++i) {
         areas.push_back(choices[i].Area);
-        from = choices[i].Id == keys.FocusedId() ? int(i) : from;
+        from = choices[i].Id == keys.Id() ? int(i) : from;
         to = choices[i].Id == id ? int(i) : to;
     }
     if (from < 0 || to < 0)
@@ -79,8 +79,8 @@ inline ::testing::AssertionResult FocusOn(TPuzzleForm& form, int group, int id)
         path.insert(path.begin(), cameBy[size_t(at)].second);
     for (int key : path)
         Press(form, key);
-    if (keys.FocusedId() != id)
-        return ::testing::AssertionFailure() << "the arrows led to " << keys.FocusedId() << ", not " << id;
+    if (keys.Id() != id)
+        return ::testing::AssertionFailure() << "the arrows led to " << keys.Id() << ", not " << id;
     return ::testing::AssertionSuccess();
 }
 

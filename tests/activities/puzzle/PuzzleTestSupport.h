@@ -225,8 +225,8 @@ protected:
         PressKey(Qt::Key_Space);
         ASSERT_TRUE(WaitUntil([&] { return !form->ExerciseDone && form->GameState() == gstWaitOnInput; }));
         EXPECT_EQ(Phase(), TModelCountdown::phScatter) << "a new exercise shows its model";
-        EXPECT_FALSE(form->Keys().Visible());
-        EXPECT_EQ(form->Keys().FocusedId(), 0) << "the keys start afresh";
+        EXPECT_FALSE(form->Keys().Shown());
+        EXPECT_EQ(form->Keys().Id(), 0) << "the keys start afresh";
     }
     // Where each piece lies and how it shows: what a drop leaves behind.
     std::vector<std::tuple<int, QPoint, int>> BoardState() const
@@ -250,7 +250,7 @@ protected:
         CarryByKeys(piece, target);
         EXPECT_EQ(BoardState(), byPointer);
         EXPECT_EQ(Application().BeepCount() - beeps, pointerBeeps);
-        EXPECT_EQ(form->Keys().FocusedId(), form->PieceNumber(piece)) << "the ring stays with the piece";
+        EXPECT_EQ(form->Keys().Id(), form->PieceNumber(piece)) << "the ring stays with the piece";
     }
     // Presses Esc as a child does and waits for the host to be asked to
     // close the activity; true when it was, with the pointer free.

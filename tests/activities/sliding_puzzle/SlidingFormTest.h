@@ -135,8 +135,8 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return form->ExerciseDone && form->wachtmuis->SpriteVisible(); }, 10000));
         PressKey(Qt::Key_Space);
         ASSERT_TRUE(WaitUntil([&] { return !form->ExerciseDone && form->GameState() == gstWaitOnInput; }));
-        EXPECT_FALSE(form->Keys().Visible());
-        EXPECT_EQ(form->Keys().FocusedId(), 0);
+        EXPECT_FALSE(form->Keys().Shown());
+        EXPECT_EQ(form->Keys().Id(), 0);
     }
 
     int Size() const { return form->Geometry().Size(); }

@@ -385,7 +385,7 @@ TEST_F(Tscen7Test, TheRingShowsTheHoversArrowAndFollowsItsTile)
     const Seen byPointer = seen();
     ASSERT_TRUE(PuzzleKeys::FocusOn(*form, 0, form->PieceNumber(form->Board().PieceOn(far))));
     PointAt(Centre(tile) + QPoint(1, 0));
-    EXPECT_FALSE(form->Keys().Visible());
+    EXPECT_FALSE(form->Keys().Shown());
     EXPECT_EQ(seen(), byPointer);
 }
 
