@@ -223,20 +223,7 @@ void TChildPicker::MoveFocus(int index)
 
 void TChildPicker::KeyDown(int& key, TShiftState shift)
 {
-    const auto direction = [&]() -> std::optional<TKeyDirection> {
-        switch (key) {
-        case VK_LEFT:
-            return TKeyDirection::Left;
-        case VK_RIGHT:
-            return TKeyDirection::Right;
-        case VK_UP:
-            return TKeyDirection::Up;
-        case VK_DOWN:
-            return TKeyDirection::Down;
-        default:
-            return std::nullopt;
-        }
-    }();
+    const std::optional<TKeyDirection> direction = TKeyNavigation::DirectionOfVirtualKey(key);
     const int start = PageStart();
     if (direction) {
         MoveFocus(start + TKeyNavigation::Step(PageRects(), m_focus - start, *direction));
