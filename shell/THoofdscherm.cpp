@@ -23,6 +23,7 @@
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
+#include "platform/TPointerWatch.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
 #include "settings/TKVProgramSettings.h"
@@ -30,6 +31,7 @@
 #include "shell/ActionSounds.h"
 #include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
+#include "shell/THoofdschermKeyFocus.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TSession.h"
 #include "shell/TSetupProgForm.h"
@@ -109,6 +111,23 @@ std::optional<TColor> PreviewColour(int code, TKVRandom& random)
 QString ActionPictureName(const TSession& session)
 {
     return session.ActionParams ? session.ActionParams->CurrPictureName : QString();
+}
+
+// Form key handlers see the program's key codes, not Qt's.
+std::optional<TKeyDirection> ArrowDirection(int key)
+{
+    switch (key) {
+    case VK_LEFT:
+        return TKeyDirection::Left;
+    case VK_RIGHT:
+        return TKeyDirection::Right;
+    case VK_UP:
+        return TKeyDirection::Up;
+    case VK_DOWN:
+        return TKeyDirection::Down;
+    default:
+        return std::nullopt;
+    }
 }
 
 }
@@ -304,6 +323,14 @@ void THoofdscherm::CreateComponents()
     delaytimer->SetEnabled(false);
     delaytimer->SetInterval(1000);
     delaytimer->OnTimer = [this](TTimer*) { delaytimerTimer(); };
+
+    // Tab goes from the activities to the pictures to the buttons. The
+    // buttons' group is entered at Start, the one a session needs.
+    THoofdschermKeyFocus::TGroup activities(ScenarioButtons.begin(), ScenarioButtons.end());
+    m_keyFocus = std::make_unique<THoofdschermKeyFocus>(*this,
+        std::vector<THoofdschermKeyFocus::TGroup> { activities, { CheckListPictures },
+            { StartButton, SettingsButton, EditorSpeedButton, SetupSoundButton, SaveSettingsButton, ButtonSelectAll,
+                ButtonSelectNone } });
 }
 
 void THoofdscherm::FormCreate()
@@ -780,6 +807,7 @@ void THoofdscherm::WndProc(TMessage& message)
         message.Result = 0;
         return;
     }
+    PointerUsed(message);
     if (message.Msg == WM_MOUSEWHEEL) {
         // The picture list scrolls under the wheel; three lines a notch.
         const QPoint point(LParamX(message.LParam), LParamY(message.LParam));
@@ -834,9 +862,11 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
     } else if (key == VK_RETURN && none) {
         if (StartButton->Enabled())
             PressButton(StartButton, 150);
+    } else if (FocusKey(key, shift)) {
+        key = 0;
     } else if (IsListKey(key)) {
-        // The picture list has no keyboard focus of its own; these keys move
-        // its selection as in any list.
+        // These keys move the list's selection as in any list, wherever the
+        // ring is.
         switch (key) {
         case VK_UP:
         case VK_DOWN:
@@ -860,8 +890,7 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
 void THoofdscherm::KeyPress(QChar& key)
 {
     const bool taken = std::exchange(m_letterTaken, false);
-    // The first letters of a picture name select it, as in any list; Space
-    // has no action on the menu.
+    // The first letters of a picture name select it, as in any list.
     if (!taken && key.isLetterOrNumber())
         CheckListPictures->TypeAhead(key);
     TKVSpriteForm::KeyPress(key);
@@ -870,4 +899,73 @@ void THoofdscherm::KeyPress(QChar& key)
 bool THoofdscherm::IsListKey(int key)
 {
     return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
+bool THoofdscherm::FocusKey(int key, TShiftState shift)
+{
+    THoofdschermKeyFocus& focus = *m_keyFocus;
+    const bool shown = focus.Visible();
+    const bool plain = !(shift & (ssCtrl | ssAlt | ssShift));
+    const std::optional<TKeyDirection> direction = ArrowDirection(key);
+    if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+        // The first Tab shows where the focus is; the next ones move it.
+        if (shown)
+            focus.NextGroup(shift & ssShift);
+        else
+            focus.Reveal();
+    } else if (key == VK_SPACE && plain) {
+        // Space acts only on a focus the user can see.
+        if (shown)
+            ActOnFocus();
+    } else if (direction && plain) {
+        const bool onList = !shown || focus.Focused() == CheckListPictures;
+        // Up and Down stay the list's own while the list has the focus and
+        // while no ring shows, as they were before there was a ring.
+        if (onList && (key == VK_UP || key == VK_DOWN))
+            return false;
+        if (!shown)
+            focus.Reveal();
+        else if (!onList)
+            focus.Step(*direction);
+    } else {
+        return false;
+    }
+    if (!shown && focus.Visible())
+        m_pointerAtReveal = TPointerWatch::PointerOn(*this);
+    return true;
+}
+
+void THoofdscherm::ActOnFocus()
+{
+    TGraphicControl* focused = m_keyFocus->Focused();
+    if (focused == CheckListPictures) {
+        if (CheckListPictures->ItemIndex() >= 0)
+            CheckListPictures->ToggleSelected();
+        return;
+    }
+    // A button shows pressed for a moment and then clicks, as Enter presses Start.
+    auto* button = dynamic_cast<TKVSpeedButton*>(focused);
+    if (button && button->Enabled())
+        PressButton(button, 150);
+}
+
+void THoofdscherm::PointerUsed(const TMessage& message)
+{
+    if (!m_keyFocus || !m_keyFocus->Visible())
+        return;
+    switch (message.Msg) {
+    case WM_MOUSEMOVE:
+        if (m_pointerAtReveal == QPoint(LParamX(message.LParam), LParamY(message.LParam)))
+            return;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+        break;
+    default:
+        return;
+    }
+    m_keyFocus->Hide();
 }
