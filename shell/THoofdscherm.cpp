@@ -330,7 +330,9 @@ void THoofdscherm::CreateComponents()
     m_keyFocus = std::make_unique<THoofdschermKeyFocus>(*this,
         std::vector<THoofdschermKeyFocus::TGroup> { activities, { CheckListPictures },
             { StartButton, SettingsButton, EditorSpeedButton, SetupSoundButton, SaveSettingsButton, ButtonSelectAll,
-                ButtonSelectNone } });
+                ButtonSelectNone } },
+        // The ring round an activity or the list would hide the LEDs beside them.
+        std::vector<TGraphicControl*>(ScenarioLeds.begin(), ScenarioLeds.end()));
 }
 
 void THoofdscherm::FormCreate()

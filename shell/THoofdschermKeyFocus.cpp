@@ -5,8 +5,9 @@
 #include "platform/TForm.h"
 #include "platform/TGraphicControl.h"
 
-THoofdschermKeyFocus::THoofdschermKeyFocus(TForm& form, std::vector<TGroup> groups)
+THoofdschermKeyFocus::THoofdschermKeyFocus(TForm& form, std::vector<TGroup> groups, std::vector<TGraphicControl*> above)
     : m_groups(std::move(groups))
+    , m_above(std::move(above))
     , m_current(m_groups.size(), 0)
     , m_frame(new TKVFocusFrame(&form))
 {
@@ -24,8 +25,13 @@ TGraphicControl* THoofdschermKeyFocus::Focused() const
 
 void THoofdschermKeyFocus::Reveal()
 {
-    if (TGraphicControl* focused = Focused())
-        m_frame->ShowAround(focused->BoundsRect());
+    TGraphicControl* focused = Focused();
+    if (!focused)
+        return;
+    m_frame->ShowAround(focused->BoundsRect());
+    for (TGraphicControl* control : m_above)
+        if (control->BoundsRect().intersects(m_frame->BoundsRect()))
+            control->BringToFront();
 }
 
 void THoofdschermKeyFocus::Hide() { m_frame->Hide(); }

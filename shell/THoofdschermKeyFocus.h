@@ -20,8 +20,9 @@ public:
     // A group's things; the first is where the focus lands on entering it the first time.
     using TGroup = std::vector<TGraphicControl*>;
 
-    // The ring becomes a control of Form, which owns it.
-    THoofdschermKeyFocus(TForm& form, std::vector<TGroup> groups);
+    // The ring becomes a control of Form, which owns it. Above: what the
+    // ring must never cover where it comes close (the activities' LEDs).
+    THoofdschermKeyFocus(TForm& form, std::vector<TGroup> groups, std::vector<TGraphicControl*> above = {});
 
     bool Visible() const;
     // Shows the ring round the focused thing.
@@ -38,6 +39,7 @@ public:
 
 private:
     std::vector<TGroup> m_groups;
+    std::vector<TGraphicControl*> m_above;
     // The focused thing of each group, by its index in the group.
     std::vector<int> m_current;
     int m_group = 0;

@@ -812,6 +812,11 @@ TEST_F(THoofdschermTest, TabAndArrowsMoveTheRingOverTheGroups)
         ASSERT_NE(focus.Focused(), nullptr);
         EXPECT_EQ(focus.Focused()->Name().toStdString(), c.Focused);
         EXPECT_EQ(focus.Frame()->Around(), focus.Focused()->BoundsRect()) << "the ring is round what it marks";
+        Repaint();
+        for (TKVLed* led : menu.ScenarioLeds)
+            EXPECT_EQ(QRgbToColor(menu.Surface().pixel(led->BoundsRect().center())),
+                led->State() ? led->OnColor() : led->OffColor())
+                << "the ring covers no LED";
     }
     EXPECT_TRUE(Host->Messages.empty()) << "moving the focus starts nothing";
 }
