@@ -37,6 +37,7 @@
 #include "platform/TPicturePrinter.h"
 #include "platform/TTimer.h"
 #include "shell/THoofdscherm.h"
+#include "shell/THoofdschermKeyFocus.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TLogo.h"
 #include "shell/TMainForm.h"
@@ -922,4 +923,83 @@ TEST(EndToEndTest, PicturesLeftOutOnTheMenuNeverComeUp)
     ASSERT_TRUE(RunProgramIn(home.path(), [&](const QString&) { excluded = LeaveEveryOtherPictureOut(); }));
     ASSERT_FALSE(excluded.isEmpty());
     EXPECT_TRUE(RunProgramIn(home.path(), [&](const QString&) { PlayWithout(excluded); }));
+}
+
+namespace {
+
+// Counts the presses and touches that reach the program's windows: a run
+// played by keys alone must have none.
+class TPointerPressCounter : public QObject {
+public:
+    int Presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::Wheel:
+            ++Presses;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void KeyOn(TForm& form, int key, const QString& text = {}) { SendKey(form, key, Qt::NoModifier, text); }
+
+// From the menu by keys alone: no activity (X), the ring to the activity's
+// button (Tab, then the arrows: 1 to 4 on the left, 5 to 8 on the right),
+// Space ticks it, Enter starts. Returns the activity's form once it shows.
+TScenFormQuilo* StartByKeys(int activity)
+{
+    if (!WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit))
+        return nullptr;
+    THoofdscherm& menu = *Menu();
+    KeyOn(menu, Qt::Key_X, QStringLiteral("x"));
+    KeyOn(menu, Qt::Key_Tab);
+    if (activity > 4)
+        KeyOn(menu, Qt::Key_Right);
+    for (int row = 1; row <= (activity - 1) % 4; ++row)
+        KeyOn(menu, Qt::Key_Down);
+    EXPECT_EQ(menu.KeyFocus().Focused(), menu.ScenarioButtonFor(activity));
+    KeyOn(menu, Qt::Key_Space);
+    EXPECT_TRUE(WaitUntil([&] { return !menu.PushedButton() && menu.StartButton->Enabled(); }, StateLimit));
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(activity));
+    KeyOn(menu, Qt::Key_Return, QStringLiteral("\r"));
+    const bool shown = WaitUntil(
+        [&] {
+            TScenFormQuilo* form = AnyActivityForm();
+            return form && form->Session().ActionParams->Scenario == activity && form->HasExercise();
+        },
+        StateLimit);
+    return shown ? AnyActivityForm() : nullptr;
+}
+
+// Every activity started from the menu by keys alone, and left with Esc.
+void StartEveryActivityByKeys()
+{
+    for (int activity = 1; activity <= 8; ++activity) {
+        SCOPED_TRACE(activity);
+        TScenFormQuilo* form = StartByKeys(activity);
+        ASSERT_NE(form, nullptr) << "activity " << activity << " opens";
+        KeyOn(*form, Qt::Key_Escape, QStringLiteral("\x1b"));
+        ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyActivityForm() == nullptr; }, StateLimit));
+    }
+}
+
+}
+
+TEST(EndToEndTest, KeysAloneStartEveryActivityFromTheMenu)
+{
+    TPointerPressCounter pointer;
+    qApp->installEventFilter(&pointer);
+    const auto unwatch = qScopeGuard([&pointer] { qApp->removeEventFilter(&pointer); });
+    EXPECT_TRUE(RunProgramWith([](const QString&) { StartEveryActivityByKeys(); }));
+    EXPECT_EQ(pointer.Presses, 0) << "keys alone";
 }
