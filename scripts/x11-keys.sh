@@ -9,13 +9,10 @@
 # Usage: x11-keys.sh [BUILD_DIR] [DISPLAY] [LANGUAGES, e.g. "nl fr en"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
-shots="$build/screenshots"
-mkdir -p "$shots"
-work=$(mktemp -d)
+. scripts/x11-lib.sh
+x11_folders "${1:-build}"
 display=${2:-:$((90 + RANDOM % 9))}
 languages=${3:-nl fr en}
-. scripts/x11-lib.sh
 trap x11_cleanup EXIT
 x11_start_server
 openbox >"$work/openbox.log" 2>&1 &
