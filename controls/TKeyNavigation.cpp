@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/TKeyNavigation.h"
 
+#include "platform/TMessages.h"
+
 #include <Qt>
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +55,22 @@ std::optional<TKeyDirection> TKeyNavigation::DirectionOfKey(int key)
     case Qt::Key_Up:
         return TKeyDirection::Up;
     case Qt::Key_Down:
+        return TKeyDirection::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TKeyDirection> TKeyNavigation::DirectionOfVirtualKey(int key)
+{
+    switch (key) {
+    case VK_LEFT:
+        return TKeyDirection::Left;
+    case VK_RIGHT:
+        return TKeyDirection::Right;
+    case VK_UP:
+        return TKeyDirection::Up;
+    case VK_DOWN:
         return TKeyDirection::Down;
     default:
         return std::nullopt;

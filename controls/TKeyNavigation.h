@@ -17,6 +17,8 @@ class TKeyNavigation {
 public:
     // The direction of an arrow key (Qt::Key_Left ...), none for other keys.
     static std::optional<TKeyDirection> DirectionOfKey(int key);
+    // The same for the virtual key codes the forms' key handlers get (VK_LEFT ...).
+    static std::optional<TKeyDirection> DirectionOfVirtualKey(int key);
 
     // The index of the choice the key's direction leads to from Current, or
     // Current when none lies that way. With no current choice (-1) the first

@@ -144,7 +144,14 @@ bool TKVSnapManager::HandleMessage(TMessage& message)
         PickUpFromPoint(hit);
         return true;
     }
+    return DropDragged();
+}
 
+bool TKVSnapManager::DropDragged()
+{
+    TKVBaseSpriteForm* form = Form();
+    if (!form || !m_dragging)
+        return false;
     m_dragging = false;
     TKVSprite* sprite = m_draggedSprite;
     if (TKVSnapPoint* target = FindTarget()) {

@@ -48,6 +48,10 @@ public:
     void PickUpFromPoint(TKVSprite* sprite);
     // The first enabled free point that catches the dragged sprite.
     TKVSnapPoint* FindTarget();
+    // Settles the dragged sprite where it lies, as a release does: on the
+    // first free point that catches it, or back on the point it came from.
+    // False when nothing is dragged.
+    bool DropDragged();
 
     bool HandleMessage(TMessage& message) override;
 

@@ -11,6 +11,13 @@
 #include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteSurface.h"
 
+namespace {
+
+// The keys' name for the kangaroo, beside the buttons'.
+constexpr int KangarooChoice = 1003;
+
+}
+
 Tscen8::Tscen8(TSession& session, TComponent* owner)
     : Tscen7(session, ScenarioNumber,
         SlidingLayout(
@@ -122,3 +129,15 @@ void Tscen8::ExerciseSucceeded()
 }
 
 void Tscen8::ExerciseWrong() { m_kangaroo->ShowWrong(); }
+
+TPuzzleKeys::TGroup Tscen8::ButtonChoices()
+{
+    TPuzzleKeys::TGroup group = Tscen7::ButtonChoices();
+    const TKVSprite* sprite = kangoeroe->Sprite();
+    TPuzzleKeys::TChoice choice;
+    choice.Id = KangarooChoice;
+    choice.Area = QRect(sprite->X(), sprite->Y(), sprite->Width(), sprite->Height());
+    choice.Act = [this] { kangoeroeClick(); };
+    group.push_back(std::move(choice));
+    return group;
+}

@@ -35,6 +35,8 @@ protected:
     void SetInputEnabled(bool enabled) override;
     void ExerciseSucceeded() override;
     void ExerciseWrong() override;
+    // The kangaroo is a button for the keys too.
+    TPuzzleKeys::TGroup ButtonChoices() override;
 
 private:
     void CreateComponents();

@@ -311,6 +311,13 @@ void Tscen6::SetPieceOpacity(uint8_t opacity, int count)
 
 void Tscen6::SetInputEnabled(bool enabled) { TPuzzleForm::SetInputEnabled(enabled && !m_givenUp); }
 
+QRect Tscen6::KeyPieceArea(const TKVSprite& piece) const
+{
+    // The ring marks the piece's cell; its knobs reach into the margin.
+    constexpr int margin = TMouldCutter::Margin;
+    return QRect(piece.X() + margin, piece.Y() + margin, piece.Width() - 2 * margin, piece.Height() - 2 * margin);
+}
+
 // Indicator and judging
 
 void Tscen6::RedrawIndicators()

@@ -59,6 +59,7 @@ protected:
     void HelpStarting() override;
     void RedrawIndicators() override;
     void SetInputEnabled(bool enabled) override;
+    QRect KeyPieceArea(const TKVSprite& piece) const override;
 
 private:
     void CreateComponents();

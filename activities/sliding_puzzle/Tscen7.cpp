@@ -332,6 +332,7 @@ bool Tscen7::MoveIntoEmptyCell(int cell)
     if (!SlideTo(tile, empty))
         return false;
     RedrawIndicators();
+    KeysFollowBoard();
     return true;
 }
 
@@ -387,6 +388,21 @@ void Tscen7::SetInputEnabled(bool enabled)
 }
 
 void Tscen7::HelpStarting() { HideArrow(); }
+
+// The keys
+
+std::vector<TPuzzleForm::TPointRange> Tscen7::KeyPointGroups() const { return { { 1, Geometry().Size() } }; }
+
+TPuzzleKeys::TChoice Tscen7::PieceChoice(TKVSprite* tile)
+{
+    TPuzzleKeys::TChoice choice;
+    choice.Id = PieceNumber(tile);
+    choice.Area = KeyPieceArea(*tile);
+    choice.Act = [tile] { tile->Click(); };
+    choice.Enter = [tile] { tile->MouseMoveIn(); };
+    choice.Leave = [tile] { tile->MouseMoveOut(); };
+    return choice;
+}
 
 void Tscen7::WMKillFocus()
 {

@@ -74,6 +74,10 @@ protected:
     void HelpStarting() override;
     void WMKillFocus() override;
     void SetInputEnabled(bool enabled) override;
+    // The keys choose among the tiles of the grid, and Space clicks the
+    // tile as the pointer does, with the hover's arrow on it.
+    std::vector<TPointRange> KeyPointGroups() const override;
+    TPuzzleKeys::TChoice PieceChoice(TKVSprite* piece) override;
 
     // Whether a click moves the tile of Cell into the empty cell.
     virtual bool CanMove(int cell) const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/TKeyNavigation.h"
 
+#include "platform/TMessages.h"
+
 #include <Qt>
 #include <gtest/gtest.h>
 
@@ -62,9 +64,27 @@ TEST(TKeyNavigationTest, TabGoesInReadingOrderAndWrapsRound)
 
 TEST(TKeyNavigationTest, OnlyTheArrowKeysHaveADirection)
 {
-    EXPECT_EQ(TKeyNavigation::DirectionOfKey(Qt::Key_Up), TKeyDirection::Up);
-    EXPECT_EQ(TKeyNavigation::DirectionOfKey(Qt::Key_Left), TKeyDirection::Left);
-    EXPECT_EQ(TKeyNavigation::DirectionOfKey(Qt::Key_Space), std::nullopt);
+    struct Case {
+        int QtKey;
+        int VirtualKey;
+        std::optional<TKeyDirection> Direction;
+    };
+    const Case cases[] = {
+        { Qt::Key_Up, VK_UP, TKeyDirection::Up },
+        { Qt::Key_Down, VK_DOWN, TKeyDirection::Down },
+        { Qt::Key_Left, VK_LEFT, TKeyDirection::Left },
+        { Qt::Key_Right, VK_RIGHT, TKeyDirection::Right },
+        { Qt::Key_Space, VK_SPACE, std::nullopt },
+        { Qt::Key_Tab, VK_TAB, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TKeyNavigation::DirectionOfKey(c.QtKey), c.Direction) << c.QtKey;
+        EXPECT_EQ(TKeyNavigation::DirectionOfVirtualKey(c.VirtualKey), c.Direction) << c.VirtualKey;
+    }
+    // The two codings differ: a virtual arrow is a character to Qt, and a
+    // Qt arrow no virtual key.
+    EXPECT_EQ(TKeyNavigation::DirectionOfKey(VK_LEFT), std::nullopt);
+    EXPECT_EQ(TKeyNavigation::DirectionOfVirtualKey(Qt::Key_Left), std::nullopt);
 }
 
 } // namespace

@@ -184,6 +184,122 @@ TEST_F(Tscen5Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
         [&](int k) { return form->RightCell(k); }, [&](int k) { return Centre(*form->Board().Piece(k)); });
 }
 
+TEST_F(Tscen5Test, SolvedByKeysAloneFromTheStartToTheNextExercise)
+{
+    AllowOnly(1);
+    SolveByKeys([&](int k) { return form->RightCell(k); });
+}
+
+TEST_F(Tscen5Test, TheKeysMoveTheRingByDirectionAndTabThroughTheGroups)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    ASSERT_FALSE(form->Keys().Visible()) << "no ring before the first key";
+    enum TMark { onPoint, onHelp, onConfirm };
+    struct Step {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        TMark Mark;
+        int Point;
+    };
+    // A 3x4 grid, its pieces all on the left, the right grid empty. Space
+    // lifts the piece on left cell 2, and the places follow.
+    const Step steps[] = {
+        { Qt::Key_Right, Qt::NoModifier, onPoint, 1 },
+        { Qt::Key_Right, Qt::NoModifier, onPoint, 2 },
+        { Qt::Key_Right, Qt::NoModifier, onPoint, 3 },
+        { Qt::Key_Right, Qt::NoModifier, onPoint, 3 },
+        { Qt::Key_Down, Qt::NoModifier, onPoint, 6 },
+        { Qt::Key_Left, Qt::NoModifier, onPoint, 5 },
+        { Qt::Key_Up, Qt::NoModifier, onPoint, 2 },
+        { Qt::Key_Tab, Qt::NoModifier, onHelp, 0 },
+        { Qt::Key_Right, Qt::NoModifier, onConfirm, 0 },
+        { Qt::Key_Tab, Qt::NoModifier, onPoint, 1 },
+        { Qt::Key_Backtab, Qt::ShiftModifier, onHelp, 0 },
+        { Qt::Key_Backtab, Qt::ShiftModifier, onPoint, 1 },
+        { Qt::Key_Right, Qt::NoModifier, onPoint, 2 },
+        { Qt::Key_Space, Qt::NoModifier, onPoint, 2 },
+        { Qt::Key_Down, Qt::NoModifier, onPoint, 5 },
+        { Qt::Key_Tab, Qt::NoModifier, onPoint, 13 },
+        { Qt::Key_Right, Qt::NoModifier, onPoint, 14 },
+        { Qt::Key_Tab, Qt::NoModifier, onPoint, 1 },
+    };
+    TKVSprite* lifted = form->Board().PieceOn(2);
+    // The ring marks a piece, or where the lifted one would lie.
+    const QSize piece(lifted->Width(), lifted->Height());
+    auto onPointArea = [&](int point) {
+        return QRect(form->Board().Point(point)->PlacementFor(piece.width(), piece.height()), piece);
+    };
+    for (const Step& step : steps) {
+        PressKey(step.Key, step.Modifiers);
+        SCOPED_TRACE(::testing::Message() << "key " << step.Key << " to " << step.Point);
+        ASSERT_TRUE(form->Keys().Visible());
+        const QRect expected = step.Mark == onHelp ? form->hulpknop->BoundsRect()
+            : step.Mark == onConfirm               ? form->antwoordknop->BoundsRect()
+                                                   : onPointArea(step.Point);
+        EXPECT_EQ(form->Keys().Around(), expected);
+        if (form->KVSnapManager1->Dragging())
+            EXPECT_EQ(QRect(lifted->X(), lifted->Y(), lifted->Width(), lifted->Height()), expected)
+                << "the lifted piece goes with the ring";
+    }
+    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), lifted);
+}
+
+TEST_F(Tscen5Test, AWrongDropByKeysIsAWrongDropByThePointer)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    ExpectWrongDropByKeysAsByPointer(form->Board().PieceOn(form->LeftCell(1)), form->LeftCell(2));
+}
+
+TEST_F(Tscen5Test, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    auto moveTo = [&](QPoint at) { SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(at.x(), at.y())); };
+    const QPoint aside(300, 400);
+    moveTo(aside);
+    PressKey(Qt::Key_Right);
+    PressKey(Qt::Key_Right);
+    const QRect second = form->Keys().Around();
+    moveTo(aside);
+    EXPECT_TRUE(form->Keys().Visible()) << "a move repeated where the pointer rests is not the child's";
+    moveTo(aside + QPoint(1, 0));
+    EXPECT_FALSE(form->Keys().Visible());
+    PressKey(Qt::Key_Down);
+    EXPECT_EQ(form->Keys().Around(), second) << "the first key only shows the ring";
+    SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(aside.x(), aside.y()));
+    SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(aside.x(), aside.y()));
+    EXPECT_FALSE(form->Keys().Visible()) << "a click hides it too";
+    // A piece lifted by the keys goes with the pointer once the pointer moves.
+    PressKey(Qt::Key_Space);
+    PressKey(Qt::Key_Space);
+    TKVSprite* piece = form->KVSnapManager1->DraggedSprite();
+    ASSERT_NE(piece, nullptr);
+    moveTo(QPoint(400, 150));
+    EXPECT_FALSE(form->Keys().Visible());
+    EXPECT_EQ(Centre(*piece), QPoint(400, 150));
+    ClickAt(Centre(*form->Board().Point(form->RightCell(1))));
+    EXPECT_EQ(form->Board().PieceOn(form->RightCell(1)), piece);
+}
+
+TEST_F(Tscen5Test, EnterPutsAPieceCarriedByTheKeysBackBeforeItJudges)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    TKVSprite* piece = form->Board().PieceOn(form->LeftCell(1));
+    PressKey(Qt::Key_Right);
+    PressKey(Qt::Key_Space);
+    PressKey(Qt::Key_Tab);
+    ASSERT_EQ(Centre(*piece), Centre(*form->Board().Point(form->RightCell(1))));
+    form->ExerciseResult = 0;
+    PressKey(Qt::Key_Return);
+    EXPECT_FALSE(form->KVSnapManager1->Dragging());
+    EXPECT_EQ(form->Board().PieceOn(form->LeftCell(1)), piece) << "back where it came from, not over the ring";
+    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult != 0; }));
+    EXPECT_EQ(form->ExerciseResult, 2);
+}
+
 TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)
 {
     AllowOnly(1);

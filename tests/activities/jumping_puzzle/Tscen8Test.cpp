@@ -24,7 +24,7 @@ protected:
     QPoint KangarooCentre() const { return Centre(form->kangoeroe->Sprite()); }
     // Jumps tiles home, one click each: the tile that belongs in the empty
     // cell, or any stray tile when the corner is empty.
-    void SolveByJumps()
+    void SolveByJumps(bool byKeys = false)
     {
         for (int guard = 0; guard < 3 * Size() && HomeCount() < Size() - 1; ++guard) {
             const int empty = form->EmptyCell();
@@ -35,7 +35,10 @@ protected:
                     next = cell;
             }
             ASSERT_GT(next, 0);
-            ClickCell(next);
+            if (byKeys)
+                ClickCellByKeys(next);
+            else
+                ClickCell(next);
         }
         ASSERT_EQ(HomeCount(), Size() - 1);
     }
@@ -64,6 +67,29 @@ TEST_F(Tscen8Test, AFarTileJumpsInOneClick)
     EXPECT_EQ(form->EmptyCell(), far);
     EXPECT_FALSE(form->direction_sprite->Sprite()->Visible()) << "no arrow in this activity";
     ExpectBoardMatchesTiles();
+}
+
+TEST_F(Tscen8Test, SolvedByKeysAloneFromTheStartToTheNextExercise)
+{
+    OpenByKeys(1);
+    SolveByJumps(true);
+    EXPECT_FALSE(form->direction_sprite->Sprite()->Visible()) << "no arrow in this activity";
+    ConfirmRightAndGoOnByKeys();
+}
+
+TEST_F(Tscen8Test, TheKangarooIsAButtonForTheKeys)
+{
+    OpenByKeys(1);
+    // Tab from the tiles to the buttons: the kangaroo comes first, top left.
+    PressKey(Qt::Key_Right);
+    PressKey(Qt::Key_Tab);
+    const TKVSprite* kangaroo = form->kangoeroe->Sprite();
+    EXPECT_EQ(form->Keys().Around(), QRect(kangaroo->X(), kangaroo->Y(), kangaroo->Width(), kangaroo->Height()));
+    const int helps = form->HelpCount;
+    PressKey(Qt::Key_Space);
+    EXPECT_EQ(form->HelpCount, helps + 1) << "as a click on it, it shows the picture again";
+    EXPECT_EQ(form->Countdown().Phase, TModelCountdown::phHelp);
+    EXPECT_FALSE(form->Keys().Visible()) << "the ring waits while the picture shows";
 }
 
 TEST_F(Tscen8Test, OnlyTheTilesOfTheSizeShowAfterALargerPuzzle)

@@ -290,6 +290,37 @@ TEST_F(Tscen6Test, AChildSolvesItByDragsOrByClicksAndWithDragModeOffByDragsOnly)
     SolveByClicksAndByDrags([](int k) { return k; }, [&](int k) { return Grip(k); });
 }
 
+TEST_F(Tscen6Test, SolvedByKeysAloneFromTheStartToTheNextExercise)
+{
+    // The smallest and the largest tray, the largest one irregular.
+    for (const int option : { 1, 4 }) {
+        SCOPED_TRACE(option);
+        AllowOnly(option);
+        SolveByKeys([](int k) { return k; });
+    }
+}
+
+TEST_F(Tscen6Test, ALiftedTrayPieceComesOverTheFirstFreeCellAndAWrongDropIsThePointers)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    PressKey(Qt::Key_Right);
+    EXPECT_EQ(form->Keys().FocusedGroup(), 1) << "with the grid empty the ring starts on the tray";
+    TKVSprite* first = form->Board().Piece(form->Keys().FocusedId());
+    const QRect body(first->X() + 25, first->Y() + 25, form->Geometry().W(), form->Geometry().H());
+    EXPECT_EQ(form->Keys().Around(), body) << "the ring marks the piece's cell, not its knobs' margin";
+    CarryByKeys(form->Board().Piece(1), 1);
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Space);
+    TKVSprite* lifted = form->KVSnapManager1->DraggedSprite();
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_EQ(form->Keys().FocusedId(), 2) << "cell 1 is taken";
+    EXPECT_EQ(lifted->Opacity(), 255);
+    EXPECT_EQ(form->Board().Piece(1)->Opacity(), Tscen6::DimmedOpacity) << "as for a piece the pointer lifts";
+    PressKey(Qt::Key_Space);
+    ExpectWrongDropByKeysAsByPointer(form->Board().Piece(2), 1);
+}
+
 TEST_F(Tscen6Test, APressWithAJitterStillLiftsAPieceAsAClick)
 {
     AllowOnly(1);

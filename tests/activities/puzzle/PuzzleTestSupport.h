@@ -5,7 +5,7 @@
 // the real data files with the timer under the test's control, ticks it by
 // hand or on the real event loop, carries pieces with pointer messages as a
 // child does (one click lifts a piece, the next one lets it go, or a drag
-// from the piece to its place), and keeps
+// from the piece to its place) or with the keys alone, and keeps
 // screenshots in the build's screenshots folder.
 
 #include "activities/common/TKVGameStateSequencer.h"
@@ -19,11 +19,14 @@
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
+#include "tests/activities/puzzle/PuzzleKeysSupport.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
 
 #include <QDir>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 template <typename TPuzzle> class PuzzleFormTest : public ScenFormTest {
 protected:
@@ -154,6 +157,84 @@ protected:
             }
             EXPECT_EQ(Confirm(), 1);
         }
+    }
+    void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        PuzzleKeys::Press(*form, key, modifiers);
+    }
+    // Opens the form and starts play as a child without a pointer does:
+    // Space ends the model's display.
+    void OpenAndPlayByKeys()
+    {
+        Open();
+        PressKey(Qt::Key_Space);
+        for (int i = 0; i < 100 && Phase() != TModelCountdown::phPlay; ++i)
+            Tick();
+        ASSERT_EQ(Phase(), TModelCountdown::phPlay);
+    }
+    // The keys' group of the pieces on (or the places of) a snap point: the
+    // board's cells, then the second grid or the tray.
+    int KeyGroupOf(int point) const { return point <= form->Geometry().Size() ? 0 : 1; }
+    // Lifts the piece with the ring and Space, carries it with the ring
+    // over snap point Target and lets it go with Space; the keys alone.
+    void CarryByKeys(TKVSprite* piece, int target)
+    {
+        ASSERT_TRUE(PuzzleKeys::FocusOn(*form, KeyGroupOf(form->Board().PointOf(piece)), form->PieceNumber(piece)));
+        PressKey(Qt::Key_Space);
+        ASSERT_EQ(form->KVSnapManager1->DraggedSprite(), piece);
+        ASSERT_TRUE(form->KVSnapManager1->Dragging());
+        const TKVSnapPoint& place = *form->Board().Point(target);
+        ASSERT_TRUE(PuzzleKeys::FocusOn(*form, KeyGroupOf(target), target));
+        EXPECT_EQ(QPoint(piece->X(), piece->Y()), place.PlacementFor(piece->Width(), piece->Height()))
+            << "the carried piece shows where it would drop";
+        PressKey(Qt::Key_Space);
+        ASSERT_FALSE(form->KVSnapManager1->Dragging());
+    }
+    // From the form's start to the next exercise with key events alone:
+    // every piece K carried to snap point Target(K), Enter, and a key that
+    // sends the wait-mouse away.
+    template <typename TTarget> void SolveByKeys(TTarget target)
+    {
+        OpenAndPlayByKeys();
+        const int size = form->Geometry().Size();
+        for (int k = 1; k <= size; ++k) {
+            CarryByKeys(form->Board().Piece(k), target(k));
+            ASSERT_EQ(form->Board().PieceOn(target(k)), form->Board().Piece(k)) << k;
+        }
+        form->ExerciseResult = 0;
+        PressKey(Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult != 0; }));
+        EXPECT_EQ(form->ExerciseResult, 1);
+        ASSERT_TRUE(WaitUntil([&] { return form->ExerciseDone && form->wachtmuis->SpriteVisible(); }));
+        PressKey(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntil([&] { return !form->ExerciseDone && form->GameState() == gstWaitOnInput; }));
+        EXPECT_EQ(Phase(), TModelCountdown::phScatter) << "a new exercise shows its model";
+        EXPECT_FALSE(form->Keys().Visible());
+        EXPECT_EQ(form->Keys().FocusedId(), 0) << "the keys start afresh";
+    }
+    // Where each piece lies and how it shows: what a drop leaves behind.
+    std::vector<std::tuple<int, QPoint, int>> BoardState() const
+    {
+        std::vector<std::tuple<int, QPoint, int>> state;
+        for (const TKVSprite* piece : form->Board().Pieces())
+            state.emplace_back(form->Board().PointOf(piece), QPoint(piece->X(), piece->Y()), piece->Opacity());
+        return state;
+    }
+    // Lets Piece go over Target, where it cannot stay, first by the pointer
+    // and then by the keys: both leave the same board and beeps behind.
+    void ExpectWrongDropByKeysAsByPointer(TKVSprite* piece, int target)
+    {
+        const int from = form->Board().PointOf(piece);
+        int beeps = Application().BeepCount();
+        Carry(piece, target);
+        const auto byPointer = BoardState();
+        const int pointerBeeps = Application().BeepCount() - beeps;
+        ASSERT_EQ(form->Board().PointOf(piece), from) << "the pointer's wrong drop sends the piece back";
+        beeps = Application().BeepCount();
+        CarryByKeys(piece, target);
+        EXPECT_EQ(BoardState(), byPointer);
+        EXPECT_EQ(Application().BeepCount() - beeps, pointerBeeps);
+        EXPECT_EQ(form->Keys().FocusedId(), form->PieceNumber(piece)) << "the ring stays with the piece";
     }
     // Presses Esc as a child does and waits for the host to be asked to
     // close the activity; true when it was, with the pointer free.

@@ -2,8 +2,9 @@
 #pragma once
 
 // What the tests of the sliding and jumping puzzles share: the form opened on
-// one puzzle size with a fast countdown, real pointer events at form points,
-// reading the board from the tiles' tags, and solving it click by click.
+// one puzzle size with a fast countdown, real pointer events at form points
+// or keys alone, reading the board from the tiles' tags, and solving it
+// click by click.
 
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TModelCountdown.h"
@@ -14,6 +15,7 @@
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteCreator.h"
 #include "tests/activities/common/ScenTestSupport.h"
+#include "tests/activities/puzzle/PuzzleKeysSupport.h"
 #include "tests/activities/sliding_puzzle/SlidePlanner.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
@@ -37,7 +39,12 @@ protected:
     {
         OpenWith({ sizeOption == 1, sizeOption == 2, sizeOption == 3, sizeOption == 4 }, score);
     }
-    void OpenWith(const std::array<bool, 4>& sizes, bool score = false)
+    // The same with key events alone: Space ends the model's display.
+    void OpenByKeys(int sizeOption = 1)
+    {
+        OpenWith({ sizeOption == 1, sizeOption == 2, sizeOption == 3, sizeOption == 4 }, false, true);
+    }
+    void OpenWith(const std::array<bool, 4>& sizes, bool score = false, bool byKeys = false)
     {
         Options().optpuzz_3x4 = sizes[0];
         Options().optpuzz_4x4 = sizes[1];
@@ -49,9 +56,15 @@ protected:
         form.reset(new TForm(*session));
         form->Countdown().hulpknoptimer->SetInterval(1);
         form->Show();
-        form->werksprite1Click();
+        if (byKeys) {
+            ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+            PressKey(Qt::Key_Space);
+        } else {
+            form->werksprite1Click();
+        }
         ASSERT_TRUE(WaitForPlay());
     }
+    void PressKey(int key) { PuzzleKeys::Press(*form, key); }
 
     bool WaitForPlay()
     {
@@ -81,6 +94,28 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
     }
     void Confirm() { ClickAt(form->antwoordknop->BoundsRect().center()); }
+    // The ring to the tile of Cell and Space, then waits until any move it
+    // starts has ended.
+    void ClickCellByKeys(int cell)
+    {
+        ASSERT_TRUE(PuzzleKeys::FocusOn(*form, 0, form->PieceNumber(form->Board().PieceOn(cell))));
+        PressKey(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
+    }
+    // Confirms with Enter, expects a right answer and sends the wait-mouse
+    // away with a key: the next exercise begins, the keys afresh.
+    void ConfirmRightAndGoOnByKeys()
+    {
+        form->ExerciseResult = 0;
+        PressKey(Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult != 0; }, 10000));
+        EXPECT_EQ(form->ExerciseResult, 1);
+        ASSERT_TRUE(WaitUntil([&] { return form->ExerciseDone && form->wachtmuis->SpriteVisible(); }, 10000));
+        PressKey(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntil([&] { return !form->ExerciseDone && form->GameState() == gstWaitOnInput; }));
+        EXPECT_FALSE(form->Keys().Visible());
+        EXPECT_EQ(form->Keys().FocusedId(), 0);
+    }
 
     int Size() const { return form->Geometry().Size(); }
     // The tile numbers cell by cell, as the tags on the screen say.

@@ -297,6 +297,73 @@ TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
     EXPECT_TRUE(form->Surface().save(folder + QStringLiteral("/activity7-next.png")));
 }
 
+TEST_F(Tscen7Test, SolvedByKeysAloneFromTheStartToTheNextExercise)
+{
+    OpenByKeys(1);
+    const std::vector<int> clicks
+        = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
+    ASSERT_FALSE(clicks.empty());
+    for (int cell : clicks)
+        ClickCellByKeys(cell);
+    ASSERT_EQ(HomeCount(), Size() - 1);
+    ConfirmRightAndGoOnByKeys();
+}
+
+TEST_F(Tscen7Test, TheRingShowsTheHoversArrowAndFollowsItsTile)
+{
+    Open(2);
+    const QPoint aside(20, 20);
+    struct Seen {
+        bool Visible;
+        QPoint Place;
+        TSlideBoard::TDirection Direction;
+        // Where a hidden arrow was last does not show.
+        bool operator==(const Seen& other) const
+        {
+            return Visible == other.Visible && Direction == other.Direction && (!Visible || Place == other.Place);
+        }
+    };
+    auto seen = [&] {
+        const TKVSprite* arrow = form->direction_sprite->Sprite();
+        return Seen { arrow->Visible(), QPoint(arrow->X(), arrow->Y()), form->Direction() };
+    };
+    // On every tile the ring shows what the pointer resting there shows.
+    for (int cell = 1; cell <= Size(); ++cell) {
+        TKVSprite* tile = form->Board().PieceOn(cell);
+        if (!tile)
+            continue;
+        SCOPED_TRACE(cell);
+        PointAt(Centre(tile));
+        const Seen byPointer = seen();
+        PointAt(aside);
+        EXPECT_FALSE(form->direction_sprite->Sprite()->Visible());
+        ASSERT_TRUE(PuzzleKeys::FocusOn(*form, 0, form->PieceNumber(tile)));
+        EXPECT_EQ(seen(), byPointer);
+        EXPECT_EQ(byPointer.Visible, form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone);
+    }
+    // Space on a tile that cannot move leaves it; on a neighbour of the
+    // empty cell it slides, and the ring and the arrow go with it.
+    int far = 0;
+    int near = 0;
+    for (int cell = 1; cell <= Size(); ++cell) {
+        const bool movable = form->SlideBoard().DirectionFor(cell) != TSlideBoard::sdNone;
+        if (form->Board().PieceOn(cell) && !movable && !far)
+            far = cell;
+        if (movable && !near)
+            near = cell;
+    }
+    const std::vector<int> before = TilesByTag();
+    ClickCellByKeys(far);
+    EXPECT_EQ(TilesByTag(), before);
+    const int empty = form->EmptyCell();
+    TKVSprite* tile = form->Board().PieceOn(near);
+    ClickCellByKeys(near);
+    EXPECT_EQ(form->Board().PieceOn(empty), tile);
+    EXPECT_EQ(form->Keys().Around(), QRect(tile->X(), tile->Y(), tile->Width(), tile->Height()));
+    EXPECT_TRUE(form->direction_sprite->Sprite()->Visible()) << "it can slide back";
+    EXPECT_EQ(form->Direction(), form->SlideBoard().DirectionFor(empty));
+}
+
 TEST_F(Tscen7Test, Screenshot)
 {
     Open(2, true);
