@@ -9,6 +9,7 @@
 #include "controls/TKVLabel.h"
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
+#include "controls/TKeyNavigation.h"
 #include "data/KVUtils.h"
 #include "data/TActionParams.h"
 #include "data/TColorTable.h"
@@ -111,23 +112,6 @@ std::optional<TColor> PreviewColour(int code, TKVRandom& random)
 QString ActionPictureName(const TSession& session)
 {
     return session.ActionParams ? session.ActionParams->CurrPictureName : QString();
-}
-
-// Form key handlers see the program's key codes, not Qt's.
-std::optional<TKeyDirection> ArrowDirection(int key)
-{
-    switch (key) {
-    case VK_LEFT:
-        return TKeyDirection::Left;
-    case VK_RIGHT:
-        return TKeyDirection::Right;
-    case VK_UP:
-        return TKeyDirection::Up;
-    case VK_DOWN:
-        return TKeyDirection::Down;
-    default:
-        return std::nullopt;
-    }
 }
 
 }
@@ -908,7 +892,7 @@ bool THoofdscherm::FocusKey(int key, TShiftState shift)
     THoofdschermKeyFocus& focus = *m_keyFocus;
     const bool shown = focus.Visible();
     const bool plain = !(shift & (ssCtrl | ssAlt | ssShift));
-    const std::optional<TKeyDirection> direction = ArrowDirection(key);
+    const std::optional<TKeyDirection> direction = TKeyNavigation::DirectionOfVirtualKey(key);
     if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
         // The first Tab shows where the focus is; the next ones move it.
         if (shown)
