@@ -5,6 +5,7 @@
 // colouring editor and free colouring, spot the differences and colouring
 // from memory, and the four puzzles, each solved as a child would.
 
+#include "../activities/puzzle/PuzzleKeysSupport.h"
 #include "../activities/sliding_puzzle/SlidePlanner.h"
 #include "../common/EventLoopWait.h"
 #include "../common/PrivateHome.h"
@@ -473,6 +474,45 @@ void ConfirmRightAndLeave(Tscen7& form)
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
 }
 
+// Moves the tile of Cell into the empty cell, as the child does.
+using TTileMove = std::function<void(Tscen7& form, int cell)>;
+
+// Slides the tiles home by the planner's moves.
+void SolveSliding(Tscen7& form, const TTileMove& move)
+{
+    const int corner = Tscen7::CornerCell(form.Corner(), form.Geometry().Cols, form.Geometry().Rows);
+    const std::vector<int> moves
+        = SlidePlanner::Plan(form.Geometry().Cols, form.Geometry().Rows, TilesByTag(form), corner);
+    ASSERT_FALSE(moves.empty());
+    for (int cell : moves) {
+        move(form, cell);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Any tile jumps: the one that belongs in the empty cell, or a stray one
+// into the empty corner.
+void SolveJumping(Tscen8& form, const TTileMove& move)
+{
+    const int size = form.Geometry().Size();
+    const int corner = Tscen7::CornerCell(form.Corner(), form.Geometry().Cols, form.Geometry().Rows);
+    for (int guard = 0; guard < 3 * size; ++guard) {
+        const std::vector<int> tiles = TilesByTag(form);
+        const int empty = form.EmptyCell();
+        int next = 0;
+        for (int cell = 1; cell <= size && !next; ++cell)
+            if (empty != corner ? tiles[size_t(cell)] == empty
+                                : tiles[size_t(cell)] != 0 && tiles[size_t(cell)] != cell)
+                next = cell;
+        if (!next)
+            return;
+        move(form, next);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 // A sliding puzzle and a jumping puzzle, each solved with clicks on the tiles.
 void PlayPuzzles()
 {
@@ -480,39 +520,18 @@ void PlayPuzzles()
     {
         Tscen7* form = StartOnly<Tscen7>(Tscen7::ScenarioNumber);
         ASSERT_NE(form, nullptr);
-        const int corner = Tscen7::CornerCell(form->Corner(), form->Geometry().Cols, form->Geometry().Rows);
-        const std::vector<int> clicks
-            = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(*form), corner);
-        ASSERT_FALSE(clicks.empty());
-        for (int cell : clicks) {
-            ClickTile(*form, cell);
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
+        SolveSliding(*form, ClickTile);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ConfirmRightAndLeave(*form);
         if (::testing::Test::HasFatalFailure())
             return;
     }
     Tscen8* form = StartOnly<Tscen8>(Tscen8::ScenarioNumber);
     ASSERT_NE(form, nullptr);
-    const int size = form->Geometry().Size();
-    const int corner = Tscen7::CornerCell(form->Corner(), form->Geometry().Cols, form->Geometry().Rows);
-    // Any tile jumps: the one that belongs in the empty cell, or a stray one
-    // into the empty corner.
-    for (int guard = 0; guard < 3 * size; ++guard) {
-        const std::vector<int> tiles = TilesByTag(*form);
-        const int empty = form->EmptyCell();
-        int next = 0;
-        for (int cell = 1; cell <= size && !next; ++cell)
-            if (empty != corner ? tiles[size_t(cell)] == empty
-                                : tiles[size_t(cell)] != 0 && tiles[size_t(cell)] != cell)
-                next = cell;
-        if (!next)
-            break;
-        ClickTile(*form, next);
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+    SolveJumping(*form, ClickTile);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ConfirmRightAndLeave(*form);
 }
 
@@ -981,25 +1000,109 @@ TScenFormQuilo* StartByKeys(int activity)
     return shown ? AnyActivityForm() : nullptr;
 }
 
-// Every activity started from the menu by keys alone, and left with Esc.
-void StartEveryActivityByKeys()
+// Enter confirms the answer, which must be right, and a key sends the
+// wait-mouse away: the next exercise of the same activity begins.
+void ConfirmByKeysAndGoOn(TScenFormQuilo& form)
 {
-    for (int activity = 1; activity <= 8; ++activity) {
-        SCOPED_TRACE(activity);
-        TScenFormQuilo* form = StartByKeys(activity);
-        ASSERT_NE(form, nullptr) << "activity " << activity << " opens";
-        KeyOn(*form, Qt::Key_Escape, QStringLiteral("\x1b"));
-        ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyActivityForm() == nullptr; }, StateLimit));
+    form.ExerciseResult = 0;
+    KeyOn(form, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult != 0; }, StateLimit)) << "Enter confirms";
+    ASSERT_EQ(form.ExerciseResult, 1) << "the answer is judged right";
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+    KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil([&] { return !form.ExerciseDone && form.GameState() == gstWaitOnInput; }, StateLimit))
+        << "the next exercise begins";
+    EXPECT_EQ(AnyActivityForm(), &form);
+}
+
+// The puzzle's model shows until Space; then the pieces can be played.
+void EndModelByKeys(TPuzzleForm& form)
+{
+    ASSERT_TRUE(WaitUntil([&] { return form.Model()->Visible() && form.Model()->Enabled(); }, StateLimit));
+    KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form.Countdown().Phase == TModelCountdown::phPlay && form.antwoordknop->Enabled(); }, StateLimit))
+        << "Space ends the model's display";
+}
+
+// The ring to the tile of Cell, Space, and the move waited out.
+void KeyTile(Tscen7& form, int cell)
+{
+    ASSERT_TRUE(PuzzleKeys::FocusOn(form, 0, form.PieceNumber(form.Board().PieceOn(cell))));
+    KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil([&] { return form.EmptyCell() == cell && !form.Animating(); }, StateLimit))
+        << "the tile of cell " << cell << " moves";
+}
+
+// Every piece lifted with the ring and Space, carried with the arrows to its
+// cell of the empty grid and let go with Space.
+void AssembleByKeys(TPuzzleForm& form)
+{
+    const int size = form.Geometry().Size();
+    auto* grid = dynamic_cast<Tscen5*>(&form);
+    // The keys' groups: the board's own cells, then the second grid or the tray.
+    const auto groupOf = [size](int point) { return point <= size ? 0 : 1; };
+    for (int k = 1; k <= size; ++k) {
+        TKVSprite* piece = form.Board().Piece(k);
+        const int target = grid ? grid->RightCell(k) : k;
+        ASSERT_TRUE(PuzzleKeys::FocusOn(form, groupOf(form.Board().PointOf(piece)), k)) << "piece " << k;
+        KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_TRUE(form.KVSnapManager1->Dragging()) << "Space lifts piece " << k;
+        ASSERT_TRUE(PuzzleKeys::FocusOn(form, groupOf(target), target)) << "cell " << target;
+        KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_EQ(form.Board().PieceOn(target), piece) << "Space drops piece " << k;
     }
 }
 
+// Solves the exercise on the screen by keys alone, as far as it is ready to confirm.
+void SolveByKeys(TScenFormQuilo& form)
+{
+    if (auto* jumping = dynamic_cast<Tscen8*>(&form)) {
+        EndModelByKeys(*jumping);
+        if (!::testing::Test::HasFatalFailure())
+            SolveJumping(*jumping, KeyTile);
+    } else if (auto* sliding = dynamic_cast<Tscen7*>(&form)) {
+        EndModelByKeys(*sliding);
+        if (!::testing::Test::HasFatalFailure())
+            SolveSliding(*sliding, KeyTile);
+    } else if (auto* puzzle = dynamic_cast<TPuzzleForm*>(&form)) {
+        EndModelByKeys(*puzzle);
+        if (!::testing::Test::HasFatalFailure())
+            AssembleByKeys(*puzzle);
+    } else {
+        FAIL() << "no keys to play activity " << int(form.Session().ActionParams->Scenario);
+    }
 }
 
-TEST(EndToEndTest, KeysAloneStartEveryActivityFromTheMenu)
+// From the menu to the next exercise of Activity, by keys alone, and back with Esc.
+void PlayByKeys(int activity)
+{
+    // Without the success sounds a right answer goes on at once.
+    Host()->Settings().SetActionSoundsEnabled(false);
+    TScenFormQuilo* form = StartByKeys(activity);
+    ASSERT_NE(form, nullptr) << "activity " << activity << " opens";
+    SolveByKeys(*form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ConfirmByKeysAndGoOn(*form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    KeyOn(*form, Qt::Key_Escape, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyActivityForm() == nullptr; }, StateLimit));
+}
+
+class EndToEndKeysTest : public ::testing::TestWithParam<int> { };
+
+}
+
+TEST_P(EndToEndKeysTest, FromTheMenuToTheNextExercise)
 {
     TPointerPressCounter pointer;
     qApp->installEventFilter(&pointer);
     const auto unwatch = qScopeGuard([&pointer] { qApp->removeEventFilter(&pointer); });
-    EXPECT_TRUE(RunProgramWith([](const QString&) { StartEveryActivityByKeys(); }));
+    const int activity = GetParam();
+    EXPECT_TRUE(RunProgramWith([activity](const QString&) { PlayByKeys(activity); }));
     EXPECT_EQ(pointer.Presses, 0) << "keys alone";
 }
+
+INSTANTIATE_TEST_SUITE_P(Puzzles, EndToEndKeysTest, ::testing::Range(5, 9));
