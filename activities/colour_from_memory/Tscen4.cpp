@@ -147,7 +147,9 @@ void Tscen4::ExerciseWrong() { Model()->SetVisible(false); }
 
 void Tscen4::InputKeyDown(int& key)
 {
-    if (key == VK_SPACE && m_modelPhase == 1) {
+    // Space ends the model's display, unless the keyboard's focus is on a
+    // pot or a region: then it acts there as a click, which ends it too.
+    if (key == VK_SPACE && m_modelPhase == 1 && !Keys().Shown()) {
         m_countdown->EndDisplay();
         key = 0;
         return;

@@ -10,7 +10,7 @@
 #include "data/TKVResourceHelper.h"
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
-#include "platform/TMouse.h"
+#include "platform/TMessages.h"
 #include "shell/TSession.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
@@ -23,6 +23,8 @@ namespace {
 
 // A picture sits inside its frame's bevel.
 constexpr int FrameInset = 3;
+// The keyboard's ring lies over pictures, pots and buttons, under the wait-mouse.
+constexpr int KeyFocusLevel = 50;
 
 }
 
@@ -30,8 +32,10 @@ TColouringForm::TColouringForm(TSession& session, int scenario, const TLayout& l
     : TScenFormQuilo(session, scenario, owner)
     , m_layout(layout)
     , m_pots(std::make_unique<TPaintPots>(*this))
+    , m_keys(std::make_unique<TKeyGroups>(*this, KeyFocusLevel))
 {
     ActivityResourceHelper = OpenActivityArchive(layout.ResourceHelperName, layout.ArchiveName, layout.BackgroundName);
+    AddKeyGroups();
 }
 
 TColouringForm::~TColouringForm() = default;
@@ -102,6 +106,8 @@ TKVLabel* TColouringForm::NewCountLabel(const QString& name, QPoint place)
 
 void TColouringForm::PrepareExercise()
 {
+    m_regionSteps.reset();
+    m_keys->Restart();
     m_zoom->Show(Session().SessionParams && Session().SessionParams->opt_zoom);
     beertje->SetSpriteVisible(false);
     oogjes->SetSpriteVisible(false);
@@ -115,6 +121,7 @@ std::function<bool(QPoint)> TColouringForm::Above(const TKVFrame& frame)
 bool TColouringForm::LoadPictures(const QString& name, std::initializer_list<TKVSprite*> pictures)
 {
     TKVUpdateScope update(*TheSpriteControl->Surface(1));
+    m_regionSteps.reset();
     return TPictureLoader::Load(Session().QuiloFiles(), name, pictures, ColorPointCount, ColorPoints);
 }
 
@@ -125,6 +132,7 @@ void TColouringForm::SetInputEnabled(bool enabled)
         picture->SetEnabled(enabled);
     antwoordknop->SetEnabled(enabled);
     m_pots->SetEnabled(enabled);
+    m_keys->SetActive(enabled);
 }
 
 void TColouringForm::ExerciseSucceeded()
@@ -175,12 +183,67 @@ void TColouringForm::ShowColoredCount()
         aantal_gekleurd_label->SetCaption(QString::number(ColoredCount));
 }
 
-TKVSprite* TColouringForm::PaintedPictureAt(QPoint point) const
+const std::vector<TChoosableRegion>& TColouringForm::Regions() const
 {
-    for (TKVSprite* picture : m_paintedPictures)
-        if (TScenPicture::ContainsWithEdges(*picture, point))
-            return picture;
-    return nullptr;
+    if (!m_regionSteps) {
+        m_regions.clear();
+        std::vector<QRect> points;
+        for (TKVSprite* picture : m_paintedPictures)
+            for (const TChoosableRegion& region : TPictureRegions::Find(*picture)) {
+                m_regions.push_back(region);
+                points.emplace_back(TScenPicture::ImageOrigin(*picture) + region.Point, QSize(1, 1));
+            }
+        m_regionSteps.emplace(points);
+    }
+    return m_regions;
+}
+
+std::vector<TKVSpeedButton*> TColouringForm::ShownButtons() const
+{
+    std::vector<TKVSpeedButton*> shown;
+    for (TKVSpeedButton* button : { antwoordknop, hulpknop })
+        if (button && button->Visible())
+            shown.push_back(button);
+    return shown;
+}
+
+void TColouringForm::AddKeyGroups()
+{
+    m_keys->Add({ [this] {
+                     std::vector<QRect> pots;
+                     for (const TKVSprite* pot : m_pots->Sprites())
+                         pots.push_back(pot->BoundsRect().ToQRect());
+                     return pots;
+                 },
+        [this](int index) { masterverfpotClick(m_pots->Sprites()[size_t(index)]); },
+        // A new exercise keeps the chosen pot, and so does the focus.
+        [this] { return m_pots->Current() - 1; }, {} });
+    m_keys->Add({ [this] {
+                     std::vector<QRect> marks;
+                     for (const TChoosableRegion& region : Regions())
+                         marks.push_back(region.Mark);
+                     return marks;
+                 },
+        [this](int index) {
+            const TChoosableRegion region = Regions()[size_t(index)];
+            ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
+        },
+        {},
+        [this](int current, TKeyDirection direction) {
+            Regions();
+            return m_regionSteps->Step(current, direction);
+        } });
+    m_keys->Add({ [this] {
+                     std::vector<QRect> buttons;
+                     for (const TKVSpeedButton* button : ShownButtons())
+                         buttons.push_back(button->BoundsRect());
+                     return buttons;
+                 },
+        [this](int index) {
+            int key = VK_SPACE;
+            PressForKey(ShownButtons()[size_t(index)], key);
+        },
+        [] { return 0; }, {} });
 }
 
 void TColouringForm::InputKeyDown(int& key)
@@ -189,35 +252,35 @@ void TColouringForm::InputKeyDown(int& key)
         PressForKey(antwoordknop, key);
         return;
     }
-    QPoint pointer = TMouse::GetCursorPos(*this);
-    TKVSprite* picture = PaintedPictureAt(pointer);
-    if (!picture && m_layout.KeysOnlyOverPictures)
-        return;
-    if (key == VK_SPACE) {
-        if (picture)
-            ClickPicture(*picture, pointer);
-    } else {
-        StepPointer(key, pointer);
-    }
-    TMouse::SetCursorPos(*this, pointer);
+    if (m_keys->Key(key == VK_RETURN ? VK_SPACE : key))
+        key = 0;
 }
 
-bool TColouringForm::StepPointer(int key, QPoint& pointer)
+void TColouringForm::FormKeyDown(int& key, TShiftState shift)
 {
-    switch (key) {
-    case VK_LEFT:
-        pointer.rx() -= 1;
-        return true;
-    case VK_RIGHT:
-        pointer.rx() += 1;
-        return true;
-    case VK_UP:
-        pointer.ry() -= 1;
-        return true;
-    case VK_DOWN:
-        pointer.ry() += 1;
-        return true;
-    default:
-        return false;
+    // Shift+Tab goes back a group; every other key of the child's turn comes
+    // without modifiers (InputKeyDown).
+    if (key == VK_TAB && (shift & (ssAlt | ssCtrl | ssShift)) == ssShift && GameState() == gstWaitOnInput) {
+        m_keys->Key(key, true);
+        key = 0;
+        return;
     }
+    TScenFormQuilo::FormKeyDown(key, shift);
+}
+
+void TColouringForm::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_MOUSEMOVE:
+        m_keys->PointerMoved(QPoint(LParamX(message.LParam), LParamY(message.LParam)));
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        m_keys->PointerPressed();
+        break;
+    default:
+        break;
+    }
+    TScenFormQuilo::WndProc(message);
 }

@@ -5,11 +5,15 @@
 // puzzle form does for the puzzles: the activity's archive and background,
 // the framed pictures, the paint pots, the magnifier, the colour points of
 // the picture and the count of coloured regions with their labels, a click
-// (or Space) that paints a region, and the keys: Enter confirms, Space acts
-// on the picture under the pointer, the arrow keys move the pointer a pixel.
+// that paints a region, and the keys: Enter confirms, and the keyboard's
+// focus goes over the pots, the pictures' regions and the buttons (Tab from
+// group to group, the arrow keys within one), where Space acts as a click.
 // Each activity adds its own layout, generation and judging.
 
+#include "activities/common/TKeyGroups.h"
+#include "activities/common/TKeySteps.h"
 #include "activities/common/TPaintPots.h"
+#include "activities/common/TPictureRegions.h"
 #include "activities/common/TScenFormQuilo.h"
 #include "activities/common/TZoomView.h"
 #include "data/TQuiloFiles.h"
@@ -20,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKVFrame;
@@ -27,6 +32,7 @@ class TKVLabel;
 class TKVResourceHelper;
 class TKVSprite;
 class TKVSpriteBitmap;
+class TKVSpeedButton;
 class TKVSpriteCreator;
 
 class TColouringForm : public TScenFormQuilo {
@@ -36,10 +42,8 @@ public:
         QString ArchiveName;
         QString ResourceHelperName;
         QString BackgroundName;
-        // Whether Enter confirms, and whether the keys act only while the
-        // pointer is over a picture the child paints.
+        // Whether Enter confirms; where it does not, it acts on the focus as Space.
         bool EnterConfirms = true;
-        bool KeysOnlyOverPictures = false;
     };
 
     TColouringForm(TSession& session, int scenario, const TLayout& layout, TComponent* owner = nullptr);
@@ -65,6 +69,16 @@ public:
 
     // A click on a pot; an activity built on another adds to it.
     virtual void masterverfpotClick(TKVSprite* sender);
+
+    // The keyboard's focus, and the groups it goes through: the pots, the
+    // regions of the pictures the child paints, the buttons.
+    enum TKeyGroup { kgPots, kgPictures, kgButtons };
+    const TKeyGroups& Keys() const { return *m_keys; }
+    // The regions the keys choose from on the painted pictures, found once
+    // for each picture loaded.
+    const std::vector<TChoosableRegion>& Regions() const;
+
+    void WndProc(TMessage& message) override;
 
 protected:
     TKVFrame* NewFrame(const QString& name, const QRect& bounds);
@@ -92,8 +106,8 @@ protected:
     bool LoadPictures(const QString& name, std::initializer_list<TKVSprite*> pictures);
 
     // The child pressed on Picture at Point of its image (or pressed Space
-    // there); the magnifier holds its updates meanwhile. Paints the region
-    // unless the activity does otherwise.
+    // on its region); the magnifier holds its updates meanwhile. Paints the
+    // region unless the activity does otherwise.
     virtual void PictureClicked(TKVSprite& picture, QPoint point);
     // The pattern that stands for Color on the picture, or nullptr for the plain colour.
     virtual const TKVSpriteBitmap* PaintPattern(TColor color) const;
@@ -107,16 +121,21 @@ protected:
     void SetInputEnabled(bool enabled) override;
     void ExerciseSucceeded() override;
     void InputKeyDown(int& key) override;
-    // Moves Pointer one pixel for an arrow key; false for any other key.
-    static bool StepPointer(int key, QPoint& pointer);
+    void FormKeyDown(int& key, TShiftState shift) override;
 
 private:
     void ClickPicture(TKVSprite& picture, QPoint formPoint);
-    // The painted picture under a form point, or nullptr.
-    TKVSprite* PaintedPictureAt(QPoint point) const;
+    void AddKeyGroups();
+    // The buttons the child may press that show now, the confirm button first.
+    std::vector<TKVSpeedButton*> ShownButtons() const;
 
     const TLayout m_layout;
     std::unique_ptr<TPaintPots> m_pots;
     std::unique_ptr<TZoomView> m_zoom;
     std::vector<TKVSprite*> m_paintedPictures;
+    std::unique_ptr<TKeyGroups> m_keys;
+    mutable std::vector<TChoosableRegion> m_regions;
+    // Where the arrow keys lead among the regions: from deep point to deep
+    // point, which lie apart even where one region surrounds another.
+    mutable std::optional<TKeySteps> m_regionSteps;
 };

@@ -52,8 +52,7 @@ int Tscen2::ModeNumber(const TSession& session)
 
 Tscen2::Tscen2(TSession& session, TComponent* owner)
     : TColouringForm(session, ModeNumber(session),
-        { QStringLiteral("P1Scen2.krf"), QStringLiteral("scen20ResourceHelper"), QStringLiteral("scen2de.bmp"), false,
-            true },
+        { QStringLiteral("P1Scen2.krf"), QStringLiteral("scen20ResourceHelper"), QStringLiteral("scen2de.bmp"), false },
         owner)
     , m_editor(ModeNumber(session) == EditorNumber)
     , m_hatch(MakeHatchPattern())

@@ -346,5 +346,5 @@ void Tscen3::FormKeyDown(int& key, TShiftState shift)
         hulpknoptimer->SetEnabled(false);
         HideMarkers();
     }
-    TScenFormQuilo::FormKeyDown(key, shift);
+    TColouringForm::FormKeyDown(key, shift);
 }

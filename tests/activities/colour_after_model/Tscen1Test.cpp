@@ -5,6 +5,7 @@
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TScenPicture.h"
 #include "controls/TKVSpeedButton.h"
+#include "controls/TKeyNavigation.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "platform/TTick.h"
@@ -14,6 +15,7 @@
 #include "sprites/TKVSpriteControl.h"
 #include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteSurface.h"
+#include "tests/activities/common/KeyPlayer.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 
@@ -21,6 +23,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,9 +59,14 @@ protected:
         ASSERT_EQ(form->Pots().Current(), pot);
     }
     TColor ModelAt(const TQuiloPoint& point) const { return TScenPicture::PixelAt(*form->Model(), point.X, point.Y); }
+    // Where a colour point lies on the work picture's image.
+    QPoint WorkImagePoint(const TQuiloPoint& point) const
+    {
+        return form->WorkPicturePoint(point.X, point.Y) - TScenPicture::ImageOrigin(*form->WorkPicture());
+    }
     TColor WorkAt(const TQuiloPoint& point) const
     {
-        const QPoint at = form->WorkPicturePoint(point.X, point.Y) - TScenPicture::ImageOrigin(*form->WorkPicture());
+        const QPoint at = WorkImagePoint(point);
         return TScenPicture::PixelAt(*form->WorkPicture(), at.x(), at.y());
     }
     // The first colour point whose model region is coloured (not white).
@@ -274,28 +282,137 @@ TEST_F(Tscen1Test, MirroredWorkPictureIsJudgedAtTheMirroredPoint)
     EXPECT_EQ(form->ExerciseResult, 1);
 }
 
-TEST_F(Tscen1Test, KeysMoveThePointerPaintWithSpaceAndEscLeaves)
+// A child without a mouse: from the start of the exercise to the next one
+// with keys alone, no pointer event at all.
+TEST_F(Tscen1Test, KeysAloneSolveTheExerciseAndGoOnToTheNext)
 {
     Open();
+    KeyPlayer keys(*form);
+    ASSERT_TRUE(keys.ColourByKeys(
+        *form->WorkPicture(), [&](const TQuiloPoint& p) { return WorkImagePoint(p); },
+        [&](const TQuiloPoint& p) { return ModelAt(p); }));
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse && form->PointerHidden(); }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+    EXPECT_FALSE(form->Keys().Shown()) << "the wait-mouse is not covered by the ring";
+
+    keys.Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
+    EXPECT_EQ(form->ColoredCount, 0);
+    EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
+    // The keyboard is still in use: the ring is back, on the chosen pot.
+    EXPECT_TRUE(form->Keys().Shown());
+    EXPECT_EQ(form->Keys().Group(), TColouringForm::kgPots);
+    EXPECT_EQ(form->Keys().Current(), form->Pots().Current() - 1);
+}
+
+struct FocusCase {
+    const char* Name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+    TColouringForm::TKeyGroup Group;
+    // The focused choice, from the choices of the group.
+    std::function<int(const std::vector<QRect>&)> Choice;
+};
+
+// With ten pots in two rows of five, pot 1 chosen.
+TEST_F(Tscen1Test, TabGoesFromGroupToGroupAndTheArrowsWithinOne)
+{
+    const auto first = [](const std::vector<QRect>& choices) { return TKeyNavigation::ReadingOrder(choices).front(); };
+    const auto pot = [](int number) { return [number](const std::vector<QRect>&) { return number - 1; }; };
+    constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+    const FocusCase cases[] = {
+        { "the first Tab only shows the focus", { { Qt::Key_Tab, none } }, TColouringForm::kgPots, pot(1) },
+        { "so does the first arrow", { { Qt::Key_Right, none } }, TColouringForm::kgPots, pot(1) },
+        { "right to the next pot", { { Qt::Key_Tab, none }, { Qt::Key_Right, none } }, TColouringForm::kgPots, pot(2) },
+        { "down to the row below", { { Qt::Key_Tab, none }, { Qt::Key_Right, none }, { Qt::Key_Down, none } },
+            TColouringForm::kgPots, pot(7) },
+        { "nothing lies left of the first pot", { { Qt::Key_Tab, none }, { Qt::Key_Left, none } },
+            TColouringForm::kgPots, pot(1) },
+        { "Tab to the picture's first region", { { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
+            TColouringForm::kgPictures, first },
+        { "Tab on to the confirm button", { { Qt::Key_Tab, none }, { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
+            TColouringForm::kgButtons, first },
+        { "and round to the pots",
+            { { Qt::Key_Tab, none }, { Qt::Key_Tab, none }, { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
+            TColouringForm::kgPots, pot(1) },
+        { "Shift+Tab goes back round", { { Qt::Key_Tab, none }, { Qt::Key_Backtab, Qt::ShiftModifier } },
+            TColouringForm::kgButtons, first },
+        { "a group keeps its place",
+            { { Qt::Key_Tab, none }, { Qt::Key_Right, none }, { Qt::Key_Tab, none },
+                { Qt::Key_Backtab, Qt::ShiftModifier } },
+            TColouringForm::kgPots, pot(2) },
+    };
+    for (const FocusCase& c : cases) {
+        Open();
+        ASSERT_EQ(form->Pots().Count(), 10);
+        KeyPlayer keys(*form);
+        EXPECT_FALSE(form->Keys().Shown()) << "no ring before the first key";
+        for (const auto& [key, modifiers] : c.Keys)
+            keys.Press(key, modifiers);
+        ASSERT_TRUE(form->Keys().Shown()) << c.Name;
+        EXPECT_EQ(form->Keys().Group(), c.Group) << c.Name;
+        const std::vector<QRect> choices = form->Keys().Choices();
+        const int expected = c.Choice(choices);
+        EXPECT_EQ(form->Keys().Current(), expected) << c.Name;
+        EXPECT_EQ(form->Keys().Around(), choices[size_t(expected)]) << c.Name;
+    }
+}
+
+// Space acts as a click: on a pot it chooses it, on a region it paints with
+// the chosen pot, counts, and the same colour again makes the region white.
+TEST_F(Tscen1Test, SpacePaintsTheFocusedRegionWithTheChosenPot)
+{
+    Open();
+    KeyPlayer keys(*form);
     const int index = ColouredPoint();
     ASSERT_GE(index, 0);
     const TQuiloPoint point = form->ColorPoints[size_t(index)];
-    const QPoint where = form->WorkPicturePoint(point.X, point.Y);
-    TMouse::SetCursorPos(*form, where - QPoint(1, 0));
-    SendMessage(form.get(), WM_KEYDOWN, VK_RIGHT, 0);
-    EXPECT_EQ(TMouse::GetCursorPos(*form), where);
-    SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(WorkAt(point), form->Pots().Color(form->Pots().Current()));
+    ASSERT_TRUE(keys.ChoosePot(3));
+    EXPECT_EQ(form->Pots().Current(), 3);
+    ASSERT_TRUE(keys.PaintAt(*form->WorkPicture(), WorkImagePoint(point)));
+    EXPECT_EQ(WorkAt(point), form->Pots().Color(3));
+    EXPECT_EQ(form->ColoredCount, 1);
+    const TChoosableRegion& region = form->Regions()[size_t(form->Keys().Current())];
+    EXPECT_EQ(form->Keys().Around(), region.Mark);
+    EXPECT_TRUE(region.Mark.contains(TScenPicture::ImageOrigin(*form->WorkPicture()) + region.Point));
 
-    // Outside the picture Space paints nothing.
-    TMouse::SetCursorPos(*form, QPoint(5, 470));
-    const int coloured = form->ColoredCount;
-    SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(form->ColoredCount, coloured);
+    keys.Press(Qt::Key_Space);
+    EXPECT_EQ(WorkAt(point), Tscen1::White);
+    EXPECT_EQ(form->ColoredCount, 0);
 
-    SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+    // Enter still confirms, and Esc still leaves.
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 2; }, 10000));
+    keys.Press(Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
     EXPECT_TRUE(PointerFree());
+}
+
+// A child who takes the mouse no longer sees the ring; the next key brings
+// it back where it was.
+TEST_F(Tscen1Test, ThePointerHidesTheFocusAndTheNextKeyBringsItBack)
+{
+    Open();
+    KeyPlayer keys(*form);
+    keys.Press(Qt::Key_Tab);
+    keys.Press(Qt::Key_Right);
+    const QRect marked = form->Keys().Around();
+    ASSERT_FALSE(marked.isEmpty());
+
+    const QPoint away = TMouse::GetCursorPos(*form) + QPoint(5, 5);
+    SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(away.x(), away.y()));
+    EXPECT_FALSE(form->Keys().Shown());
+    keys.Press(Qt::Key_Down);
+    EXPECT_EQ(form->Keys().Around(), marked) << "the first key after the pointer only shows the ring";
+
+    // A move the window reports where the pointer stands is not the child's.
+    const QPoint still = TMouse::GetCursorPos(*form);
+    SendMessage(form.get(), WM_MOUSEMOVE, 0, MakeLParam(still.x(), still.y()));
+    EXPECT_TRUE(form->Keys().Shown());
+
+    SendMessage(form.get(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 470));
+    SendMessage(form.get(), WM_LBUTTONUP, 0, MakeLParam(5, 470));
+    EXPECT_FALSE(form->Keys().Shown());
 }
 
 TEST_F(Tscen1Test, ClosingDuringTheBlinkOrTheWaitLeavesThePointerFree)

@@ -14,6 +14,7 @@
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
+#include "tests/activities/common/KeyPlayer.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 
@@ -155,6 +156,14 @@ TEST_F(Tscen4Test, TheChildEndsTheModelEarly)
         [this] { ClickAt(Centre(form->Model())); },
         [this] { ClickAt(Centre(form->Pot(2))); },
         [this] { SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0); },
+        // Space on the keyboard's focus is a click there: on a pot.
+        [this] {
+            KeyPlayer keys(*form);
+            keys.Press(Qt::Key_Tab);
+            keys.Press(Qt::Key_Right);
+            keys.Press(Qt::Key_Space);
+            EXPECT_EQ(form->Pots().Current(), 2);
+        },
     };
     for (size_t i = 0; i < std::size(ends); ++i) {
         Open(20);
@@ -165,6 +174,31 @@ TEST_F(Tscen4Test, TheChildEndsTheModelEarly)
         EXPECT_TRUE(form->antwoordknop->Enabled());
         EXPECT_EQ(form->ColoredCount, 0) << "ending the display paints nothing";
     }
+}
+
+// From memory with keys alone, from the start to the next exercise: Space
+// ends the model's display, the keys colour the picture, Enter confirms and
+// Space continues.
+TEST_F(Tscen4Test, KeysAloneColourFromMemoryAndGoOn)
+{
+    Open();
+    KeyPlayer keys(*form);
+    keys.Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitForModelGone());
+    EXPECT_FALSE(form->Keys().Shown()) << "ending the display shows no focus";
+    ASSERT_TRUE(keys.ColourByKeys(
+        *form->WorkPicture(),
+        [&](const TQuiloPoint& p) {
+            return form->WorkPicturePoint(p.X, p.Y) - TScenPicture::ImageOrigin(*form->WorkPicture());
+        },
+        [&](const TQuiloPoint& p) { return ModelAt(p); }));
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse && form->PointerHidden(); }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+    keys.Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->WorkPicture()->Enabled(); }));
+    EXPECT_EQ(form->ModelPhase(), 1) << "the next model shows";
+    EXPECT_EQ(form->ColoredCount, 0);
 }
 
 TEST_F(Tscen4Test, PaintingHidesTheModelAtOnce)

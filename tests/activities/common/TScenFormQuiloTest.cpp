@@ -17,6 +17,7 @@
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -201,6 +202,24 @@ TEST_F(TScenFormQuiloTest, APressOnTheWaitMouseContinuesAndItsReleaseReachesNoSp
         SendMessage(form.get(), b.Up, 0, at);
         EXPECT_EQ(downs, 1);
         EXPECT_EQ(ups, 1);
+    }
+}
+
+// A child without a mouse goes on from the wait-mouse with Space or Enter,
+// the keys reaching the form as the window system delivers them.
+TEST_F(TScenFormQuiloTest, SpaceOrEnterOnTheWaitMouseContinues)
+{
+    for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter }) {
+        auto form = NewForm();
+        form->Show();
+        ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; }));
+        form->ConfirmAnswer();
+        ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstShowWaiteMouse && form->PointerHidden(); }));
+        QTest::keyClick(form->Widget(), key);
+        EXPECT_FALSE(form->ExerciseDone) << key;
+        EXPECT_TRUE(PointerFree()) << key;
+        ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput; })) << key;
+        EXPECT_EQ(form->Generated, 2) << "the next exercise, key " << key;
     }
 }
 

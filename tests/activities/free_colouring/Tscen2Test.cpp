@@ -20,6 +20,7 @@
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
 #include "sprites/TKVSpriteCreator.h"
+#include "tests/activities/common/KeyPlayer.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 #include "tests/platform/FormTestSupport.h"
@@ -319,29 +320,46 @@ TEST_F(Tscen2Test, FreeColouringUsesTheTeachersColoursAndIsAlwaysRight)
     EXPECT_EQ(host->Count(WM_KIESSCENARIO), 0);
 }
 
-// Space paints and the arrows step only with the pointer on the picture;
-// Enter confirms nothing; Esc leaves the editor.
-TEST_F(Tscen2Test, KeysWorkOnlyOverThePicture)
+// Free colouring with keys alone, from the start to the next exercise: a pot,
+// a region, Tab to the confirm button; with no confirming key in this form,
+// Enter acts on the focus as Space does.
+TEST_F(Tscen2Test, KeysAloneColourConfirmAndGoOn)
 {
-    Open(9);
+    Options().Scenarios = TKVSessionParams::Bit(Tscen2::ScenarioNumber);
+    Open(Tscen2::ScenarioNumber);
+    KeyPlayer keys(*form);
     const TQuiloPoint point = Point(0);
-    const QPoint where = form->PicturePoint(point.X, point.Y);
-    ChoosePot(Tscen2::WhiteNumber);
-    TMouse::SetCursorPos(*form, where - QPoint(1, 0));
-    SendMessage(form.get(), WM_KEYDOWN, VK_RIGHT, 0);
-    EXPECT_EQ(TMouse::GetCursorPos(*form), where);
-    SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(At(point), Tscen2::White);
+    ASSERT_TRUE(keys.ChoosePot(2));
+    ASSERT_TRUE(keys.PaintAt(*form->Picture(), QPoint(point.X, point.Y)));
+    EXPECT_EQ(At(point), form->Pots().Color(2));
+    EXPECT_EQ(form->ColoredCount, 1);
+    ASSERT_TRUE(keys.GoToGroup(TColouringForm::kgButtons));
+    EXPECT_EQ(form->Keys().Around(), form->antwoordknop->BoundsRect());
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstShowWaiteMouse && form->PointerHidden(); }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return form->GameState() == gstWaitOnInput && form->Picture()->Enabled(); }));
+    EXPECT_EQ(form->ColoredCount, 0);
+}
 
-    const QPoint outside(5, 470);
-    TMouse::SetCursorPos(*form, outside);
-    SendMessage(form.get(), WM_KEYDOWN, VK_RIGHT, 0);
-    EXPECT_EQ(TMouse::GetCursorPos(*form), outside) << "off the picture the arrows do nothing";
-    SendMessage(form.get(), WM_KEYDOWN, VK_RETURN, 0);
+// The editor's keys go over its twelve pots and the picture; its own buttons
+// are the adult's and stay with the pointer. Nothing confirms; Esc leaves.
+TEST_F(Tscen2Test, TheEditorsKeysGoOverItsPotsAndThePicture)
+{
+    Open(Tscen2::EditorNumber);
+    KeyPlayer keys(*form);
+    const TQuiloPoint point = Point(0);
+    ASSERT_TRUE(keys.ChoosePot(Tscen2::WhiteNumber));
+    ASSERT_TRUE(keys.PaintAt(*form->Picture(), QPoint(point.X, point.Y)));
+    EXPECT_EQ(At(point), Tscen2::White);
+    keys.Press(Qt::Key_Tab);
+    EXPECT_EQ(form->Keys().Group(), TColouringForm::kgPots) << "no button group in the editor";
+    keys.Press(Qt::Key_Return);
     RunLoopFor(300);
     EXPECT_EQ(form->GameState(), gstWaitOnInput) << "there is nothing to confirm in the editor";
 
-    SendMessage(form.get(), WM_KEYDOWN, VK_ESCAPE, 0);
+    keys.Press(Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([&] { return host->Count(WM_SLUITSCENARIO) == 1; }));
     EXPECT_TRUE(PointerFree());
 }

@@ -14,6 +14,7 @@
 #include "settings/TKVProgramSettings.h"
 #include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteBitmap.h"
+#include "tests/activities/common/KeyPlayer.h"
 #include "tests/activities/common/ScenTestSupport.h"
 #include "tests/common/EventLoopWait.h"
 
@@ -293,18 +294,53 @@ TEST_F(Tscen3Test, HelpMarkersGoAfterTheirTimeOrAtTheNextClick)
     ASSERT_TRUE(WaitUntil([&] { return VisibleMarkers() == 0; }, 1000)) << "gone at the next tick";
 }
 
-TEST_F(Tscen3Test, SpaceActsOnEitherPictureUnderThePointer)
+// A child without a mouse, from the start to the next exercise: the focus
+// starts on the pictures (there are no pots), Space on a differing region
+// of either picture removes the difference, Enter confirms and continues.
+TEST_F(Tscen3Test, KeysAloneFindEveryDifferenceAndGoOn)
 {
+    Options().opt_mirror = true;
     Open();
+    KeyPlayer keys(*form);
+    keys.Press(Qt::Key_Tab);
+    EXPECT_EQ(form->Keys().Group(), TColouringForm::kgPictures);
     const std::vector<int> differing = DifferingRegions();
     ASSERT_FALSE(differing.empty());
-    const TQuiloPoint p = Point(differing.front());
-    TMouse::SetCursorPos(*form, form->RightPicturePoint(p.X, p.Y) + QPoint(0, -1));
-    SendMessage(form.get(), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(TMouse::GetCursorPos(*form), form->RightPicturePoint(p.X, p.Y));
-    SendMessage(form.get(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(RightAt(p), LeftAt(p));
-    EXPECT_EQ(int(DifferingRegions().size()), form->Differences());
+    for (size_t n = 0; n < differing.size(); ++n) {
+        const TQuiloPoint p = Point(differing[n]);
+        // Alternately on the right and on the left picture.
+        TKVSprite& picture = n % 2 ? *form->LeftPicture() : *form->RightPicture();
+        const QPoint at = (n % 2 ? form->LeftPicturePoint(p.X, p.Y) : form->RightPicturePoint(p.X, p.Y))
+            - TScenPicture::ImageOrigin(picture);
+        ASSERT_TRUE(keys.PaintAt(picture, at));
+        EXPECT_EQ(RightAt(p), LeftAt(p));
+    }
+    EXPECT_EQ(form->Differences(), 0);
+    EXPECT_TRUE(DifferingRegions().empty());
+
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstShowWaiteMouse && form->PointerHidden(); }));
+    EXPECT_EQ(form->ExerciseResult, 1);
+    keys.Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return State() == gstWaitOnInput && form->LeftPicture()->Enabled(); }));
+    EXPECT_GE(form->Differences(), 1) << "a new exercise";
+    EXPECT_TRUE(form->Keys().Shown());
+    EXPECT_EQ(form->Keys().Group(), TColouringForm::kgPictures);
+}
+
+// Tab takes the focus on to the buttons, the confirm button first; Space on
+// the help button shows the markers as its click does.
+TEST_F(Tscen3Test, SpaceOnTheHelpButtonShowsTheMarkers)
+{
+    Open();
+    KeyPlayer keys(*form);
+    ASSERT_TRUE(keys.GoToGroup(TColouringForm::kgButtons));
+    EXPECT_EQ(form->Keys().Around(), form->antwoordknop->BoundsRect());
+    keys.Press(Qt::Key_Left);
+    EXPECT_EQ(form->Keys().Around(), form->hulpknop->BoundsRect());
+    keys.Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleMarkers() == form->Differences(); }));
+    EXPECT_EQ(form->HelpCount, 1);
 }
 
 // A picture without colour points has nothing to find: the child is given
