@@ -3,8 +3,10 @@
 // plays it as a teacher and a child would: the splash and the logo, the menu,
 // a session of colouring after a model with a right and a wrong answer, the
 // colouring editor and free colouring, spot the differences and colouring
-// from memory, and the four puzzles, each solved as a child would.
+// from memory, and the four puzzles, each solved as a child would; and every
+// activity played from the menu to its next exercise with keys alone.
 
+#include "../activities/common/KeyPlayer.h"
 #include "../activities/puzzle/PuzzleKeysSupport.h"
 #include "../activities/sliding_puzzle/SlidePlanner.h"
 #include "../common/EventLoopWait.h"
@@ -14,6 +16,7 @@
 #include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TScenFormQuilo.h"
+#include "activities/common/TScenPicture.h"
 #include "activities/free_colouring/Tscen2.h"
 #include "activities/grid_puzzle/Tscen5.h"
 #include "activities/jumping_puzzle/Tscen8.h"
@@ -322,8 +325,9 @@ void PlaySession(const QString& folder)
 
 // Finds the differences as a child does, by looking: wherever the two
 // pictures show different colours at the same place of the drawing, the
-// left picture is clicked there, until the pictures agree everywhere.
-void FindTheDifferences(Tscen3& form)
+// left picture is chosen there (clicked, unless Choose says how), until the
+// pictures agree everywhere.
+void FindTheDifferences(Tscen3& form, const std::function<void(QPoint formPoint)>& choose = {})
 {
     const QPoint origin = form.LeftPicturePoint(0, 0);
     const int width = form.LeftPicture()->Width();
@@ -336,7 +340,12 @@ void FindTheDifferences(Tscen3& form)
                 const TColor right = ColourAt(*form.RightPicture(), form.RightPicturePoint(x, y));
                 if (left == right || left == clBlack || right == clBlack)
                     continue;
-                ClickAt(form, origin + QPoint(x, y));
+                if (choose)
+                    choose(origin + QPoint(x, y));
+                else
+                    ClickAt(form, origin + QPoint(x, y));
+                if (::testing::Test::HasFatalFailure())
+                    return;
                 ASSERT_EQ(ColourAt(*form.LeftPicture(), origin + QPoint(x, y)), right);
                 found = true;
             }
@@ -1054,9 +1063,61 @@ void AssembleByKeys(TPuzzleForm& form)
     }
 }
 
+// Where a form point lies on a picture's image, as the keys' regions count it.
+QPoint ImagePoint(const TKVSprite& picture, QPoint formPoint) { return formPoint - TScenPicture::ImageOrigin(picture); }
+
+// Colours the work picture after the model (shown, or remembered once it
+// hid), every pot and region chosen with the ring.
+void ColourAfterModelByKeys(Tscen1& form)
+{
+    if (auto* memory = dynamic_cast<Tscen4*>(&form)) {
+        // The model's time is shortened; the child waits it out.
+        memory->hulpknoptimer->SetInterval(5);
+        ASSERT_TRUE(
+            WaitUntil([&] { return !memory->Model()->Visible() && memory->antwoordknop->Enabled(); }, StateLimit));
+    }
+    KeyPlayer keys(form);
+    ASSERT_TRUE(keys.ColourByKeys(
+        *form.WorkPicture(),
+        [&](const TQuiloPoint& p) { return ImagePoint(*form.WorkPicture(), form.WorkPicturePoint(p.X, p.Y)); },
+        [&](const TQuiloPoint& p) { return ColourAt(*form.Model(), form.ModelPicturePoint(p.X, p.Y)); }));
+}
+
 // Solves the exercise on the screen by keys alone, as far as it is ready to confirm.
 void SolveByKeys(TScenFormQuilo& form)
 {
+    if (auto* model = dynamic_cast<Tscen1*>(&form)) {
+        ASSERT_TRUE(WaitForInput(*model));
+        ColourAfterModelByKeys(*model);
+        return;
+    }
+    if (auto* free = dynamic_cast<Tscen2*>(&form)) {
+        // Free colouring is always right: one region painted with another pot.
+        ASSERT_TRUE(WaitForInput(*free));
+        KeyPlayer keys(*free);
+        const TQuiloPoint point = free->ColorPoints[0];
+        const QPoint at = free->PicturePoint(point.X, point.Y);
+        const int pot = ColourAt(*free->Picture(), at) == free->Pots().Color(1) ? 2 : 1;
+        ASSERT_TRUE(keys.ChoosePot(pot));
+        ASSERT_TRUE(keys.PaintAt(*free->Picture(), ImagePoint(*free->Picture(), at)));
+        EXPECT_EQ(ColourAt(*free->Picture(), at), free->Pots().Color(pot));
+        // Enter has no meaning of its own here: it acts on the ring, put on
+        // the confirm button.
+        ASSERT_TRUE(keys.GoToGroup(TColouringForm::kgButtons));
+        ASSERT_EQ(free->Keys().Around(), free->antwoordknop->BoundsRect());
+        return;
+    }
+    if (auto* differences = dynamic_cast<Tscen3*>(&form)) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return differences->GameState() == gstWaitOnInput && differences->LeftPicture()->Enabled(); },
+            StateLimit));
+        KeyPlayer keys(*differences);
+        TKVSprite& left = *differences->LeftPicture();
+        FindTheDifferences(
+            *differences, [&](QPoint formPoint) { ASSERT_TRUE(keys.PaintAt(left, ImagePoint(left, formPoint))); });
+        EXPECT_EQ(differences->Differences(), 0);
+        return;
+    }
     if (auto* jumping = dynamic_cast<Tscen8*>(&form)) {
         EndModelByKeys(*jumping);
         if (!::testing::Test::HasFatalFailure())
@@ -1105,4 +1166,4 @@ TEST_P(EndToEndKeysTest, FromTheMenuToTheNextExercise)
     EXPECT_EQ(pointer.Presses, 0) << "keys alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Puzzles, EndToEndKeysTest, ::testing::Range(5, 9));
+INSTANTIATE_TEST_SUITE_P(EveryActivity, EndToEndKeysTest, ::testing::Range(1, 9));
