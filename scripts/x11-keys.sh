@@ -4,7 +4,8 @@
 # the surface at twice its size) with keys alone, sent with xdotool to the
 # window under the pointer: on the menu Tab shows the focus ring on an
 # activity, on the picture list and on Start, then the keys choose an
-# activity and start it. Each language given is played once; the ring must
+# activity and start it, and in it the ring goes to a pot and a region that
+# Space paints. Each language given is played once; the ring must
 # show its yellow where it marks. Pictures go to BUILD_DIR/screenshots/x11-keys-*.png.
 # Usage: x11-keys.sh [BUILD_DIR] [DISPLAY] [LANGUAGES, e.g. "nl fr en"]
 set -euo pipefail
@@ -45,6 +46,18 @@ width = int(header.group(1))
 x, y = int(sys.argv[2]), int(sys.argv[3])
 i = header.end() + (y * width + x) * 3
 sys.exit(0 if tuple(data[i:i + 3]) == (255, 215, 0) else 1)
+PY
+}
+
+# The ring shows somewhere: many pixels of its yellow.
+expect_ring_somewhere() { # NAME
+  if python3 - "$work/$1.ppm" <<'PY'; then echo "ok   $1: the ring shows"; else echo "FAIL $1: no ring"; failed=1; fi
+import re, sys
+data = open(sys.argv[1], "rb").read()
+header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)
+pixels = data[header.end():]
+yellow = sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] == b"\xff\xd7\x00")
+sys.exit(0 if yellow > 200 else 1)
 PY
 }
 
@@ -90,6 +103,17 @@ for language in $languages; do
   keys Return
   sleep 3
   capture "$lang-activity1"
+  # In the activity: the ring on a pot, then on a white region, which Space
+  # paints, so that the ring then stands on colour.
+  keys Tab
+  capture "$lang-activity1-pot"
+  expect_ring_somewhere "$lang-activity1-pot"
+  keys Tab Right
+  capture "$lang-activity1-white"
+  expect_ring_somewhere "$lang-activity1-white"
+  keys space
+  capture "$lang-activity1-colour"
+  expect_ring_somewhere "$lang-activity1-colour"
   keys Escape
   sleep 1
   capture "$lang-menu-again"
