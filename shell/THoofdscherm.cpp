@@ -787,9 +787,12 @@ void THoofdscherm::NextPointerCursor()
 void THoofdscherm::WndProc(TMessage& message)
 {
     // A held key repeats only where repeating makes sense, moving through the
-    // picture list; any other key acts once however long it is held.
+    // picture list or the ring over a group; any other key (Space above all)
+    // acts once however long it is held.
     const bool keyMessage = message.Msg == WM_KEYDOWN || message.Msg == WM_CHAR;
-    if (keyMessage && (message.LParam & KF_REPEAT) && !(message.Msg == WM_KEYDOWN && IsListKey(int(message.WParam)))) {
+    const bool moves = message.Msg == WM_KEYDOWN
+        && (IsListKey(int(message.WParam)) || TKeyNavigation::DirectionOfVirtualKey(int(message.WParam)));
+    if (keyMessage && (message.LParam & KF_REPEAT) && !moves) {
         message.Result = 0;
         return;
     }

@@ -751,6 +751,13 @@ TEST_F(THoofdschermTest, HeldKeysWithoutActionChangeNothing)
 
     Hold(Qt::Key_Down, QString(), 2);
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("huis")) << "a held arrow moves on, a line a repeat";
+    Key(Qt::Key_Tab);
+    Hold(Qt::Key_Down, QString(), 2);
+    EXPECT_EQ(menu.KeyFocus().Focused(), menu.ScenarioButtonFor(4)) << "and the ring, a button a repeat";
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    Hold(Qt::Key_Left, QString(), 2);
+    EXPECT_EQ(menu.KeyFocus().Focused(), menu.SaveSettingsButton) << "from Start, three to the left";
     EXPECT_EQ(menu.werksprite_hfdm->Sprite()->ToBitmap()->Image().size(), before.size());
 }
 
