@@ -5,48 +5,20 @@
 // same run, in wall and in CPU time. The click is delivered as the window
 // system delivers it. A child must see a region fill within 10 ms of the click.
 
-#include "activities/colour_after_model/Tscen1.h"
 #include "activities/common/TScenPicture.h"
-#include "bench/BenchSupport.h"
-#include "data/TActionParams.h"
-#include "data/TDataSecrets.h"
-#include "data/TKVProjectId.h"
-#include "data/TQuiloFiles.h"
-#include "data/TSessionParams.h"
-#include "platform/TApplication.h"
-#include "shell/TSession.h"
+#include "bench/ActivityOne.h"
 #include "sprites/TKVSprite.h"
-#include "sprites/TKVSpriteBackground.h"
-#include "sprites/TKVSpriteControl.h"
 
-#include <QDir>
 #include <benchmark/benchmark.h>
-#include <memory>
-#include <vector>
 
 namespace {
 
-// Activity 1 on the first picture, shown and ready for the child.
-struct Activity {
-    TSession session;
-    std::unique_ptr<Tscen1> form;
+// Activity 1 and the point of its largest region.
+struct Activity : ActivityOne {
     QPoint region;
 
     Activity()
     {
-        session.ExecDir = QCoreApplication::applicationDirPath() + u'/';
-        TKVProjectId::SetStartFolder(session.ExecDir);
-        session.SessionParams = TKVPersistent::Create<TSessionParams>();
-        session.SessionParams->SetDefaults();
-        session.SessionParams->opt_zoom = false;
-        session.SessionParams->Scenarios = TKVSessionParams::Bit(1);
-        session.ActionParams->Scenario = 1;
-        session.QuiloFiles().LoadFromArchive(TQuiloFiles::lfPictures,
-            session.ExecDir + QStringLiteral("Data/Pictures.zip"), TDataSecrets::Current().PicturePassword());
-        form = std::make_unique<Tscen1>(session);
-        form->Show();
-        BenchSupport::WaitUntilExposed(*form);
-        Application().ProcessMessagesFor(200);
         // The largest region: the one a child's click makes redraw most.
         int largest = -1;
         for (int i = 0; i < form->ColorPointCount; ++i) {
@@ -58,15 +30,7 @@ struct Activity {
             }
         }
     }
-    ~Activity() { form.reset(); }
     void Click() { BenchSupport::ClickPointer(*form, region); }
-    void ComposeWholeForm()
-    {
-        TKVSpriteBackground* background = form->TheSpriteControl->SpriteBackground();
-        background->AddDirty(background->Rect());
-        background->Changed();
-        BenchSupport::ProcessPending();
-    }
 };
 
 void BM_PaintRegion(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "controls/TKVFrame.h"
 #include "controls/TKVLabel.h"
 #include "controls/TKVSpeedButton.h"
+#include "controls/TKeyNavigation.h"
 #include "data/TKVResourceHelper.h"
 #include "data/TSessionParams.h"
 #include "desktop/TKVCursors.h"
@@ -23,8 +24,6 @@ namespace {
 
 // A picture sits inside its frame's bevel.
 constexpr int FrameInset = 3;
-// The keyboard's ring lies over pictures, pots and buttons, under the wait-mouse.
-constexpr int KeyFocusLevel = 50;
 
 }
 
@@ -32,7 +31,7 @@ TColouringForm::TColouringForm(TSession& session, int scenario, const TLayout& l
     : TScenFormQuilo(session, scenario, owner)
     , m_layout(layout)
     , m_pots(std::make_unique<TPaintPots>(*this))
-    , m_keys(std::make_unique<TKeyGroups>(*this, KeyFocusLevel))
+    , m_keys(std::make_unique<TKeyGroups>(*this))
 {
     ActivityResourceHelper = OpenActivityArchive(layout.ResourceHelperName, layout.ArchiveName, layout.BackgroundName);
     AddKeyGroups();
@@ -132,6 +131,9 @@ void TColouringForm::SetInputEnabled(bool enabled)
         picture->SetEnabled(enabled);
     antwoordknop->SetEnabled(enabled);
     m_pots->SetEnabled(enabled);
+    // The regions are found as the child's turn begins, so that no key waits for them.
+    if (enabled)
+        Regions();
     m_keys->SetActive(enabled);
 }
 
@@ -187,13 +189,13 @@ const std::vector<TChoosableRegion>& TColouringForm::Regions() const
 {
     if (!m_regionSteps) {
         m_regions.clear();
-        std::vector<QRect> points;
+        m_regionPoints.clear();
         for (TKVSprite* picture : m_paintedPictures)
             for (const TChoosableRegion& region : TPictureRegions::Find(*picture)) {
                 m_regions.push_back(region);
-                points.emplace_back(TScenPicture::ImageOrigin(*picture) + region.Point, QSize(1, 1));
+                m_regionPoints.emplace_back(TScenPicture::ImageOrigin(*picture) + region.Point, QSize(1, 1));
             }
-        m_regionSteps.emplace(points);
+        m_regionSteps.emplace(m_regionPoints);
     }
     return m_regions;
 }
@@ -228,7 +230,14 @@ void TColouringForm::AddKeyGroups()
             const TChoosableRegion region = Regions()[size_t(index)];
             ClickPicture(*region.Picture, TScenPicture::ImageOrigin(*region.Picture) + region.Point);
         },
-        {},
+        // The first region of the drawing, not the paper round it.
+        [this] {
+            const std::vector<TChoosableRegion>& regions = Regions();
+            for (const int i : TKeyNavigation::ReadingOrder(m_regionPoints))
+                if (!regions[size_t(i)].Surrounding)
+                    return i;
+            return -1;
+        },
         [this](int current, TKeyDirection direction) {
             Regions();
             return m_regionSteps->Step(current, direction);

@@ -137,5 +137,6 @@ private:
     mutable std::vector<TChoosableRegion> m_regions;
     // Where the arrow keys lead among the regions: from deep point to deep
     // point, which lie apart even where one region surrounds another.
+    mutable std::vector<QRect> m_regionPoints;
     mutable std::optional<TKeySteps> m_regionSteps;
 };

@@ -5,10 +5,13 @@
 #include "platform/TMessages.h"
 #include "platform/TMouse.h"
 #include "sprites/TKVBaseSpriteForm.h"
+#include "sprites/TKVSprite.h"
 #include "sprites/TKVSpriteControl.h"
+#include "sprites/TKVSpriteCreator.h"
 #include "sprites/TKVSpriteSurface.h"
 
 #include <Qt>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -34,9 +37,9 @@ bool Valid(const std::vector<QRect>& choices, int index) { return index >= 0 && 
 
 } // namespace
 
-TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form, int level)
+TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form)
     : m_form(form)
-    , m_ring(form, level)
+    , m_ring(form, 0)
 {
 }
 
@@ -78,7 +81,7 @@ bool TKeyGroups::Key(int key, bool backwards)
         const std::vector<QRect> choices = m_groups[size_t(m_group)].Choices();
         int& current = m_current[size_t(m_group)];
         if (!Valid(choices, current))
-            current = TKeyNavigation::Next(choices, -1);
+            current = StartOf(m_group, choices);
         if (direction) {
             current = Step(current, *direction);
         } else if (Valid(choices, current)) {
@@ -119,10 +122,17 @@ void TKeyGroups::SetActive(bool active)
 void TKeyGroups::Restart()
 {
     m_group = 0;
-    for (size_t i = 0; i < m_groups.size(); ++i)
-        m_current[i] = m_groups[i].Start ? m_groups[i].Start() : -1;
+    // Where each group starts is asked when the focus first goes there: the
+    // new exercise may still be setting its choices up.
+    std::fill(m_current.begin(), m_current.end(), -1);
     if (m_active && m_inUse)
         ShowRing();
+}
+
+int TKeyGroups::StartOf(int group, const std::vector<QRect>& choices) const
+{
+    const int start = m_groups[size_t(group)].Start ? m_groups[size_t(group)].Start() : -1;
+    return Valid(choices, start) ? start : TKeyNavigation::Next(choices, -1);
 }
 
 int TKeyGroups::NextGroup(int from, bool backwards) const
@@ -145,11 +155,14 @@ void TKeyGroups::ShowRing()
     }
     int& current = m_current[size_t(m_group)];
     if (!Valid(choices, current))
-        current = TKeyNavigation::Next(choices, -1);
+        current = StartOf(m_group, choices);
     if (!Valid(choices, current)) {
         m_ring.Hide();
         return;
     }
     TKVUpdateScope update(*m_form.SpriteControl()->Surface(1));
+    // A sprite's level is its place among the sprites of its surface; those
+    // made after the ring would cover it.
+    m_ring.Sprite()->Sprite()->BringToFront();
     m_ring.ShowAround(choices[size_t(current)]);
 }

@@ -27,7 +27,7 @@ public:
         std::function<std::vector<QRect>()> Choices;
         // Acts on the choice at this index, as a click on it does.
         std::function<void(int index)> Act;
-        // Where the focus starts in the group at a new exercise; none or -1
+        // Where the focus starts in the group in a new exercise; none or -1
         // for the first choice in reading order.
         std::function<int()> Start;
         // Where an arrow key leads from a choice, when not to the nearest
@@ -35,8 +35,8 @@ public:
         std::function<int(int current, TKeyDirection direction)> Step;
     };
 
-    // The ring on Level of Form, above everything it marks.
-    TKeyGroups(TKVBaseSpriteForm& form, int level);
+    // The ring shows on Form above everything else.
+    explicit TKeyGroups(TKVBaseSpriteForm& form);
 
     // Groups follow one another in the order they are added.
     void Add(TGroup group);
@@ -72,6 +72,8 @@ private:
     // Shows the ring on the current group's choice, moving to the next group
     // with choices when this one has none.
     void ShowRing();
+    // Where the focus starts in Group among its Choices.
+    int StartOf(int group, const std::vector<QRect>& choices) const;
     // The next group (or the previous, Backwards) that has choices, or the
     // current one when no other has.
     int NextGroup(int from, bool backwards) const;

@@ -22,16 +22,20 @@ std::vector<TChoosableRegion> TPictureRegions::Find(TKVSprite& picture)
         // child's click could not hit is left out.
         if (!TRegionMap::IsHittable(region))
             continue;
-        found.push_back({ &picture, region.Interior, Mark(region, size).translated(origin) });
+        found.push_back({ &picture, region.Interior, Mark(region, size).translated(origin), Surrounds(region, size) });
     }
     return found;
 }
 
+bool TPictureRegions::Surrounds(const TRegion& region, QSize picture)
+{
+    return region.Bounds.width() * HugeDenominator > picture.width() * HugeNumerator
+        && region.Bounds.height() * HugeDenominator > picture.height() * HugeNumerator;
+}
+
 QRect TPictureRegions::Mark(const TRegion& region, QSize picture)
 {
-    const bool huge = region.Bounds.width() * HugeDenominator > picture.width() * HugeNumerator
-        && region.Bounds.height() * HugeDenominator > picture.height() * HugeNumerator;
-    if (!huge)
+    if (!Surrounds(region, picture))
         return region.Bounds;
     QRect square(0, 0, PointMarkSize, PointMarkSize);
     square.moveCenter(region.Interior);

@@ -20,6 +20,9 @@ struct TChoosableRegion {
     QPoint Point;
     // What the focus marks, on the form.
     QRect Mark;
+    // Whether the region surrounds most of the picture (mostly the paper
+    // round the drawing) and is marked round its point only.
+    bool Surrounding = false;
 };
 
 class TPictureRegions {
@@ -34,6 +37,8 @@ public:
     // The choosable regions of Picture's image, in the order its rows of
     // pixels meet them; none when the picture shows nothing.
     static std::vector<TChoosableRegion> Find(TKVSprite& picture);
+    // Whether Region spans most of a picture of that size both ways.
+    static bool Surrounds(const TRegion& region, QSize picture);
     // The rectangle of the picture's image that marks Region.
     static QRect Mark(const TRegion& region, QSize picture);
 };

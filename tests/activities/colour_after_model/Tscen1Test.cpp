@@ -4,8 +4,8 @@
 #include "activities/ActivityForms.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TScenPicture.h"
+#include "controls/TKVFocusFrame.h"
 #include "controls/TKVSpeedButton.h"
-#include "controls/TKeyNavigation.h"
 #include "platform/TApplication.h"
 #include "platform/TDialogs.h"
 #include "platform/TTick.h"
@@ -310,15 +310,21 @@ struct FocusCase {
     const char* Name;
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
     TColouringForm::TKeyGroup Group;
-    // The focused choice, from the choices of the group.
-    std::function<int(const std::vector<QRect>&)> Choice;
+    // What the ring marks.
+    std::function<QRect(const Tscen1&)> Marked;
 };
 
 // With ten pots in two rows of five, pot 1 chosen.
 TEST_F(Tscen1Test, TabGoesFromGroupToGroupAndTheArrowsWithinOne)
 {
-    const auto first = [](const std::vector<QRect>& choices) { return TKeyNavigation::ReadingOrder(choices).front(); };
-    const auto pot = [](int number) { return [number](const std::vector<QRect>&) { return number - 1; }; };
+    const auto pot
+        = [](int number) { return [number](const Tscen1& f) { return f.Pot(number)->BoundsRect().ToQRect(); }; };
+    const auto confirm = [](const Tscen1& f) { return f.antwoordknop->BoundsRect(); };
+    // A region of the drawing, not the paper round it.
+    const auto drawing = [](const Tscen1& f) {
+        const TChoosableRegion& region = f.Regions()[size_t(f.Keys().Current())];
+        return region.Surrounding ? QRect() : region.Mark;
+    };
     constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
     const FocusCase cases[] = {
         { "the first Tab only shows the focus", { { Qt::Key_Tab, none } }, TColouringForm::kgPots, pot(1) },
@@ -328,15 +334,15 @@ TEST_F(Tscen1Test, TabGoesFromGroupToGroupAndTheArrowsWithinOne)
             TColouringForm::kgPots, pot(7) },
         { "nothing lies left of the first pot", { { Qt::Key_Tab, none }, { Qt::Key_Left, none } },
             TColouringForm::kgPots, pot(1) },
-        { "Tab to the picture's first region", { { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
-            TColouringForm::kgPictures, first },
+        { "Tab to the drawing's first region", { { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
+            TColouringForm::kgPictures, drawing },
         { "Tab on to the confirm button", { { Qt::Key_Tab, none }, { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
-            TColouringForm::kgButtons, first },
+            TColouringForm::kgButtons, confirm },
         { "and round to the pots",
             { { Qt::Key_Tab, none }, { Qt::Key_Tab, none }, { Qt::Key_Tab, none }, { Qt::Key_Tab, none } },
             TColouringForm::kgPots, pot(1) },
         { "Shift+Tab goes back round", { { Qt::Key_Tab, none }, { Qt::Key_Backtab, Qt::ShiftModifier } },
-            TColouringForm::kgButtons, first },
+            TColouringForm::kgButtons, confirm },
         { "a group keeps its place",
             { { Qt::Key_Tab, none }, { Qt::Key_Right, none }, { Qt::Key_Tab, none },
                 { Qt::Key_Backtab, Qt::ShiftModifier } },
@@ -351,10 +357,7 @@ TEST_F(Tscen1Test, TabGoesFromGroupToGroupAndTheArrowsWithinOne)
             keys.Press(key, modifiers);
         ASSERT_TRUE(form->Keys().Shown()) << c.Name;
         EXPECT_EQ(form->Keys().Group(), c.Group) << c.Name;
-        const std::vector<QRect> choices = form->Keys().Choices();
-        const int expected = c.Choice(choices);
-        EXPECT_EQ(form->Keys().Current(), expected) << c.Name;
-        EXPECT_EQ(form->Keys().Around(), choices[size_t(expected)]) << c.Name;
+        EXPECT_EQ(form->Keys().Around(), c.Marked(*form)) << c.Name;
     }
 }
 
@@ -375,6 +378,10 @@ TEST_F(Tscen1Test, SpacePaintsTheFocusedRegionWithTheChosenPot)
     const TChoosableRegion& region = form->Regions()[size_t(form->Keys().Current())];
     EXPECT_EQ(form->Keys().Around(), region.Mark);
     EXPECT_TRUE(region.Mark.contains(TScenPicture::ImageOrigin(*form->WorkPicture()) + region.Point));
+    // The child sees the ring over the picture, not hidden under it.
+    form->Update();
+    const QPoint onRing(region.Mark.left() - TKVFocusFrame::RingWidth / 2, region.Mark.center().y());
+    EXPECT_EQ(QRgbToColor(form->Surface().pixel(onRing)), TKVFocusFrame::MiddleColor);
 
     keys.Press(Qt::Key_Space);
     EXPECT_EQ(WorkAt(point), Tscen1::White);

@@ -87,6 +87,7 @@ TEST_F(TPictureRegionsTest, EveryRegionOfEveryPictureCanBeReachedByArrows)
         ASSERT_TRUE(TPictureLoader::Load(Files(), name, { &picture }, count, points)) << name.toStdString();
         const std::vector<TChoosableRegion> regions = TPictureRegions::Find(picture);
         std::vector<QRect> places;
+        places.reserve(regions.size());
         for (const TChoosableRegion& region : regions)
             places.emplace_back(region.Point, QSize(1, 1));
         ASSERT_FALSE(places.empty()) << name.toStdString();
