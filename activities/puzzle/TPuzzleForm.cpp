@@ -249,8 +249,13 @@ void TPuzzleForm::FormKeyDown(int& key, TShiftState shift)
 
 void TPuzzleForm::WndProc(TMessage& message)
 {
-    if (PointerUsed(message) && m_keys->Visible())
+    // Messages may come while the form is being made, before its keys.
+    if (PointerUsed(message) && m_keys && m_keys->Visible()) {
         m_keys->Hide();
+        // The pointer's hover takes over again where it rests.
+        if (TKVSprite* hover = HoverSprite())
+            hover->MouseMoveIn();
+    }
     TScenFormQuilo::WndProc(message);
 }
 
@@ -389,8 +394,11 @@ void TPuzzleForm::CarryOver(int point)
     const TKVSnapPoint* snap = m_board->Point(point);
     if (!piece || !snap || !KVSnapManager1->Dragging())
         return;
+    // Over the ring, exactly where it would lie once dropped.
     const QPoint placed = snap->PlacementFor(piece->Width(), piece->Height());
+    TKVUpdateScope update(*TheSpriteControl->Surface(1));
     piece->MoveTo(placed.x(), placed.y());
+    piece->BringToFront();
 }
 
 void TPuzzleForm::DropByKeys()

@@ -54,16 +54,19 @@ void TPuzzleKeys::Show(const std::vector<TGroup>& groups, TPlace place, bool ent
     const TChoice& choice = groups[size_t(place.Group)][size_t(place.Index)];
     m_group = place.Group;
     m_id = choice.Id;
-    if (enterAgain || m_entered != choice.Id) {
+    const bool entering = enterAgain || m_entered != choice.Id;
+    if (entering)
         LeaveCurrent();
+    m_ring.ShowAround(choice.Area);
+    // Whatever the activity brought forward since must not cover the ring;
+    // what the choice's Enter shows may lie over it.
+    m_ring.Sprite()->Sprite()->BringToFront();
+    if (entering) {
         if (choice.Enter)
             choice.Enter();
         m_leave = choice.Leave;
         m_entered = choice.Id;
     }
-    m_ring.ShowAround(choice.Area);
-    // Whatever the activity brought forward since must not cover the ring.
-    m_ring.Sprite()->Sprite()->BringToFront();
 }
 
 void TPuzzleKeys::LeaveCurrent()
@@ -73,56 +76,48 @@ void TPuzzleKeys::LeaveCurrent()
         leave();
 }
 
-bool TPuzzleKeys::Arrow(TKeyDirection direction)
+bool TPuzzleKeys::OnKey(const std::function<void(const std::vector<TGroup>&, TPlace)>& work)
 {
     const std::vector<TGroup> groups = m_groups();
     const TPlace place = Locate(groups);
     if (place.Group < 0)
         return false;
-    if (!Visible()) {
+    // The first key only shows where the ring stands.
+    if (!Visible())
         Show(groups, place);
-        return true;
-    }
-    const int next = TKeyNavigation::Step(Areas(groups[size_t(place.Group)]), place.Index, direction);
-    Show(groups, { place.Group, next });
+    else
+        work(groups, place);
     return true;
+}
+
+bool TPuzzleKeys::Arrow(TKeyDirection direction)
+{
+    return OnKey([&](const std::vector<TGroup>& groups, TPlace place) {
+        Show(groups, { place.Group, TKeyNavigation::Step(Areas(groups[size_t(place.Group)]), place.Index, direction) });
+    });
 }
 
 bool TPuzzleKeys::Tab(bool backwards)
 {
-    const std::vector<TGroup> groups = m_groups();
-    const TPlace place = Locate(groups);
-    if (place.Group < 0)
-        return false;
-    if (!Visible()) {
-        Show(groups, place);
-        return true;
-    }
-    const int count = int(groups.size());
-    for (int step = 1; step <= count; ++step) {
-        const int g = (place.Group + (backwards ? count - step : step)) % count;
-        if (!groups[size_t(g)].empty()) {
-            Show(groups, { g, FirstInReadingOrder(groups[size_t(g)]) });
-            break;
+    return OnKey([&](const std::vector<TGroup>& groups, TPlace place) {
+        const int count = int(groups.size());
+        for (int step = 1; step <= count; ++step) {
+            const int g = (place.Group + (backwards ? count - step : step)) % count;
+            if (!groups[size_t(g)].empty()) {
+                Show(groups, { g, FirstInReadingOrder(groups[size_t(g)]) });
+                return;
+            }
         }
-    }
-    return true;
+    });
 }
 
 bool TPuzzleKeys::Space()
 {
-    const std::vector<TGroup> groups = m_groups();
-    const TPlace place = Locate(groups);
-    if (place.Group < 0)
-        return false;
-    if (!Visible()) {
-        Show(groups, place);
-        return true;
-    }
-    // The act may change the board and the groups: it runs on its own copy.
-    if (const std::function<void()> act = groups[size_t(place.Group)][size_t(place.Index)].Act)
-        act();
-    return true;
+    return OnKey([](const std::vector<TGroup>& groups, TPlace place) {
+        // The act may change the board and the groups: it runs on its own copy.
+        if (const std::function<void()> act = groups[size_t(place.Group)][size_t(place.Index)].Act)
+            act();
+    });
 }
 
 void TPuzzleKeys::Focus(int id)

@@ -70,6 +70,9 @@ private:
     // choice of the current group (or of the next one that has any).
     TPlace Locate(const std::vector<TGroup>& groups) const;
     void Show(const std::vector<TGroup>& groups, TPlace place, bool enterAgain = false);
+    // A key's work on the current choice, once the ring shows; false when
+    // nothing can be chosen.
+    bool OnKey(const std::function<void(const std::vector<TGroup>&, TPlace)>& work);
     void LeaveCurrent();
 
     TKeyFocus m_ring;

@@ -203,7 +203,8 @@ TEST_F(Tscen5Test, TheKeysMoveTheRingByDirectionAndTabThroughTheGroups)
         int Point;
     };
     // A 3x4 grid, its pieces all on the left, the right grid empty. Space
-    // lifts the piece on left cell 2, and the places follow.
+    // lifts the piece on left cell 2, and the places follow, until Space lets
+    // it go on the right grid's first cell.
     const Step steps[] = {
         { Qt::Key_Right, Qt::NoModifier, onPoint, 1 },
         { Qt::Key_Right, Qt::NoModifier, onPoint, 2 },
@@ -223,6 +224,11 @@ TEST_F(Tscen5Test, TheKeysMoveTheRingByDirectionAndTabThroughTheGroups)
         { Qt::Key_Tab, Qt::NoModifier, onPoint, 13 },
         { Qt::Key_Right, Qt::NoModifier, onPoint, 14 },
         { Qt::Key_Tab, Qt::NoModifier, onPoint, 1 },
+        { Qt::Key_Backtab, Qt::ShiftModifier, onPoint, 13 },
+        { Qt::Key_Space, Qt::NoModifier, onPoint, 13 },
+        { Qt::Key_Tab, Qt::NoModifier, onHelp, 0 },
+        { Qt::Key_Backtab, Qt::ShiftModifier, onPoint, 13 },
+        { Qt::Key_Backtab, Qt::ShiftModifier, onPoint, 1 },
     };
     TKVSprite* lifted = form->Board().PieceOn(2);
     // The ring marks a piece, or where the lifted one would lie.
@@ -242,7 +248,7 @@ TEST_F(Tscen5Test, TheKeysMoveTheRingByDirectionAndTabThroughTheGroups)
             EXPECT_EQ(QRect(lifted->X(), lifted->Y(), lifted->Width(), lifted->Height()), expected)
                 << "the lifted piece goes with the ring";
     }
-    EXPECT_EQ(form->KVSnapManager1->DraggedSprite(), lifted);
+    EXPECT_EQ(form->Board().PieceOn(form->RightCell(1)), lifted);
 }
 
 TEST_F(Tscen5Test, AWrongDropByKeysIsAWrongDropByThePointer)
@@ -298,6 +304,16 @@ TEST_F(Tscen5Test, EnterPutsAPieceCarriedByTheKeysBackBeforeItJudges)
     EXPECT_EQ(form->Board().PieceOn(form->LeftCell(1)), piece) << "back where it came from, not over the ring";
     ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult != 0; }));
     EXPECT_EQ(form->ExerciseResult, 2);
+}
+
+TEST_F(Tscen5Test, EscStillLeavesWhileTheKeysCarryAPiece)
+{
+    AllowOnly(1);
+    OpenAndPlayByKeys();
+    PressKey(Qt::Key_Right);
+    PressKey(Qt::Key_Space);
+    ASSERT_TRUE(form->KVSnapManager1->Dragging());
+    EXPECT_TRUE(EscapeAsksToClose());
 }
 
 TEST_F(Tscen5Test, APressWithAJitterStillLiftsAPieceAsAClick)

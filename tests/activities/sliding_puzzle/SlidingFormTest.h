@@ -102,6 +102,21 @@ protected:
         PressKey(Qt::Key_Space);
         ASSERT_TRUE(WaitUntil([&] { return !form->Animating(); }));
     }
+    // Slides every tile home by the planner's clicks, with the pointer or
+    // with the keys.
+    void SolveByPlan(bool byKeys = false)
+    {
+        const std::vector<int> clicks
+            = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
+        ASSERT_FALSE(clicks.empty());
+        for (int cell : clicks) {
+            if (byKeys)
+                ClickCellByKeys(cell);
+            else
+                ClickCell(cell);
+        }
+        ASSERT_EQ(HomeCount(), Size() - 1);
+    }
     // Confirms with Enter, expects a right answer and sends the wait-mouse
     // away with a key: the next exercise begins, the keys afresh.
     void ConfirmRightAndGoOnByKeys()

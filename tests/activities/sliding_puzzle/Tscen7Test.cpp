@@ -258,12 +258,7 @@ TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
     ASSERT_TRUE(WaitForPlay());
     EXPECT_EQ(TilesByTag(), shuffled);
 
-    const std::vector<int> clicks
-        = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
-    ASSERT_FALSE(clicks.empty());
-    for (int cell : clicks)
-        ClickCell(cell);
-    EXPECT_EQ(HomeCount(), Size() - 1);
+    SolveByPlan();
     EXPECT_EQ(form->EmptyCell(), CornerCell());
     Confirm();
     ASSERT_TRUE(WaitUntil([&] { return form->ExerciseResult == 1; }));
@@ -300,12 +295,7 @@ TEST_F(Tscen7Test, SolvedByClicksIsRightAndTheTakenOutTileSlidesHome)
 TEST_F(Tscen7Test, SolvedByKeysAloneFromTheStartToTheNextExercise)
 {
     OpenByKeys(1);
-    const std::vector<int> clicks
-        = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(), CornerCell());
-    ASSERT_FALSE(clicks.empty());
-    for (int cell : clicks)
-        ClickCellByKeys(cell);
-    ASSERT_EQ(HomeCount(), Size() - 1);
+    SolveByPlan(true);
     ConfirmRightAndGoOnByKeys();
 }
 
@@ -362,6 +352,13 @@ TEST_F(Tscen7Test, TheRingShowsTheHoversArrowAndFollowsItsTile)
     EXPECT_EQ(form->Keys().Around(), QRect(tile->X(), tile->Y(), tile->Width(), tile->Height()));
     EXPECT_TRUE(form->direction_sprite->Sprite()->Visible()) << "it can slide back";
     EXPECT_EQ(form->Direction(), form->SlideBoard().DirectionFor(empty));
+    // The pointer resting on a tile takes the arrow back once it moves.
+    PointAt(Centre(tile));
+    const Seen byPointer = seen();
+    ASSERT_TRUE(PuzzleKeys::FocusOn(*form, 0, form->PieceNumber(form->Board().PieceOn(far))));
+    PointAt(Centre(tile) + QPoint(1, 0));
+    EXPECT_FALSE(form->Keys().Visible());
+    EXPECT_EQ(seen(), byPointer);
 }
 
 TEST_F(Tscen7Test, Screenshot)
