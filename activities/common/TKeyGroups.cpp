@@ -161,8 +161,5 @@ void TKeyGroups::ShowRing()
         return;
     }
     TKVUpdateScope update(*m_form.SpriteControl()->Surface(1));
-    // A sprite's level is its place among the sprites of its surface; those
-    // made after the ring would cover it.
-    m_ring.Sprite()->Sprite()->BringToFront();
     m_ring.ShowAround(choices[size_t(current)]);
 }

@@ -57,10 +57,8 @@ void TPuzzleKeys::Show(const std::vector<TGroup>& groups, TPlace place, bool ent
     const bool entering = enterAgain || m_entered != choice.Id;
     if (entering)
         LeaveCurrent();
+    // The ring comes in front of the board; what the choice's Enter shows may lie over it.
     m_ring.ShowAround(choice.Area);
-    // Whatever the activity brought forward since must not cover the ring;
-    // what the choice's Enter shows may lie over it.
-    m_ring.Sprite()->Sprite()->BringToFront();
     if (entering) {
         if (choice.Enter)
             choice.Enter();
