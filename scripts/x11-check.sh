@@ -5,15 +5,12 @@
 # menu in turn. While a dialog is open, everything of the menu outside the
 # dialog must stay exactly as it was: the menu behind is never repainted at
 # another scale. Pictures of each step go to BUILD_DIR/screenshots/x11-*.png.
-# Usage: x11-check.sh [BUILD_DIR]
+# Usage: x11-check.sh [BUILD_DIR] [DISPLAY]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
-shots="$build/screenshots"
-mkdir -p "$shots"
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
 . scripts/x11-lib.sh
+x11_folders "${1:-build}"
+display=${2:-:$((90 + RANDOM % 9))}
 trap x11_cleanup EXIT
 x11_start_server
 x11_program_home

@@ -1,6 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the scripts that run the program on a virtual X11 screen share. Source
-# it with work (a temporary folder) and display (":N") set.
+# it, call x11_folders with the build folder, and set display (":N").
+
+# The build folder (build), its screenshots folder (shots) and a temporary
+# folder (work).
+x11_folders() {
+  build=$(realpath "${1:-build}")
+  shots="$build/screenshots"
+  mkdir -p "$shots"
+  work=$(mktemp -d)
+}
 
 # Removes work and ends what the script started: program, manager (a window
 # manager) and xserver hold their process ids.

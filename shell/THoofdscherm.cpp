@@ -9,6 +9,7 @@
 #include "controls/TKVLabel.h"
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
+#include "controls/TKeyNavigation.h"
 #include "data/KVUtils.h"
 #include "data/TActionParams.h"
 #include "data/TColorTable.h"
@@ -23,6 +24,7 @@
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
+#include "platform/TPointerWatch.h"
 #include "platform/TStream.h"
 #include "platform/TTimer.h"
 #include "settings/TActivityNames.h"
@@ -32,6 +34,7 @@
 #include "shell/HostMessages.h"
 #include "shell/TChildPicker.h"
 #include "shell/TFormFactories.h"
+#include "shell/THoofdschermKeyFocus.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TSession.h"
 #include "shell/TSetupProgForm.h"
@@ -294,6 +297,16 @@ void THoofdscherm::CreateComponents()
     delaytimer->SetEnabled(false);
     delaytimer->SetInterval(1000);
     delaytimer->OnTimer = [this](TTimer*) { delaytimerTimer(); };
+
+    // Tab goes from the activities to the pictures to the buttons. The
+    // buttons' group is entered at Start, the one a session needs.
+    THoofdschermKeyFocus::TGroup activities(ScenarioButtons.begin(), ScenarioButtons.end());
+    m_keyFocus = std::make_unique<THoofdschermKeyFocus>(*this,
+        std::vector<THoofdschermKeyFocus::TGroup> { activities, { CheckListPictures },
+            { StartButton, SettingsButton, EditorSpeedButton, SetupSoundButton, SaveSettingsButton, ButtonSelectAll,
+                ButtonSelectNone } },
+        // The ring round an activity or the list would hide the LEDs beside them.
+        std::vector<TGraphicControl*>(ScenarioLeds.begin(), ScenarioLeds.end()));
 }
 
 void THoofdscherm::FormCreate()
@@ -766,12 +779,16 @@ void THoofdscherm::NextPointerCursor()
 void THoofdscherm::WndProc(TMessage& message)
 {
     // A held key repeats only where repeating makes sense, moving through the
-    // picture list; any other key acts once however long it is held.
+    // picture list or the ring over a group; any other key (Space above all)
+    // acts once however long it is held.
     const bool keyMessage = message.Msg == WM_KEYDOWN || message.Msg == WM_CHAR;
-    if (keyMessage && (message.LParam & KF_REPEAT) && !(message.Msg == WM_KEYDOWN && IsListKey(int(message.WParam)))) {
+    const bool moves = message.Msg == WM_KEYDOWN
+        && (IsListKey(int(message.WParam)) || TKeyNavigation::DirectionOfVirtualKey(int(message.WParam)));
+    if (keyMessage && (message.LParam & KF_REPEAT) && !moves) {
         message.Result = 0;
         return;
     }
+    PointerUsed(message);
     if (message.Msg == WM_MOUSEWHEEL) {
         // The picture list scrolls under the wheel; three lines a notch.
         const QPoint point(LParamX(message.LParam), LParamY(message.LParam));
@@ -826,9 +843,11 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
     } else if (key == VK_RETURN && none) {
         if (StartButton->Enabled())
             PressButton(StartButton, 150);
+    } else if (FocusKey(key, shift)) {
+        key = 0;
     } else if (IsListKey(key)) {
-        // The picture list has no keyboard focus of its own; these keys move
-        // its selection as in any list.
+        // These keys move the list's selection as in any list, wherever the
+        // ring is.
         switch (key) {
         case VK_UP:
         case VK_DOWN:
@@ -852,8 +871,7 @@ void THoofdscherm::KeyDown(int& key, TShiftState shift)
 void THoofdscherm::KeyPress(QChar& key)
 {
     const bool taken = std::exchange(m_letterTaken, false);
-    // The first letters of a picture name select it, as in any list; Space
-    // has no action on the menu.
+    // The first letters of a picture name select it, as in any list.
     if (!taken && key.isLetterOrNumber())
         CheckListPictures->TypeAhead(key);
     TKVSpriteForm::KeyPress(key);
@@ -862,4 +880,73 @@ void THoofdscherm::KeyPress(QChar& key)
 bool THoofdscherm::IsListKey(int key)
 {
     return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
+bool THoofdscherm::FocusKey(int key, TShiftState shift)
+{
+    THoofdschermKeyFocus& focus = *m_keyFocus;
+    const bool shown = focus.Visible();
+    const bool plain = !(shift & (ssCtrl | ssAlt | ssShift));
+    const std::optional<TKeyDirection> direction = TKeyNavigation::DirectionOfVirtualKey(key);
+    if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+        // The first Tab shows where the focus is; the next ones move it.
+        if (shown)
+            focus.NextGroup(shift & ssShift);
+        else
+            focus.Reveal();
+    } else if (key == VK_SPACE && plain) {
+        // Space acts only on a focus the user can see.
+        if (shown)
+            ActOnFocus();
+    } else if (direction && plain) {
+        const bool onList = !shown || focus.Focused() == CheckListPictures;
+        // Up and Down stay the list's own while the list has the focus and
+        // while no ring shows, as they were before there was a ring.
+        if (onList && (key == VK_UP || key == VK_DOWN))
+            return false;
+        if (!shown)
+            focus.Reveal();
+        else if (!onList)
+            focus.Step(*direction);
+    } else {
+        return false;
+    }
+    if (!shown && focus.Visible())
+        m_pointerAtReveal = TPointerWatch::PointerOn(*this);
+    return true;
+}
+
+void THoofdscherm::ActOnFocus()
+{
+    TGraphicControl* focused = m_keyFocus->Focused();
+    if (focused == CheckListPictures) {
+        if (CheckListPictures->ItemIndex() >= 0)
+            CheckListPictures->ToggleSelected();
+        return;
+    }
+    // A button shows pressed for a moment and then clicks, as Enter presses Start.
+    auto* button = dynamic_cast<TKVSpeedButton*>(focused);
+    if (button && button->Enabled())
+        PressButton(button, 150);
+}
+
+void THoofdscherm::PointerUsed(const TMessage& message)
+{
+    if (!m_keyFocus || !m_keyFocus->Visible())
+        return;
+    switch (message.Msg) {
+    case WM_MOUSEMOVE:
+        if (m_pointerAtReveal == QPoint(LParamX(message.LParam), LParamY(message.LParam)))
+            return;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+        break;
+    default:
+        return;
+    }
+    m_keyFocus->Hide();
 }

@@ -12,9 +12,11 @@
 #include "data/TQuiloFiles.h"
 #include "sprites/TKVSpriteForm.h"
 
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 class TKVAudioClip;
 class TKVButtonPress;
@@ -31,6 +33,7 @@ class TKVSpriteCreator;
 class TKVVolumeControl;
 class TSession;
 class TSessionParams;
+class THoofdschermKeyFocus;
 class THoofdschermPictureList;
 class QObject;
 class TTimer;
@@ -129,6 +132,9 @@ public:
     TKVButtonPress* ButtonPress = nullptr;
     TTimer* delaytimer = nullptr;
 
+    // What Space acts on: an activity, the picture list or a button.
+    THoofdschermKeyFocus& KeyFocus() { return *m_keyFocus; }
+
     void WndProc(TMessage& message) override;
 
 protected:
@@ -150,6 +156,12 @@ private:
     void NextPointerCursor();
     // The keys that move through the picture list.
     static bool IsListKey(int key);
+    // Tab, the arrows and Space over the menu's groups; whether Key was one of them.
+    bool FocusKey(int key, TShiftState shift);
+    // Space: what a click on the focused thing does.
+    void ActOnFocus();
+    // The pointer was used: the ring goes until the next key.
+    void PointerUsed(const TMessage& message);
 
     TSession& m_session;
     TForm* m_host = nullptr;
@@ -166,4 +178,8 @@ private:
     std::unique_ptr<QObject> m_idleContext;
     // Plays the menu's enciphered sounds through GameSoundPlayer.
     std::unique_ptr<TKVSoundArchivePlayer> m_sounds;
+    std::unique_ptr<THoofdschermKeyFocus> m_keyFocus;
+    // Where the pointer stood when the ring showed: a move message from the
+    // same place (a window shown under a still pointer) is no use of it.
+    std::optional<QPoint> m_pointerAtReveal;
 };

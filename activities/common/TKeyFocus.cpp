@@ -23,6 +23,9 @@ TKeyFocus::TKeyFocus(TKVBaseSpriteForm& form, int level)
 
 void TKeyFocus::ShowAround(const QRect& around)
 {
+    // Sprites made or brought forward since (an activity's pictures come
+    // after its keys) must not cover the ring.
+    m_sprite->Sprite()->BringToFront();
     if (around == m_around && Visible())
         return;
     constexpr int ring = TKVFocusFrame::RingWidth;

@@ -16,6 +16,7 @@ public:
     TKeyFocus(const TKeyFocus&) = delete;
     TKeyFocus& operator=(const TKeyFocus&) = delete;
 
+    // Shows the ring round Around, in front of every sprite of its surface.
     void ShowAround(const QRect& around);
     void Hide();
     bool Visible() const;

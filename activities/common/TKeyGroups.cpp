@@ -246,12 +246,10 @@ void TKeyGroups::Show(const std::vector<TGroup>& groups, bool enterAgain)
     if (entering)
         LeaveCurrent();
     {
+        // The ring comes in front of what stands there now; what the
+        // choice's Enter shows may lie over it.
         TKVUpdateScope update(*m_form.SpriteControl()->Surface(1));
         m_ring.ShowAround(choice.Area);
-        // A sprite's level is its place among the sprites of its surface;
-        // those made or brought forward since would cover the ring. What the
-        // choice's Enter shows may lie over it.
-        m_ring.Sprite()->Sprite()->BringToFront();
     }
     ++m_shows;
     if (entering) {

@@ -3,8 +3,11 @@
 // plays it as a teacher and a child would: the splash and the logo, the menu,
 // a session of colouring after a model with a right and a wrong answer, the
 // colouring editor and free colouring, spot the differences and colouring
-// from memory, and the four puzzles, each solved as a child would.
+// from memory, and the four puzzles, each solved as a child would; and every
+// activity played from the menu to its next exercise with keys alone.
 
+#include "../activities/common/KeyPlayer.h"
+#include "../activities/puzzle/PuzzleKeysSupport.h"
 #include "../activities/sliding_puzzle/SlidePlanner.h"
 #include "../common/EventLoopWait.h"
 #include "../common/PrivateHome.h"
@@ -13,6 +16,7 @@
 #include "activities/colour_from_memory/Tscen4.h"
 #include "activities/common/TKVGameStateSequencer.h"
 #include "activities/common/TScenFormQuilo.h"
+#include "activities/common/TScenPicture.h"
 #include "activities/free_colouring/Tscen2.h"
 #include "activities/grid_puzzle/Tscen5.h"
 #include "activities/jumping_puzzle/Tscen8.h"
@@ -42,6 +46,7 @@
 #include "records/TRecordStore.h"
 #include "shell/TChildPicker.h"
 #include "shell/THoofdscherm.h"
+#include "shell/THoofdschermKeyFocus.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TLogo.h"
 #include "shell/TMainForm.h"
@@ -325,8 +330,9 @@ void PlaySession(const QString& folder)
 
 // Finds the differences as a child does, by looking: wherever the two
 // pictures show different colours at the same place of the drawing, the
-// left picture is clicked there, until the pictures agree everywhere.
-void FindTheDifferences(Tscen3& form)
+// left picture is chosen there (clicked, unless Choose says how), until the
+// pictures agree everywhere.
+void FindTheDifferences(Tscen3& form, const std::function<void(QPoint formPoint)>& choose = {})
 {
     const QPoint origin = form.LeftPicturePoint(0, 0);
     const int width = form.LeftPicture()->Width();
@@ -339,7 +345,12 @@ void FindTheDifferences(Tscen3& form)
                 const TColor right = ColourAt(*form.RightPicture(), form.RightPicturePoint(x, y));
                 if (left == right || left == clBlack || right == clBlack)
                     continue;
-                ClickAt(form, origin + QPoint(x, y));
+                if (choose)
+                    choose(origin + QPoint(x, y));
+                else
+                    ClickAt(form, origin + QPoint(x, y));
+                if (::testing::Test::HasFatalFailure())
+                    return;
                 ASSERT_EQ(ColourAt(*form.LeftPicture(), origin + QPoint(x, y)), right);
                 found = true;
             }
@@ -477,6 +488,45 @@ void ConfirmRightAndLeave(Tscen7& form)
     ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit));
 }
 
+// Moves the tile of Cell into the empty cell, as the child does.
+using TTileMove = std::function<void(Tscen7& form, int cell)>;
+
+// Slides the tiles home by the planner's moves.
+void SolveSliding(Tscen7& form, const TTileMove& move)
+{
+    const int corner = Tscen7::CornerCell(form.Corner(), form.Geometry().Cols, form.Geometry().Rows);
+    const std::vector<int> moves
+        = SlidePlanner::Plan(form.Geometry().Cols, form.Geometry().Rows, TilesByTag(form), corner);
+    ASSERT_FALSE(moves.empty());
+    for (int cell : moves) {
+        move(form, cell);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Any tile jumps: the one that belongs in the empty cell, or a stray one
+// into the empty corner.
+void SolveJumping(Tscen8& form, const TTileMove& move)
+{
+    const int size = form.Geometry().Size();
+    const int corner = Tscen7::CornerCell(form.Corner(), form.Geometry().Cols, form.Geometry().Rows);
+    for (int guard = 0; guard < 3 * size; ++guard) {
+        const std::vector<int> tiles = TilesByTag(form);
+        const int empty = form.EmptyCell();
+        int next = 0;
+        for (int cell = 1; cell <= size && !next; ++cell)
+            if (empty != corner ? tiles[size_t(cell)] == empty
+                                : tiles[size_t(cell)] != 0 && tiles[size_t(cell)] != cell)
+                next = cell;
+        if (!next)
+            return;
+        move(form, next);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 // A sliding puzzle and a jumping puzzle, each solved with clicks on the tiles.
 void PlayPuzzles()
 {
@@ -484,39 +534,18 @@ void PlayPuzzles()
     {
         Tscen7* form = StartOnly<Tscen7>(Tscen7::ScenarioNumber);
         ASSERT_NE(form, nullptr);
-        const int corner = Tscen7::CornerCell(form->Corner(), form->Geometry().Cols, form->Geometry().Rows);
-        const std::vector<int> clicks
-            = SlidePlanner::Plan(form->Geometry().Cols, form->Geometry().Rows, TilesByTag(*form), corner);
-        ASSERT_FALSE(clicks.empty());
-        for (int cell : clicks) {
-            ClickTile(*form, cell);
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
+        SolveSliding(*form, ClickTile);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ConfirmRightAndLeave(*form);
         if (::testing::Test::HasFatalFailure())
             return;
     }
     Tscen8* form = StartOnly<Tscen8>(Tscen8::ScenarioNumber);
     ASSERT_NE(form, nullptr);
-    const int size = form->Geometry().Size();
-    const int corner = Tscen7::CornerCell(form->Corner(), form->Geometry().Cols, form->Geometry().Rows);
-    // Any tile jumps: the one that belongs in the empty cell, or a stray one
-    // into the empty corner.
-    for (int guard = 0; guard < 3 * size; ++guard) {
-        const std::vector<int> tiles = TilesByTag(*form);
-        const int empty = form->EmptyCell();
-        int next = 0;
-        for (int cell = 1; cell <= size && !next; ++cell)
-            if (empty != corner ? tiles[size_t(cell)] == empty
-                                : tiles[size_t(cell)] != 0 && tiles[size_t(cell)] != cell)
-                next = cell;
-        if (!next)
-            break;
-        ClickTile(*form, next);
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+    SolveJumping(*form, ClickTile);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ConfirmRightAndLeave(*form);
 }
 
@@ -1024,3 +1053,218 @@ TEST(EndToEndTest, PicturesLeftOutOnTheMenuNeverComeUp)
     ASSERT_FALSE(excluded.isEmpty());
     EXPECT_TRUE(RunProgramIn(home.path(), [&](const QString&) { PlayWithout(excluded); }));
 }
+
+namespace {
+
+// Counts the presses and touches that reach the program's windows: a run
+// played by keys alone must have none.
+class TPointerPressCounter : public QObject {
+public:
+    int Presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::Wheel:
+            ++Presses;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void KeyOn(TForm& form, int key, const QString& text = {}) { SendKey(form, key, Qt::NoModifier, text); }
+
+// From the menu by keys alone: no activity (X), the ring to the activity's
+// button (Tab, then the arrows: 1 to 4 on the left, 5 to 8 on the right),
+// Space ticks it, Enter starts. Returns the activity's form once it shows.
+TScenFormQuilo* StartByKeys(int activity)
+{
+    if (!WaitUntil([] { return Menu() != nullptr && Menu()->Visible(); }, StateLimit))
+        return nullptr;
+    THoofdscherm& menu = *Menu();
+    KeyOn(menu, Qt::Key_X, QStringLiteral("x"));
+    KeyOn(menu, Qt::Key_Tab);
+    if (activity > 4)
+        KeyOn(menu, Qt::Key_Right);
+    for (int row = 1; row <= (activity - 1) % 4; ++row)
+        KeyOn(menu, Qt::Key_Down);
+    EXPECT_EQ(menu.KeyFocus().Focused(), menu.ScenarioButtonFor(activity));
+    KeyOn(menu, Qt::Key_Space);
+    EXPECT_TRUE(WaitUntil([&] { return !menu.PushedButton() && menu.StartButton->Enabled(); }, StateLimit));
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(activity));
+    KeyOn(menu, Qt::Key_Return, QStringLiteral("\r"));
+    const bool shown = WaitUntil(
+        [&] {
+            TScenFormQuilo* form = AnyActivityForm();
+            return form && form->Session().ActionParams->Scenario == activity && form->HasExercise();
+        },
+        StateLimit);
+    return shown ? AnyActivityForm() : nullptr;
+}
+
+// Enter confirms the answer, which must be right, and a key sends the
+// wait-mouse away: the next exercise of the same activity begins.
+void ConfirmByKeysAndGoOn(TScenFormQuilo& form)
+{
+    form.ExerciseResult = 0;
+    KeyOn(form, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(WaitUntil([&] { return form.ExerciseResult != 0; }, StateLimit)) << "Enter confirms";
+    ASSERT_EQ(form.ExerciseResult, 1) << "the answer is judged right";
+    ASSERT_TRUE(WaitUntil([&] { return form.wachtmuis->SpriteVisible() && form.ExerciseDone; }, StateLimit));
+    KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil([&] { return !form.ExerciseDone && form.GameState() == gstWaitOnInput; }, StateLimit))
+        << "the next exercise begins";
+    EXPECT_EQ(AnyActivityForm(), &form);
+}
+
+// The puzzle's model shows until Space; then the pieces can be played.
+void EndModelByKeys(TPuzzleForm& form)
+{
+    ASSERT_TRUE(WaitUntil([&] { return form.Model()->Visible() && form.Model()->Enabled(); }, StateLimit));
+    KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form.Countdown().Phase == TModelCountdown::phPlay && form.antwoordknop->Enabled(); }, StateLimit))
+        << "Space ends the model's display";
+}
+
+// The ring to the tile of Cell, Space, and the move waited out.
+void KeyTile(Tscen7& form, int cell)
+{
+    ASSERT_TRUE(PuzzleKeys::FocusOn(form, 0, form.PieceNumber(form.Board().PieceOn(cell))));
+    KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(WaitUntil([&] { return form.EmptyCell() == cell && !form.Animating(); }, StateLimit))
+        << "the tile of cell " << cell << " moves";
+}
+
+// Every piece lifted with the ring and Space, carried with the arrows to its
+// cell of the empty grid and let go with Space.
+void AssembleByKeys(TPuzzleForm& form)
+{
+    const int size = form.Geometry().Size();
+    auto* grid = dynamic_cast<Tscen5*>(&form);
+    // The keys' groups: the board's own cells, then the second grid or the tray.
+    const auto groupOf = [size](int point) { return point <= size ? 0 : 1; };
+    for (int k = 1; k <= size; ++k) {
+        TKVSprite* piece = form.Board().Piece(k);
+        const int target = grid ? grid->RightCell(k) : k;
+        ASSERT_TRUE(PuzzleKeys::FocusOn(form, groupOf(form.Board().PointOf(piece)), k)) << "piece " << k;
+        KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_TRUE(form.KVSnapManager1->Dragging()) << "Space lifts piece " << k;
+        ASSERT_TRUE(PuzzleKeys::FocusOn(form, groupOf(target), target)) << "cell " << target;
+        KeyOn(form, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_EQ(form.Board().PieceOn(target), piece) << "Space drops piece " << k;
+    }
+}
+
+// Where a form point lies on a picture's image, as the keys' regions count it.
+QPoint ImagePoint(const TKVSprite& picture, QPoint formPoint) { return formPoint - TScenPicture::ImageOrigin(picture); }
+
+// Colours the work picture after the model (shown, or remembered once it
+// hid), every pot and region chosen with the ring.
+void ColourAfterModelByKeys(Tscen1& form)
+{
+    if (auto* memory = dynamic_cast<Tscen4*>(&form)) {
+        // The model's time is shortened; the child waits it out.
+        memory->hulpknoptimer->SetInterval(5);
+        ASSERT_TRUE(
+            WaitUntil([&] { return !memory->Model()->Visible() && memory->antwoordknop->Enabled(); }, StateLimit));
+    }
+    KeyPlayer keys(form);
+    ASSERT_TRUE(keys.ColourByKeys(
+        *form.WorkPicture(),
+        [&](const TQuiloPoint& p) { return ImagePoint(*form.WorkPicture(), form.WorkPicturePoint(p.X, p.Y)); },
+        [&](const TQuiloPoint& p) { return ColourAt(*form.Model(), form.ModelPicturePoint(p.X, p.Y)); }));
+}
+
+// Solves the exercise on the screen by keys alone, as far as it is ready to confirm.
+void SolveByKeys(TScenFormQuilo& form)
+{
+    if (auto* model = dynamic_cast<Tscen1*>(&form)) {
+        ASSERT_TRUE(WaitForInput(*model));
+        ColourAfterModelByKeys(*model);
+        return;
+    }
+    if (auto* free = dynamic_cast<Tscen2*>(&form)) {
+        // Free colouring is always right: one region painted with another pot.
+        ASSERT_TRUE(WaitForInput(*free));
+        KeyPlayer keys(*free);
+        const TQuiloPoint point = free->ColorPoints[0];
+        const QPoint at = free->PicturePoint(point.X, point.Y);
+        const int pot = ColourAt(*free->Picture(), at) == free->Pots().Color(1) ? 2 : 1;
+        ASSERT_TRUE(keys.ChoosePot(pot));
+        ASSERT_TRUE(keys.PaintAt(*free->Picture(), ImagePoint(*free->Picture(), at)));
+        EXPECT_EQ(ColourAt(*free->Picture(), at), free->Pots().Color(pot));
+        // Enter has no meaning of its own here: it acts on the ring, put on
+        // the confirm button.
+        ASSERT_TRUE(keys.GoToGroup(TColouringForm::kgButtons));
+        ASSERT_EQ(free->Keys().Around(), free->antwoordknop->BoundsRect());
+        return;
+    }
+    if (auto* differences = dynamic_cast<Tscen3*>(&form)) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return differences->GameState() == gstWaitOnInput && differences->LeftPicture()->Enabled(); },
+            StateLimit));
+        KeyPlayer keys(*differences);
+        TKVSprite& left = *differences->LeftPicture();
+        FindTheDifferences(
+            *differences, [&](QPoint formPoint) { ASSERT_TRUE(keys.PaintAt(left, ImagePoint(left, formPoint))); });
+        EXPECT_EQ(differences->Differences(), 0);
+        return;
+    }
+    if (auto* jumping = dynamic_cast<Tscen8*>(&form)) {
+        EndModelByKeys(*jumping);
+        if (!::testing::Test::HasFatalFailure())
+            SolveJumping(*jumping, KeyTile);
+    } else if (auto* sliding = dynamic_cast<Tscen7*>(&form)) {
+        EndModelByKeys(*sliding);
+        if (!::testing::Test::HasFatalFailure())
+            SolveSliding(*sliding, KeyTile);
+    } else if (auto* puzzle = dynamic_cast<TPuzzleForm*>(&form)) {
+        EndModelByKeys(*puzzle);
+        if (!::testing::Test::HasFatalFailure())
+            AssembleByKeys(*puzzle);
+    } else {
+        FAIL() << "no keys to play activity " << int(form.Session().ActionParams->Scenario);
+    }
+}
+
+// From the menu to the next exercise of Activity, by keys alone, and back with Esc.
+void PlayByKeys(int activity)
+{
+    // Without the success sounds a right answer goes on at once.
+    Host()->Settings().SetActionSoundsEnabled(false);
+    TScenFormQuilo* form = StartByKeys(activity);
+    ASSERT_NE(form, nullptr) << "activity " << activity << " opens";
+    SolveByKeys(*form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ConfirmByKeysAndGoOn(*form);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    KeyOn(*form, Qt::Key_Escape, QStringLiteral("\x1b"));
+    ASSERT_TRUE(WaitUntil([] { return Menu() != nullptr && AnyActivityForm() == nullptr; }, StateLimit));
+}
+
+class EndToEndKeysTest : public ::testing::TestWithParam<int> { };
+
+}
+
+TEST_P(EndToEndKeysTest, FromTheMenuToTheNextExercise)
+{
+    TPointerPressCounter pointer;
+    qApp->installEventFilter(&pointer);
+    const auto unwatch = qScopeGuard([&pointer] { qApp->removeEventFilter(&pointer); });
+    const int activity = GetParam();
+    EXPECT_TRUE(RunProgramWith([activity](const QString&) { PlayByKeys(activity); }));
+    EXPECT_EQ(pointer.Presses, 0) << "keys alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryActivity, EndToEndKeysTest, ::testing::Range(1, 9));

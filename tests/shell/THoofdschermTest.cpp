@@ -5,6 +5,7 @@
 #include "audio/TKVMixer.h"
 #include "audio/TKVMusicClip.h"
 #include "audio/TKVSoundLibrary.h"
+#include "controls/TKVFocusFrame.h"
 #include "controls/TKVLabel.h"
 #include "controls/TKVLed.h"
 #include "controls/TKVSpeedButton.h"
@@ -21,12 +22,14 @@
 #include "platform/TApplication.h"
 #include "platform/TBitmap.h"
 #include "platform/TDialogs.h"
+#include "platform/TMouse.h"
 #include "platform/TStream.h"
 #include "settings/TKVProgramSettings.h"
 #include "settings/TProgramDictionaries.h"
 #include "settings/TProgramLanguages.h"
 #include "shell/HostMessages.h"
 #include "shell/TFormFactories.h"
+#include "shell/THoofdschermKeyFocus.h"
 #include "shell/THoofdschermPictureList.h"
 #include "shell/TMainForm.h"
 #include "shell/TSetupProgForm.h"
@@ -54,7 +57,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -141,6 +147,17 @@ protected:
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {
         SendKey(*Menu, key, modifiers, text);
+    }
+
+    // Holds Key down through Repeats auto-repeated presses, then lets it go.
+    void Hold(int key, const QString& text, int repeats)
+    {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, i > 0);
+            QCoreApplication::sendEvent(Menu->Widget(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Menu->Widget(), &release);
     }
 
     int PostedCount(uint32_t msg) const { return Host->Count(msg); }
@@ -738,32 +755,232 @@ TEST_F(THoofdschermTest, HeldKeysWithoutActionChangeNothing)
     Session->ActionParams->CurrPictureName = QStringLiteral("auto");
     THoofdscherm& menu = CreateMenu();
     THoofdschermPictureList& list = *menu.CheckListPictures;
-    const auto hold = [&](int key, const QString& text, int repeats) {
-        for (int i = 0; i <= repeats; ++i) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, i > 0);
-            QCoreApplication::sendEvent(Menu->Widget(), &press);
-        }
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(Menu->Widget(), &release);
-    };
     const QImage before = menu.werksprite_hfdm->Sprite()->ToBitmap()->Image();
 
     // A second of Space at the usual 25 repeats a second.
-    hold(Qt::Key_Space, QStringLiteral(" "), 25);
+    Hold(Qt::Key_Space, QStringLiteral(" "), 25);
     EXPECT_EQ(menu.werksprite_hfdm->Sprite()->ToBitmap()->Image(), before) << "the preview keeps its colours";
     EXPECT_TRUE(list.Checked(0));
     EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 0);
-    hold(Qt::Key_Space, QStringLiteral(" "), 0);
+    Hold(Qt::Key_Space, QStringLiteral(" "), 0);
     EXPECT_TRUE(list.Checked(0)) << "a single Space does nothing either";
 
-    hold(Qt::Key_X, QStringLiteral("x"), 0);
-    hold(Qt::Key_A, QStringLiteral("a"), 10);
+    Hold(Qt::Key_X, QStringLiteral("x"), 0);
+    Hold(Qt::Key_A, QStringLiteral("a"), 10);
     EXPECT_EQ(menu.SessionCopy().CountAllowed(), 8);
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("auto")) << "a held A is no name typed";
 
-    hold(Qt::Key_Down, QString(), 2);
+    Hold(Qt::Key_Down, QString(), 2);
     EXPECT_EQ(menu.SelectedPictureName(), QStringLiteral("huis")) << "a held arrow moves on, a line a repeat";
+    Key(Qt::Key_Tab);
+    Hold(Qt::Key_Down, QString(), 2);
+    EXPECT_EQ(menu.KeyFocus().Focused(), menu.ScenarioButtonFor(4)) << "and the ring, a button a repeat";
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    Hold(Qt::Key_Left, QString(), 2);
+    EXPECT_EQ(menu.KeyFocus().Focused(), menu.SaveSettingsButton) << "from Start, three to the left";
     EXPECT_EQ(menu.werksprite_hfdm->Sprite()->ToBitmap()->Image().size(), before.size());
+}
+
+// Tab goes from the activities to the picture list to the buttons and round;
+// the arrows go from thing to thing inside a group by where they stand. The
+// ring shows on the first Tab or Left/Right, not on Up/Down, which stay the
+// list's own while no ring shows and while the ring is on the list.
+TEST_F(THoofdschermTest, TabAndArrowsMoveTheRingOverTheGroups)
+{
+    const struct {
+        const char* Keys;
+        const char* Focused; // nullptr: no ring
+        int ListMoves; // lines the list's selection moved
+    } cases[] = {
+        { "Down", nullptr, 1 },
+        { "Left", "Scenario1Button", 0 },
+        { "Tab", "Scenario1Button", 0 },
+        { "Tab Tab", "CheckListPictures", 0 },
+        { "Tab Tab Tab", "StartButton", 0 },
+        { "Tab Tab Tab Tab", "Scenario1Button", 0 },
+        { "Tab BackTab", "StartButton", 0 },
+        { "Tab Tab BackTab", "Scenario1Button", 0 },
+        { "Tab Right", "Scenario5Button", 0 },
+        { "Tab Down Down", "Scenario3Button", 0 },
+        { "Tab Down Down Down Down Down", "Scenario4Button", 0 },
+        { "Tab Down Right Up", "Scenario5Button", 0 },
+        { "Tab Right Left Left", "Scenario1Button", 0 },
+        { "Tab Tab Down Down", "CheckListPictures", 2 },
+        { "Tab Tab Left Right", "CheckListPictures", 0 },
+        { "Tab Tab Tab Left Left", "ButtonSelectAll", 0 },
+        { "Tab Tab Tab Right Up Down", "StartButton", 0 },
+        { "Tab Down Tab Tab Tab", "Scenario2Button", 0 },
+        { "Tab Tab Tab Left Tab Tab Tab", "ButtonSelectNone", 0 },
+    };
+    const std::map<QString, std::pair<int, Qt::KeyboardModifiers>> keys = {
+        { QStringLiteral("Tab"), { Qt::Key_Tab, Qt::NoModifier } },
+        { QStringLiteral("BackTab"), { Qt::Key_Backtab, Qt::ShiftModifier } },
+        { QStringLiteral("Left"), { Qt::Key_Left, Qt::NoModifier } },
+        { QStringLiteral("Right"), { Qt::Key_Right, Qt::NoModifier } },
+        { QStringLiteral("Up"), { Qt::Key_Up, Qt::NoModifier } },
+        { QStringLiteral("Down"), { Qt::Key_Down, Qt::NoModifier } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        delete Menu;
+        THoofdscherm& menu = CreateMenu();
+        const int line = menu.CheckListPictures->ItemIndex();
+        for (const QString& name : QString::fromLatin1(c.Keys).split(u' ')) {
+            const auto& [key, modifiers] = keys.at(name);
+            Key(key, modifiers);
+        }
+        THoofdschermKeyFocus& focus = menu.KeyFocus();
+        EXPECT_EQ(menu.CheckListPictures->ItemIndex(), line + c.ListMoves);
+        if (!c.Focused) {
+            EXPECT_FALSE(focus.Frame()->Visible());
+            continue;
+        }
+        ASSERT_TRUE(focus.Frame()->Visible());
+        ASSERT_NE(focus.Focused(), nullptr);
+        EXPECT_EQ(focus.Focused()->Name().toStdString(), c.Focused);
+        EXPECT_EQ(focus.Frame()->Around(), focus.Focused()->BoundsRect()) << "the ring is round what it marks";
+        Repaint();
+        for (TKVLed* led : menu.ScenarioLeds)
+            EXPECT_EQ(QRgbToColor(menu.Surface().pixel(led->BoundsRect().center())),
+                led->State() ? led->OnColor() : led->OffColor())
+                << "the ring covers no LED";
+    }
+    EXPECT_TRUE(Host->Messages.empty()) << "moving the focus starts nothing";
+}
+
+// Space does what a click on the focused thing does, once however long it is
+// held: it toggles an activity, ticks or unticks the selected picture, or
+// presses a button. Enter keeps its meaning, Start, wherever the ring is.
+TEST_F(THoofdschermTest, SpaceActsOnTheRingOncePerPress)
+{
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermPictureList& list = *menu.CheckListPictures;
+    const auto holdSpace = [&] {
+        // A second of Space at the usual 25 repeats a second.
+        Hold(Qt::Key_Space, QStringLiteral(" "), 25);
+        RunLoopFor(250);
+    };
+
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Down);
+    holdSpace();
+    EXPECT_TRUE(menu.ScenarioButtonFor(2)->Down());
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(2)) << "one toggle, not 26";
+    holdSpace();
+    EXPECT_FALSE(menu.ScenarioButtonFor(2)->Down());
+    EXPECT_EQ(menu.SessionCopy().Scenarios, 0u);
+    Key(Qt::Key_Space);
+    RunLoopFor(250);
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(2));
+
+    Key(Qt::Key_Tab);
+    const int line = list.ItemIndex();
+    ASSERT_GE(line, 0);
+    ASSERT_TRUE(list.Checked(line));
+    holdSpace();
+    EXPECT_FALSE(list.Checked(line));
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 1);
+    EXPECT_EQ(list.ItemIndex(), line) << "the selection stays";
+    holdSpace();
+    EXPECT_TRUE(list.Checked(line));
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 0);
+
+    // Select none is disabled while nothing takes part: Space does nothing there.
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Left);
+    ASSERT_EQ(menu.KeyFocus().Focused(), menu.ButtonSelectNone);
+    holdSpace();
+    menu.ApplicationEvents1Idle();
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), Session->QuiloFiles().ItemCount());
+    EXPECT_FALSE(menu.ButtonSelectNone->Enabled());
+    holdSpace();
+    Key(Qt::Key_Left);
+    holdSpace();
+    EXPECT_EQ(Session->QuiloFiles().ExcludedCount(), 0) << "Select all";
+    menu.ApplicationEvents1Idle();
+
+    // Enter on an activity starts the session and leaves the activity as it is.
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Down);
+    Hold(Qt::Key_Return, QStringLiteral("\r"), 25);
+    ASSERT_TRUE(WaitUntil([&] { return PostedCount(WM_KIESSCENARIO) > 0; }));
+    RunLoopFor(250);
+    EXPECT_EQ(PostedCount(WM_KIESSCENARIO), 1);
+    EXPECT_EQ(menu.SessionCopy().Scenarios, TKVSessionParams::Bit(2));
+}
+
+// The pointer takes the ring away (a move, a press, the wheel); a move
+// message where the pointer already stood does not. The next key brings it
+// back where it was, and Space acts only while it shows.
+TEST_F(THoofdschermTest, ThePointerHidesTheRingUntilTheNextKey)
+{
+    THoofdscherm& menu = CreateMenu();
+    THoofdschermKeyFocus& focus = menu.KeyFocus();
+    const QPoint rest(320, 200);
+    const QPoint rested = menu.Presentation().LogicalToDevice(rest);
+    const QPoint moved = menu.Presentation().LogicalToDevice(rest + QPoint(30, 0));
+    const struct {
+        const char* What;
+        std::function<void()> Use;
+    } uses[] = {
+        { "move", [&] { Move(menu, moved); } },
+        { "press",
+            [&] {
+                Press(menu, rested, Qt::RightButton);
+                Release(menu, rested, Qt::RightButton);
+            } },
+        { "wheel",
+            [&] {
+                QWheelEvent wheel(QPointF(rested), QPointF(menu.Widget()->mapToGlobal(rested)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(menu.Widget(), &wheel);
+            } },
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.What);
+        TMouse::SetCursorPos(menu, rest);
+        Move(menu, rested);
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Right);
+        ASSERT_TRUE(focus.Visible());
+        Move(menu, rested);
+        EXPECT_TRUE(focus.Visible()) << "the pointer did not move";
+        use.Use();
+        EXPECT_FALSE(focus.Visible());
+        const bool before = menu.ScenarioButtonFor(5)->Down();
+        Key(Qt::Key_Space);
+        RunLoopFor(250);
+        EXPECT_EQ(menu.ScenarioButtonFor(5)->Down(), before) << "no Space on a hidden ring";
+        Key(Qt::Key_Tab);
+        EXPECT_TRUE(focus.Visible());
+        EXPECT_EQ(focus.Focused(), menu.ScenarioButtonFor(5)) << "the ring comes back where it was";
+        Press(menu, rested, Qt::RightButton);
+        Release(menu, rested, Qt::RightButton);
+        ASSERT_FALSE(focus.Visible());
+    }
+}
+
+// A session started by keys alone: no activity, then activity 3 ticked with
+// the arrows and Space, and Start pressed with Space.
+TEST_F(THoofdschermTest, KeysAloneStartAnActivity)
+{
+    THoofdscherm& menu = CreateMenu();
+    Key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([&] { return menu.ScenarioButtonFor(3)->Down() && !menu.PushedButton(); }));
+    menu.ApplicationEvents1Idle();
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(menu.KeyFocus().Focused(), menu.StartButton);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(menu.StartButton->Down()) << "Start shows pressed";
+    ASSERT_TRUE(WaitUntil([&] { return PostedCount(WM_KIESSCENARIO) == 1; }));
+    EXPECT_EQ(Host->Messages.back().LParam, ksStartSession);
+    ASSERT_TRUE(Session->SessionParams);
+    EXPECT_EQ(Session->SessionParams->Scenarios, TKVSessionParams::Bit(3));
 }
 
 // In the hidden-desktop mode the menu keeps its size, centred on the host;

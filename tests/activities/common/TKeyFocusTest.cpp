@@ -45,4 +45,21 @@ TEST(TKeyFocusTest, RingsLieRoundTheMarkedRectangleAndLeaveItsInsideClear)
     EXPECT_TRUE(focus.Around().isEmpty());
 }
 
+// An activity makes its pictures after its keys: the ring still shows over
+// the region it marks, whatever level the picture was given.
+TEST(TKeyFocusTest, RingShowsOverSpritesMadeAfterIt)
+{
+    auto form = std::make_unique<TKVSpriteForm>();
+    TKeyFocus focus(*form, 20);
+    auto* picture = new TKVSpriteCreator(form.get());
+    picture->SetLevel(6);
+    const TKVSprite& ring = *focus.Sprite()->Sprite();
+    ASSERT_GT(picture->Sprite()->Level(), ring.Level());
+    focus.ShowAround(QRect(10, 10, 40, 30));
+    EXPECT_GT(ring.Level(), picture->Sprite()->Level());
+    picture->Sprite()->BringToFront();
+    focus.ShowAround(QRect(60, 10, 40, 30));
+    EXPECT_GT(ring.Level(), picture->Sprite()->Level()) << "also when the ring moves on";
+}
+
 } // namespace
