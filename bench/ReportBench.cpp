@@ -50,6 +50,7 @@ void BM_OpenClassReport(benchmark::State& state)
     {
         TRecordDatabase database(TRecordConnection::Sqlite(file));
         std::vector<TChild> children;
+        children.reserve(Children);
         for (int i = 0; i < Children; ++i)
             children.push_back(
                 { QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("Child %1").arg(i), i % 12 });

@@ -175,7 +175,7 @@ void TChildPicker::LayOutButtons()
             const QRect rect(QPoint(rowLeft + (i % columns) * (layout.Button.width() + Gap),
                                  top + row * (layout.Button.height() + Gap)),
                 layout.Button);
-            m_buttons[size_t(first + i)]->SetBounds(rect.x(), rect.y(), rect.width(), rect.height());
+            m_buttons[size_t(first) + size_t(i)]->SetBounds(rect.x(), rect.y(), rect.width(), rect.height());
             m_buttonRects.push_back(rect);
         }
     }

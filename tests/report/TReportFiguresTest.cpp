@@ -4,6 +4,7 @@
 #include "tests/common/TFakeRecordStore.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -18,7 +19,7 @@ TExerciseRecord Row(
     row.Id = QString::number(++number);
     row.ChildId = child;
     row.Activity = activity;
-    row.Ended = ended;
+    row.Ended = std::move(ended);
     row.Milliseconds = ms;
     row.Solved = solved;
     row.WrongTries = wrong;
