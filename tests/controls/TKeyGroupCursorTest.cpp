@@ -2,6 +2,7 @@
 #include "controls/TKeyGroupCursor.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -24,6 +25,8 @@ struct CursorCase {
     // The place in each group afterwards.
     std::vector<int> Places;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.Name; }
 
 class TKeyGroupCursorKeys : public testing::TestWithParam<CursorCase> { };
 
@@ -61,7 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, TKeyGroupCursorKeys,
         CursorCase { "ArrowsMoveWithinTheGroup", Groups, { Right, Right, Right }, 0, { 1, -1, -1, -1 } },
         CursorCase { "EachGroupKeepsItsPlace", Groups, { Right, Right, Tab, Tab, Right, Right, Right, Tab }, 0,
             { 1, -1, -1, 2 } },
-        CursorCase { "AnArrowInAnEmptyGroupLeavesNoPlace", { {}, { { 0, 0, 9, 9 } } }, { Right }, 0, { -1, -1 } },
         CursorCase {
             "TabStaysWhenNoOtherGroupHasChoices", { { { 0, 0, 9, 9 } }, {}, {} }, { Tab, BackTab }, 0, { -1, -1, -1 } },
         CursorCase { "NoGroupsAtAll", {}, { Tab, Right }, 0, {} },
@@ -86,13 +88,17 @@ TEST(TKeyGroupCursorTest, ACustomStepDecidesWhereAnArrowLeads)
     EXPECT_EQ(cursor.Place().Id, 0);
 }
 
-TEST(TKeyGroupCursorTest, APlaceSetBeyondTheGroupsSoFarIsKept)
+TEST(TKeyGroupCursorTest, APlaceOutlastsItsGroupBeingEmptyForAWhile)
 {
+    // The choices of the empty group went for now; they may come back.
     TKeyGroupCursor cursor;
-    cursor.SetPlace(3, { 5, 1 });
-    EXPECT_EQ(cursor.Place(3).Id, 5);
-    EXPECT_EQ(cursor.Place(3).Index, 1);
-    EXPECT_EQ(cursor.Place(1).Index, -1);
+    cursor.SetGroup(1);
+    cursor.SetPlace({ 5, 1 });
+    EXPECT_EQ(cursor.Step(Groups, TKeyDirection::Right), -1);
+    EXPECT_EQ(cursor.Place(1).Id, 5);
+    EXPECT_EQ(cursor.Place(1).Index, 1);
+    // Groups not seen yet, and none at all, have no place.
+    EXPECT_EQ(cursor.Place(3).Index, -1);
     EXPECT_EQ(cursor.Place(-1).Index, -1);
 }
 
