@@ -8,9 +8,11 @@
 THoofdschermKeyFocus::THoofdschermKeyFocus(TForm& form, std::vector<TGroup> groups, std::vector<TGraphicControl*> above)
     : m_groups(std::move(groups))
     , m_above(std::move(above))
-    , m_current(m_groups.size(), 0)
     , m_frame(new TKVFocusFrame(&form))
 {
+    // Each group is entered first at its first thing.
+    for (int group = 0; group < int(m_groups.size()); ++group)
+        m_cursor.SetPlace(group, { 0, 0 });
     m_frame->SetName(QStringLiteral("KeyFocusFrame"));
 }
 
@@ -18,9 +20,9 @@ bool THoofdschermKeyFocus::Visible() const { return m_frame->Visible(); }
 
 TGraphicControl* THoofdschermKeyFocus::Focused() const
 {
-    if (m_groups.empty() || m_groups[size_t(m_group)].empty())
+    if (m_groups.empty() || m_groups[size_t(Group())].empty())
         return nullptr;
-    return m_groups[size_t(m_group)][size_t(m_current[size_t(m_group)])];
+    return m_groups[size_t(Group())][size_t(m_cursor.Place().Index)];
 }
 
 void THoofdschermKeyFocus::Reveal()
@@ -36,23 +38,25 @@ void THoofdschermKeyFocus::Reveal()
 
 void THoofdschermKeyFocus::Hide() { m_frame->Hide(); }
 
+TKeyGroupCursor::TGroupAreas THoofdschermKeyFocus::Areas() const
+{
+    TKeyGroupCursor::TGroupAreas areas;
+    for (const TGroup& group : m_groups) {
+        std::vector<QRect>& rects = areas.emplace_back();
+        for (const TGraphicControl* control : group)
+            rects.push_back(control->BoundsRect());
+    }
+    return areas;
+}
+
 void THoofdschermKeyFocus::NextGroup(bool backwards)
 {
-    const int count = int(m_groups.size());
-    if (count > 0)
-        m_group = (m_group + (backwards ? count - 1 : 1)) % count;
+    m_cursor.Tab(Areas(), backwards);
     Reveal();
 }
 
 void THoofdschermKeyFocus::Step(TKeyDirection direction)
 {
-    if (m_groups.empty())
-        return;
-    std::vector<QRect> rects;
-    for (const TGraphicControl* control : m_groups[size_t(m_group)])
-        rects.push_back(control->BoundsRect());
-    const int next = TKeyNavigation::Step(rects, m_current[size_t(m_group)], direction);
-    if (next >= 0)
-        m_current[size_t(m_group)] = next;
+    m_cursor.Step(Areas(), direction);
     Reveal();
 }

@@ -7,6 +7,7 @@
 // from thing to thing inside one. Each group keeps its place while the
 // focus is elsewhere or hidden, so the ring comes back where it was.
 
+#include "controls/TKeyGroupCursor.h"
 #include "controls/TKeyNavigation.h"
 
 #include <vector>
@@ -33,15 +34,16 @@ public:
     // To the thing that lies in Direction inside the group; it stays when none does.
     void Step(TKeyDirection direction);
 
-    int Group() const { return m_group; }
+    int Group() const { return m_cursor.Group(); }
     TGraphicControl* Focused() const;
     TKVFocusFrame* Frame() const { return m_frame; }
 
 private:
+    // The things' places, as they stand at each key.
+    TKeyGroupCursor::TGroupAreas Areas() const;
+
     std::vector<TGroup> m_groups;
     std::vector<TGraphicControl*> m_above;
-    // The focused thing of each group, by its index in the group.
-    std::vector<int> m_current;
-    int m_group = 0;
+    TKeyGroupCursor m_cursor;
     TKVFocusFrame* m_frame = nullptr;
 };

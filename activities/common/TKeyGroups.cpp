@@ -23,9 +23,13 @@ std::vector<QRect> Areas(const TKeyGroups::TGroup& group)
     return areas;
 }
 
-int StepIn(const TKeyGroups::TGroup& group, int current, TKeyDirection direction)
+TKeyGroupCursor::TGroupAreas AreasOf(const std::vector<TKeyGroups::TGroup>& groups)
 {
-    return group.Step ? group.Step(current, direction) : TKeyNavigation::Step(Areas(group), current, direction);
+    TKeyGroupCursor::TGroupAreas areas;
+    areas.reserve(groups.size());
+    for (const TKeyGroups::TGroup& group : groups)
+        areas.push_back(Areas(group));
+    return areas;
 }
 
 bool Valid(const TKeyGroups::TGroup& group, int index) { return index >= 0 && index < int(group.Choices.size()); }
@@ -39,20 +43,23 @@ TKeyGroups::TKeyGroups(TKVBaseSpriteForm& form, int level, TGroupsSource groups)
 {
 }
 
-int TKeyGroups::Current() const { return m_group < int(m_places.size()) ? m_places[size_t(m_group)].Index : -1; }
+int TKeyGroups::Current() const { return m_cursor.Place().Index; }
 
-int TKeyGroups::Id() const { return m_group < int(m_places.size()) ? m_places[size_t(m_group)].Id : 0; }
+int TKeyGroups::Id() const { return m_cursor.Place().Id; }
 
 std::vector<QRect> TKeyGroups::Choices() const
 {
     const std::vector<TGroup> groups = m_groups();
-    return m_group < int(groups.size()) ? Areas(groups[size_t(m_group)]) : std::vector<QRect>();
+    return Group() < int(groups.size()) ? Areas(groups[size_t(Group())]) : std::vector<QRect>();
 }
 
 int TKeyGroups::Step(int current, TKeyDirection direction) const
 {
     const std::vector<TGroup> groups = m_groups();
-    return m_group < int(groups.size()) ? StepIn(groups[size_t(m_group)], current, direction) : -1;
+    if (Group() >= int(groups.size()))
+        return -1;
+    const TGroup& group = groups[size_t(Group())];
+    return TKeyGroupCursor::StepIn(Areas(group), current, direction, group.Step);
 }
 
 bool TKeyGroups::Key(int key, bool backwards)
@@ -70,14 +77,14 @@ bool TKeyGroups::Key(int key, bool backwards)
         return true;
     }
     if (key == VK_TAB) {
-        m_group = NextGroup(groups, m_group, backwards);
-        if (!groups[size_t(m_group)].KeepsPlace)
-            Place() = {};
+        m_cursor.Tab(AreasOf(groups), backwards);
+        if (!groups[size_t(Group())].KeepsPlace)
+            m_cursor.SetPlace({});
         Locate(groups);
     } else if (direction) {
-        const TGroup& group = groups[size_t(m_group)];
-        const int index = StepIn(group, Place().Index, *direction);
-        Place() = { group.Choices[size_t(index)].Id, index };
+        const TGroup& group = groups[size_t(Group())];
+        const int index = m_cursor.Step(AreasOf(groups), *direction, group.Step);
+        m_cursor.SetPlace({ group.Choices[size_t(index)].Id, index });
     } else {
         // The act may change the form and the groups: it runs on its own copy.
         const int shows = m_shows;
@@ -143,9 +150,8 @@ void TKeyGroups::Focus(int id)
     const std::vector<TGroup> groups = m_groups();
     if (groups.empty())
         return;
-    m_places.resize(std::max(m_places.size(), groups.size()));
-    m_group = std::min(m_group, int(groups.size()) - 1);
-    Place() = { id, -1 };
+    m_cursor.SetGroup(std::min(Group(), int(groups.size()) - 1));
+    m_cursor.SetPlace({ id, -1 });
     if (!Locate(groups))
         return;
     m_inUse = true;
@@ -172,10 +178,9 @@ void TKeyGroups::Hide()
 
 void TKeyGroups::Restart()
 {
-    m_group = 0;
     // Where each group starts is asked when the focus first goes there: the
     // new exercise may still be setting its choices up.
-    std::fill(m_places.begin(), m_places.end(), TPlace {});
+    m_cursor.Restart();
     if (!m_active || !m_inUse)
         return;
     const std::vector<TGroup> groups = m_groups();
@@ -188,29 +193,28 @@ bool TKeyGroups::Locate(const std::vector<TGroup>& groups)
     const int count = int(groups.size());
     if (count == 0)
         return false;
-    m_places.resize(std::max(m_places.size(), groups.size()));
-    if (m_group >= count)
-        m_group = 0;
-    const TPlace place = Place();
+    if (Group() >= count)
+        m_cursor.SetGroup(0);
+    const TKeyGroupCursor::TPlace place = m_cursor.Place();
     if (place.Id != 0) {
         for (int step = 0; step < count; ++step) {
-            const int g = (m_group + step) % count;
+            const int g = (Group() + step) % count;
             const std::vector<TChoice>& choices = groups[size_t(g)].Choices;
             for (size_t i = 0; i < choices.size(); ++i)
                 if (choices[i].Id == place.Id) {
-                    m_group = g;
-                    Place() = { place.Id, int(i) };
+                    m_cursor.SetGroup(g);
+                    m_cursor.SetPlace({ place.Id, int(i) });
                     return true;
                 }
         }
-    } else if (Valid(groups[size_t(m_group)], place.Index))
+    } else if (Valid(groups[size_t(Group())], place.Index))
         return true;
     for (int step = 0; step < count; ++step) {
-        const int g = (m_group + step) % count;
+        const int g = (Group() + step) % count;
         if (!groups[size_t(g)].Choices.empty()) {
-            m_group = g;
+            m_cursor.SetGroup(g);
             const int start = StartOf(groups[size_t(g)]);
-            Place() = { groups[size_t(g)].Choices[size_t(start)].Id, start };
+            m_cursor.SetPlace({ groups[size_t(g)].Choices[size_t(start)].Id, start });
             return true;
         }
     }
@@ -223,20 +227,9 @@ int TKeyGroups::StartOf(const TGroup& group) const
     return Valid(group, start) ? start : TKeyNavigation::Next(Areas(group), -1);
 }
 
-int TKeyGroups::NextGroup(const std::vector<TGroup>& groups, int from, bool backwards) const
-{
-    const int count = int(groups.size());
-    for (int step = 1; step < count; ++step) {
-        const int group = (from + (backwards ? count - step : step)) % count;
-        if (!groups[size_t(group)].Choices.empty())
-            return group;
-    }
-    return from;
-}
-
 const TKeyGroups::TChoice& TKeyGroups::Focused(const std::vector<TGroup>& groups) const
 {
-    return groups[size_t(m_group)].Choices[size_t(m_places[size_t(m_group)].Index)];
+    return groups[size_t(Group())].Choices[size_t(Current())];
 }
 
 void TKeyGroups::Show(const std::vector<TGroup>& groups, bool enterAgain)

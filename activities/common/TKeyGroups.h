@@ -12,6 +12,7 @@
 // soon as the pointer is used, so a child with a mouse never sees it.
 
 #include "activities/common/TKeyFocus.h"
+#include "controls/TKeyGroupCursor.h"
 #include "controls/TKeyNavigation.h"
 
 #include <QPoint>
@@ -44,7 +45,7 @@ public:
         std::function<int()> Start;
         // Where an arrow key leads from a choice, when not to the nearest
         // choice that way (TKeyNavigation::Step over the areas).
-        std::function<int(int current, TKeyDirection direction)> Step;
+        TKeyGroupCursor::TStep Step;
         // Tab comes back to the choice the focus left in the group; without,
         // to the group's start.
         bool KeepsPlace = true;
@@ -81,7 +82,7 @@ public:
     // What can be chosen now, group by group.
     std::vector<TGroup> Groups() const { return m_groups(); }
     bool Shown() const { return m_ring.Visible(); }
-    int Group() const { return m_group; }
+    int Group() const { return m_cursor.Group(); }
     // The focused choice of the current group, -1 before the first key.
     int Current() const;
     // Its Id, 0 before the first key or for a choice without one.
@@ -95,32 +96,22 @@ public:
     const TKeyFocus& Ring() const { return m_ring; }
 
 private:
-    // Where the focus stood in a group.
-    struct TPlace {
-        int Id = 0;
-        int Index = -1;
-    };
     // Where the focus stands among Groups: the current group's choice by its
     // Id (in whichever group holds it now) or place, else the start of the
     // current group or of the next one that has choices. False when nothing
     // can be chosen.
     bool Locate(const std::vector<TGroup>& groups);
     int StartOf(const TGroup& group) const;
-    // The next group (or the previous, Backwards) that has choices, or From
-    // when no other has.
-    int NextGroup(const std::vector<TGroup>& groups, int from, bool backwards) const;
     // Shows the ring on the current choice; Enter runs when the ring arrives
     // on another choice, or always with EnterAgain.
     void Show(const std::vector<TGroup>& groups, bool enterAgain = false);
     void LeaveCurrent();
-    TPlace& Place() { return m_places[size_t(m_group)]; }
     const TChoice& Focused(const std::vector<TGroup>& groups) const;
 
     TKVBaseSpriteForm& m_form;
     TKeyFocus m_ring;
     TGroupsSource m_groups;
-    std::vector<TPlace> m_places;
-    int m_group = 0;
+    TKeyGroupCursor m_cursor;
     bool m_inUse = false;
     bool m_active = true;
     std::optional<QPoint> m_pointerSeen;
