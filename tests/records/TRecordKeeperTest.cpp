@@ -142,9 +142,12 @@ TEST(TRecordKeeperTest, MachinesShareTheServersRecord)
     QSignalSpy sent(&second, &TRecordKeeper::Sent);
     second.Record(Exercise(2, anna.Id));
     EXPECT_EQ(second.Problem(), QString());
-    // Sent and marked so.
+    // On the server for every machine, and then marked sent here: a send
+    // that began before the row was recorded may report first.
+    ASSERT_TRUE(WaitUntil([&] { return Ids(first.Exercises({ anna.Id, {}, {} })) == Numbered(1, 2); }, 10000));
+    sent.clear();
+    second.SendNow();
     ASSERT_TRUE(WaitUntil([&] { return !sent.isEmpty() && sent.last().at(0).toBool(); }, 10000));
-    EXPECT_EQ(Ids(first.Exercises({ anna.Id, {}, {} })), Numbered(1, 2));
 
     first.RemoveChild(anna.Id);
     EXPECT_TRUE(second.Children().empty());
