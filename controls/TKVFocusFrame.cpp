@@ -27,7 +27,7 @@ TKVFocusFrame::TKVFocusFrame(TComponent* owner)
 
 void TKVFocusFrame::ShowAround(const QRect& around)
 {
-    const QRect outer = around.adjusted(-RingWidth, -RingWidth, RingWidth, RingWidth);
+    const QRect outer = Outer(around);
     SetBounds(outer.left(), outer.top(), outer.width(), outer.height());
     BringToFront();
     Show();

@@ -24,6 +24,9 @@ public:
 
     explicit TKVFocusFrame(TComponent* owner = nullptr);
 
+    // The rectangle the ring covers round Around.
+    static QRect Outer(const QRect& around) { return around.adjusted(-RingWidth, -RingWidth, RingWidth, RingWidth); }
+
     // Shows the ring round Around (client coordinates of the form).
     void ShowAround(const QRect& around);
     QRect Around() const;

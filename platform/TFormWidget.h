@@ -15,7 +15,6 @@
 #include <QWidget>
 
 class QPainter;
-class QPointingDevice;
 class QTouchEvent;
 class TForm;
 

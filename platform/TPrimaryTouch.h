@@ -26,7 +26,6 @@ public:
     // What the first finger did in Event; nothing when it took no part. A
     // cancelled touch ends as a release where the finger was last.
     std::optional<TPointerStep> Follow(const QTouchEvent& event);
-    bool Down() const { return m_id.has_value(); }
 
 private:
     std::optional<int> m_id;

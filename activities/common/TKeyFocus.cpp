@@ -28,8 +28,7 @@ void TKeyFocus::ShowAround(const QRect& around)
     m_sprite->Sprite()->BringToFront();
     if (around == m_around && Visible())
         return;
-    constexpr int ring = TKVFocusFrame::RingWidth;
-    const QRect outer = around.adjusted(-ring, -ring, ring, ring);
+    const QRect outer = TKVFocusFrame::Outer(around);
     if (around.size() != m_around.size() || !TScenPicture::Image(*m_sprite->Sprite())) {
         auto image = std::make_unique<TKVSpriteBitmap>();
         image->SetSize(outer.width(), outer.height(), clTransparentPixel);

@@ -83,7 +83,7 @@ bool TKeyGroups::Key(int key, bool backwards)
         Locate(groups);
     } else if (direction) {
         const TGroup& group = groups[size_t(Group())];
-        const int index = m_cursor.Step(AreasOf(groups), *direction, group.Step);
+        const int index = TKeyGroupCursor::StepIn(Areas(group), Current(), *direction, group.Step);
         m_cursor.SetPlace({ group.Choices[size_t(index)].Id, index });
     } else {
         // The act may change the form and the groups: it runs on its own copy.
