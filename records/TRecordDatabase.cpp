@@ -338,13 +338,6 @@ std::vector<TChild> TRecordDatabase::Children()
     return children;
 }
 
-TChild TRecordDatabase::AddChild(const QString& name, int symbol)
-{
-    TChild child { QUuid::createUuid().toString(QUuid::WithoutBraces), name, symbol };
-    ChangeChild(child);
-    return child;
-}
-
 bool TRecordDatabase::InsertChild(const TChild& child)
 {
     QSqlQuery query(m_database);

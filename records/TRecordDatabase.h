@@ -34,7 +34,6 @@ public:
     int FoundVersion() const { return m_foundVersion; }
 
     std::vector<TChild> Children() override;
-    TChild AddChild(const QString& name, int symbol) override;
     // Adds the child when no child has its id.
     void ChangeChild(const TChild& child) override;
     void RemoveChild(const QString& childId) override;

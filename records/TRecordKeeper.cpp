@@ -9,14 +9,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 #include <algorithm>
 #include <set>
 
 TRecordKeeper::TRecordKeeper(
     const QString& localFile, const TRecordServerSettings& server, int retryMilliseconds, QObject* parent)
     : QObject(parent)
-    , m_localFile(localFile)
 {
     QDir().mkpath(QFileInfo(localFile).absolutePath());
     m_local = std::make_unique<TRecordDatabase>(TRecordConnection::Sqlite(localFile));
@@ -143,14 +141,6 @@ void TRecordKeeper::ChangeBoth(const std::function<void(TRecordStore& store)>& c
 {
     change(*m_local);
     (void)OnServer([&](TRecordDatabase& server) { change(server); });
-}
-
-TChild TRecordKeeper::AddChild(const QString& name, int symbol)
-{
-    // The id is made here, so that both databases know the child by it.
-    const TChild child { QUuid::createUuid().toString(QUuid::WithoutBraces), name, symbol };
-    ChangeChild(child);
-    return child;
 }
 
 void TRecordKeeper::ChangeChild(const TChild& child)

@@ -40,7 +40,6 @@ public:
     static std::unique_ptr<TRecordKeeper> ForUser(TKVSysReg& registry);
 
     std::vector<TChild> Children() override;
-    TChild AddChild(const QString& name, int symbol) override;
     void ChangeChild(const TChild& child) override;
     void RemoveChild(const QString& childId) override;
     void Record(const TExerciseRecord& exercise) override;
@@ -71,7 +70,6 @@ private:
     // Waits until the writer wrote what it was handed.
     void Drain();
 
-    QString m_localFile;
     std::unique_ptr<TRecordDatabase> m_local;
     std::optional<TRecordConnection> m_serverConnection;
     // The user-interface thread's own connection, for reads and a teacher's changes.

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 #include <optional>
 #include <vector>
 
@@ -26,8 +27,14 @@ public:
     virtual ~TRecordStore() = default;
 
     virtual std::vector<TChild> Children() = 0;
-    // Adds a child with a new id and returns it.
-    virtual TChild AddChild(const QString& name, int symbol) = 0;
+    // Adds a child with a new id and returns it. The id is made here, so
+    // that every database the child reaches knows them by it.
+    virtual TChild AddChild(const QString& name, int symbol)
+    {
+        TChild child { QUuid::createUuid().toString(QUuid::WithoutBraces), name, symbol };
+        ChangeChild(child);
+        return child;
+    }
     virtual void ChangeChild(const TChild& child) = 0;
     // Removes the child and every exercise recorded for them.
     virtual void RemoveChild(const QString& childId) = 0;

@@ -25,7 +25,6 @@ public:
     void Finish(bool solved, int64_t milliseconds, int helpUsed);
 
     bool InPlay() const { return m_inPlay; }
-    int WrongTries() const { return m_row.WrongTries; }
 
 private:
     TSession& m_session;

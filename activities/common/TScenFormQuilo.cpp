@@ -801,6 +801,5 @@ void TScenFormQuilo::BeginRecord()
 
 void TScenFormQuilo::FinishRecord(bool solved)
 {
-    if (m_recorder)
-        m_recorder->Finish(solved, int64_t(ElapsedMilliseconds()), HelpCount);
+    m_recorder->Finish(solved, int64_t(ElapsedMilliseconds()), HelpCount);
 }
