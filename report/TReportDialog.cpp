@@ -344,20 +344,17 @@ void TReportDialog::ShowCharts()
     }
 }
 
-void TReportDialog::FormScaled()
-{
-    m_scale = ScaleFactor();
-    ApplyScale();
-}
+void TReportDialog::FormScaled() { ApplyScale(ScaleFactor()); }
 
-void TReportDialog::FormHide()
-{
-    m_scale = 1;
-    ApplyScale();
-}
+void TReportDialog::FormHide() { ApplyScale(1); }
 
-void TReportDialog::ApplyScale()
+void TReportDialog::ApplyScale(int scale)
 {
+    // The table and the charts are built at one scale; showing or hiding at
+    // the same scale leaves them as they are.
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
     m_table->verticalHeader()->setDefaultSectionSize(RowHeight * m_scale);
     for (int column = 1; column < m_table->columnCount(); ++column)
         m_table->setColumnWidth(column, NumberColumnWidth * m_scale);

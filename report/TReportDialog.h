@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class QChart;
 class QChartView;
 class QComboBox;
 class QDateEdit;
@@ -66,8 +65,9 @@ protected:
 
 private:
     void CreateControls();
-    // The table's columns and rows and the charts at the dialog's scale.
-    void ApplyScale();
+    // Sizes the table's columns and rows and the charts for Scale, unless
+    // they already are.
+    void ApplyScale(int scale);
     void ShowCharts();
     void FillChildren();
     void RetranslateTexts();
